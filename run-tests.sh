@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds Trevasse twice (a normal build and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test suite.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+for variant in release sanitize; do
+    dir=build-ci-$variant
+    flags=(-DTREVASSE_WERROR=ON)
+    if [ "$variant" = sanitize ]; then
+        flags+=(-DCMAKE_BUILD_TYPE=Debug -DTREVASSE_SANITIZE=ON)
+    else
+        flags+=(-DCMAKE_BUILD_TYPE=Release)
+    fi
+    cmake -S . -B "$dir" -G Ninja "${flags[@]}"
+    cmake --build "$dir" -j "$jobs"
+    echo "== tests: $variant build =="
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+done
