@@ -104,3 +104,5 @@ public:
 // The factory: builds a default object of the class `classId`, or returns
 // false and leaves `slot` untouched when no such class can be built.
 bool NewInstance(int classId, CSWFObject*& slot, CSWFObject* owner, uint8_t style);
+// Whether the factory can build the class `classId`.
+bool CanBuild(int classId);

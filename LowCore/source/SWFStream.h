@@ -161,6 +161,6 @@ bool CheckDataLow(CSWFObject* reporter, CSWFStream* stream);
 // Replace `n` bytes at the cursor by their inflated or deflated form.
 bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate);
 bool Compress(CSWFStream* stream, int64_t n);
-// Whether the `n` bytes at the cursor inflate to the end of one valid zlib
-// stream; nothing is changed.
-bool IsCompleteZlibStream(const CSWFStream* stream, int64_t n);
+// Like DeCompress, but replaces the bytes only when they inflate to the end
+// of one valid zlib stream; otherwise nothing changes and the result is false.
+bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate);

@@ -74,28 +74,31 @@ uint64_t InflateCap(const CSWFStream* stream, uint32_t k) {
 
 }  // namespace
 
-bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate) {
+namespace {
+
+bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepPartial) {
     if (stream == nullptr || n < 0) return false;
     const uint32_t k = BytesToReplace(stream, n);
-    if (k == 0) return true;
+    if (k == 0) return keepPartial;
     if (!stream->OwnsData()) return false;
     Inflated inflated;
     if (!Inflate(stream->GetCurrent(), k, estimate, InflateCap(stream, k), inflated)) return false;
     if (!inflated.complete) {
-        if (inflated.bytes.empty()) return false;
+        if (!keepPartial || inflated.bytes.empty()) return false;
         if (stream->m_pMessages != nullptr)
             stream->m_pMessages->AddMessage(stream, MessageCode::CantDecompress, 0, MessageLevel::Warning, nullptr);
     }
     return Replace(stream, k, inflated.bytes.data(), inflated.bytes.size());
 }
 
-bool IsCompleteZlibStream(const CSWFStream* stream, int64_t n) {
-    if (stream == nullptr || n <= 0) return false;
-    const uint32_t k = BytesToReplace(stream, n);
-    if (k == 0) return false;
-    Inflated inflated;
-    return Inflate(stream->GetData() + stream->GetPosition(), k, 0, InflateCap(stream, k), inflated) &&
-           inflated.complete;
+}  // namespace
+
+bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate) {
+    return InflateInPlace(stream, n, estimate, true);
+}
+
+bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate) {
+    return InflateInPlace(stream, n, estimate, false);
 }
 
 bool Compress(CSWFStream* stream, int64_t n) {

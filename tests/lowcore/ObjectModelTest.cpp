@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
 #include "ObjectsNames.h"
 #include "RecordingSink.h"
+#include "Document.h"
 #include "SWFObject.h"
 
 namespace {
@@ -12,6 +14,14 @@ namespace {
 // The classes that can be built today. Every id not listed must be refused.
 const std::set<int> kBuilt = {
     ClassId::CSWFObject, ClassId::CSWFItem, ClassId::CTag, ClassId::CAction,
+    ClassId::CRectItem, ClassId::CMatrixItem, ClassId::CCXFormItem, ClassId::CColorItem,
+    // Document, lists, strings and dumps.
+    ClassId::CSWF, ClassId::CHeaderItem, ClassId::CTagsItem, ClassId::CSWFItems, ClassId::CSWFItemsUnCountable,
+    ClassId::CSWFItemsCountable, ClassId::CSWFItemsDefineCountable, ClassId::CSWFItemsAutoCountable,
+    ClassId::CSWFItemsByteCount, ClassId::CSWFItemsWordCount, ClassId::CSWFItemsByteWordCount,
+    ClassId::CSWFItemsEncodedU32Count, ClassId::CStringMainItem, ClassId::C0TrmStringItem,
+    ClassId::C0TrmStringsItem, ClassId::CPascalStringItem, ClassId::CDumpItem, ClassId::CZDumpItem,
+    ClassId::CEndTag, ClassId::CShowFrameTag, ClassId::CUnKnownTag,
 };
 
 // Classes whose constructor or the factory forces a style.
@@ -50,6 +60,14 @@ TEST(ObjectModel, NamesTableKeepsTheSystemsSpelling) {
     EXPECT_STREQ(ObjectsNames[ClassId::CSWFTable], "CSWFTable");
     std::set<std::string> distinct(ObjectsNames, ObjectsNames + ObjectsNamesCount);
     EXPECT_EQ(distinct.size(), static_cast<size_t>(ObjectsNamesCount));
+}
+
+TEST(ObjectModel, FactoryBuildsDocumentsThatParseActions) {
+    CSWFObject* slot = nullptr;
+    ASSERT_TRUE(NewInstance(ClassId::CSWF, slot, nullptr, NoItemStyle));
+    std::unique_ptr<CSWFObject> document(slot);
+    EXPECT_TRUE(static_cast<CSWF*>(document.get())->m_ParseActions);
+    EXPECT_STREQ(document->GetClassName(), "CSWFClass");
 }
 
 TEST(ObjectModel, TagAndActionAreEmptyUntilTheirCodeIsSet) {

@@ -10,20 +10,9 @@
 
 #include "RecordingSink.h"
 #include "SWFStream.h"
+#include "TestBytes.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes Contents(const CSWFStream& s) {
-    return s.GetSize() ? Bytes(s.GetData(), s.GetData() + s.GetSize()) : Bytes{};
-}
-
-void Fill(CSWFStream& s, const Bytes& bytes) {
-    s.SetSize(0);
-    ASSERT_TRUE(s.WriteBuf(bytes.data(), static_cast<uint32_t>(bytes.size())));
-    s.SetPosition(0);
-}
 
 TEST(Stream, ShortageAccumulatesAndClearsOnMove) {
     CSWFStream empty;
@@ -331,7 +320,6 @@ TEST(Stream, CompressAndInflateInPlace) {
     Fill(s, original);
     ASSERT_TRUE(Compress(&s, s.GetSize()));
     EXPECT_LT(s.GetSize(), original.size());
-    EXPECT_TRUE(IsCompleteZlibStream(&s, s.GetSize()));
     ASSERT_TRUE(DeCompress(&s, s.GetSize(), static_cast<uint32_t>(original.size())));
     EXPECT_EQ(Contents(s), original);
     EXPECT_EQ(s.GetPosition(), 0u);
@@ -348,7 +336,8 @@ TEST(Stream, CompressAndInflateInPlace) {
     Fill(s, garbage);
     EXPECT_FALSE(DeCompress(&s, 8, 100));
     EXPECT_EQ(Contents(s), garbage);
-    EXPECT_FALSE(IsCompleteZlibStream(&s, 8));
+    EXPECT_FALSE(DeCompressComplete(&s, 8, 100));
+    EXPECT_EQ(Contents(s), garbage);
 
     // A cut block inflates partially: reported, kept, and not complete.
     RecordingSink sink;
@@ -356,7 +345,10 @@ TEST(Stream, CompressAndInflateInPlace) {
     ASSERT_TRUE(Compress(&s, s.GetSize()));
     s.SetSize(s.GetSize() / 2);
     s.m_pMessages = &sink;
-    EXPECT_FALSE(IsCompleteZlibStream(&s, s.GetSize()));
+    const Bytes cut = Contents(s);
+    EXPECT_FALSE(DeCompressComplete(&s, s.GetSize(), 5000));
+    EXPECT_EQ(Contents(s), cut);
+    EXPECT_EQ(sink.Count(0x8003), 0);
     ASSERT_TRUE(DeCompress(&s, s.GetSize(), 5000));
     EXPECT_EQ(sink.Count(0x8003), 1);
     EXPECT_GT(s.GetSize(), 0u);

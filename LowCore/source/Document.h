@@ -1,0 +1,58 @@
+// The document: a whole SWF file image read into a header record and a tag
+// list, and written back, compressed with zlib or not.
+#pragma once
+
+#include "RectItem.h"
+#include "SWFTable.h"
+#include "TagsItem.h"
+
+class CHeaderItem : public CSWFItem {
+public:
+    CHeaderItem(CSWFObject* owner = nullptr, uint8_t style = NoItemStyle);
+    ~CHeaderItem() override;
+    int GetClassID() const override { return ClassId::CHeaderItem; }
+
+    bool ReadSWF(CSWFStream* stream) override;
+    // Writes the uncompressed signature, a place holder for the length, the
+    // frame rectangle and the frame rate.
+    bool WriteSWF(CSWFStream* stream) override;
+    void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
+    // Patches the length and, when compressed, deflates the body.
+    bool MakeCompleteSWF(CSWFStream* stream);
+
+    void SetVersion(uint8_t version);
+    void SetFrameRect(const CRectItem* rect);
+
+    bool m_Compressed = true;
+    uint8_t m_Version = 6;
+    uint32_t m_FileLength = 0;
+    CRectItem* m_pFrameRect;
+    float m_FrameRate = 12.0f;
+};
+
+class CSWF : public CSWFObject {
+public:
+    CSWF(CSWFObject* owner = nullptr, uint8_t style = NoItemStyle, bool parseActions = true);
+    ~CSWF() override;
+    int GetClassID() const override { return ClassId::CSWF; }
+
+    bool ReadSWF(CSWFStream* stream) override;
+    // Writes the whole image into an empty stream.
+    bool WriteSWF(CSWFStream* stream) override;
+    void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
+
+    void SetHeader(const CHeaderItem* header);
+    void SetTags(const CTagsItem* tags);
+    // Attaches a dictionary the document owns from then on (null detaches
+    // and deletes the one attached).
+    void SetTable(CSWFTable* table);
+
+    CHeaderItem* m_pHeader;
+    CTagsItem* m_pTags;
+    CLowCoreInterface* m_pMessages = nullptr;
+    bool m_ParseActions;
+    CSWFTable* m_pTable = nullptr;
+
+protected:
+    CLowCoreInterface* GetDocumentSink() const override { return m_pMessages; }
+};

@@ -1,0 +1,34 @@
+// The tag list of a timeline: reads each tag record into the class its code
+// selects and writes the tags back with their codes and header forms.
+#pragma once
+
+#include "SWFItems.h"
+
+class CTagsItem : public CSWFItemsUnCountable {
+public:
+    CTagsItem(CSWFObject* owner = nullptr, uint8_t style = NoItemStyle);
+    int GetClassID() const override { return ClassId::CTagsItem; }
+
+    bool ReadSWF(CSWFStream* stream) override;
+    bool WriteSWF(CSWFStream* stream) override;
+    void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
+    bool IsLastItem(const CSWFItem* item) const override;
+    bool GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int classId) override;
+    bool ItemReadSWF(CSWFStream* body, CSWFItem* tag) override;
+    bool PostSWFItem(CSWFStream* stream, CSWFItem* tag) override;
+    int Add(int code) override;
+
+    // The class a tag code is read into; CUnKnownTag for codes this list
+    // does not parse (or whose class is not available).
+    int GetTagClass(uint16_t code) const;
+    // The number of ShowFrame tags in the list.
+    uint32_t CountFrames() const;
+
+    uint16_t m_FrameCount = 0;
+    uint8_t m_SpriteMode = 0;
+
+private:
+    // Replaces a tag that could not be read whole by a CUnKnownTag holding
+    // its original body, so it is written back as it was and no pass edits it.
+    void KeepRaw(CSWFStream* body, CSWFItem*& slot);
+};

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "BasicTags.h"
+#include "Document.h"
+#include "RecordingSink.h"
+#include "TestBytes.h"
+
+namespace {
+
+// A movie image: header (version, 1-byte RECT of width 0), frame rate 12,
+// the frame count and the tag records given.
+Bytes Movie(uint8_t signature, uint8_t version, uint16_t frames, const Bytes& tags, int lengthDelta = 0) {
+    Bytes image = {signature, 'W', 'S', version, 0, 0, 0, 0, 0x00, 0x00, 0x0C, uint8_t(frames), uint8_t(frames >> 8)};
+    image.insert(image.end(), tags.begin(), tags.end());
+    const uint32_t length = static_cast<uint32_t>(image.size() + lengthDelta);
+    for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    return image;
+}
+
+Bytes Truncated(const Bytes& image, size_t size) { return Bytes(image.begin(), image.begin() + size); }
+
+struct DocumentFixture : ::testing::Test {
+    DocumentFixture() : document(nullptr, NoItemStyle, false) { document.m_pMessages = &sink; }
+
+    bool Read(const Bytes& image) {
+        Fill(input, image);
+        input.m_pMessages = &sink;
+        return document.ReadSWF(&input);
+    }
+    Bytes Write() {
+        CSWFStream out;
+        EXPECT_TRUE(document.WriteSWF(&out));
+        return Contents(out);
+    }
+
+    RecordingSink sink;
+    CSWF document;
+    CSWFStream input;
+};
+
+using Document = DocumentFixture;
+
+const Bytes kShowEnd = {0x40, 0x00, 0x00, 0x00};
+
+TEST_F(Document, HeaderFaults) {
+    struct Case {
+        Bytes image;
+        bool reads;
+        int code;
+        int level;
+        long value;
+    };
+    const Case cases[] = {
+        {Movie('Z', 6, 1, kShowEnd), false, 0x8006, 4, 0},
+        {{'F', 'X', 'S', 6, 0, 0, 0, 0}, false, 0x8007, 4, 0},
+        {Movie('F', 6, 1, kShowEnd, 10), true, 0x8005, 3, 0},
+        {Truncated(Movie('F', 6, 0, {}), 11), false, 0x800D, 4, 0},  // ends after the frame rate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        sink.messages.clear();
+        EXPECT_EQ(Read(c.image), c.reads);
+        const RecordedMessage* m = sink.Find(c.code);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->level, c.level);
+    }
+    EXPECT_EQ(sink.m_Depth, 0);
+}
+
+TEST_F(Document, FirstByteOfABadSignatureIsTold) {
+    Read(Movie('Z', 6, 1, kShowEnd));
+    EXPECT_EQ(sink.Find(0x8006)->detail, " 90");
+}
+
+TEST_F(Document, CompressedRoundTripAndOldVersionWarning) {
+    ASSERT_TRUE(Read(Movie('F', 6, 1, kShowEnd)));
+    document.m_pHeader->m_Compressed = true;
+    const Bytes compressed = Write();
+    ASSERT_GE(compressed.size(), 8u);
+    EXPECT_EQ(compressed[0], 'C');
+    EXPECT_EQ(compressed[1], 'W');
+    EXPECT_EQ(compressed[2], 'S');
+    const uint32_t length = compressed[4] | compressed[5] << 8 | compressed[6] << 16 | uint32_t(compressed[7]) << 24;
+    EXPECT_EQ(length, Movie('F', 6, 1, kShowEnd).size());
+
+    CSWF again(nullptr, NoItemStyle, false);
+    again.m_pMessages = &sink;
+    CSWFStream in;
+    Fill(in, compressed);
+    ASSERT_TRUE(again.ReadSWF(&in));
+    EXPECT_TRUE(again.m_pHeader->m_Compressed);
+    EXPECT_EQ(again.m_pTags->GetSize(), 1);
+
+    Bytes old = compressed;
+    old[3] = 5;
+    sink.messages.clear();
+    Fill(in, old);
+    EXPECT_TRUE(again.ReadSWF(&in));
+    EXPECT_EQ(sink.Count(0x800E), 1);
+}
+
+TEST_F(Document, FrameCountIsCorrected) {
+    ASSERT_TRUE(Read(Movie('F', 6, 3, {0x40, 0x00, 0x40, 0x00, 0x00, 0x00})));
+    ASSERT_EQ(sink.Count(0x8014), 1);
+    EXPECT_EQ(sink.Find(0x8014)->value, 1);
+    EXPECT_EQ(document.m_pTags->m_FrameCount, 2);
+    EXPECT_EQ(Write(), Movie('F', 6, 2, {0x40, 0x00, 0x40, 0x00, 0x00, 0x00}));
+}
+
+TEST_F(Document, UnparsedTagsAreWrittenBackByteForByte) {
+    // DoAction (12) with actions left as bytes, a long-header tag with a
+    // 10-byte body, and an unknown code.
+    const Bytes tags = {0x03, 0x03, 0x07, 0x00, 0x00,                                      // DoAction
+                        0x3F, 0x06, 10,   0,    0,    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // long form, code 24
+                        0xC2, 0x3F, 0xAA, 0xBB,                                           // code 255
+                        0x40, 0x00, 0x00, 0x00};
+    const Bytes image = Movie('F', 6, 1, tags);
+    ASSERT_TRUE(Read(image));
+    EXPECT_EQ(document.m_pTags->GetAt(0)->GetClassID(), ClassId::CUnKnownTag);
+    EXPECT_GE(sink.Count(0x8010), 1);
+    EXPECT_EQ(Write(), image);
+}
+
+TEST_F(Document, MovieWithoutEndTagGetsOne) {
+    ASSERT_TRUE(Read(Movie('F', 6, 1, {0x40, 0x00})));
+    EXPECT_EQ(document.m_pTags->GetSize(), 1);
+    EXPECT_EQ(Write(), Movie('F', 6, 1, {0x40, 0x00, 0x00, 0x00}));
+}
+
+TEST_F(Document, TagWithBytesLeftOverKeepsItsBody) {
+    // A ShowFrame and an End tag with bodies they do not use: both are
+    // written back whole, and the frame still counts.
+    const Bytes tags = {0x42, 0x00, 0xEE, 0xFF, 0x01, 0x00, 0x77};
+    const Bytes image = Movie('F', 6, 1, tags);
+    ASSERT_TRUE(Read(image));
+    EXPECT_EQ(sink.Count(0x8001), 2);
+    EXPECT_EQ(document.m_pTags->m_FrameCount, 1);
+    EXPECT_EQ(sink.Count(0x8014) + sink.Count(0x8013), 0);
+    EXPECT_EQ(Write(), image);
+}
+
+TEST_F(Document, WritingIntoAStreamThatHoldsBytesFails) {
+    ASSERT_TRUE(Read(Movie('F', 6, 1, kShowEnd)));
+    CSWFStream used;
+    Fill(used, {1, 2, 3});
+    EXPECT_FALSE(document.WriteSWF(&used));
+    EXPECT_EQ(Contents(used), (Bytes{1, 2, 3}));
+}
+
+TEST_F(Document, PlainSignatureOnACompressedBody) {
+    // Compressed body behind an "F": inflated only when it is one whole zlib stream.
+    ASSERT_TRUE(Read(Movie('F', 6, 1, kShowEnd)));
+    document.m_pHeader->m_Compressed = true;
+    Bytes image = Write();
+    image[0] = 'F';
+    sink.messages.clear();
+    ASSERT_TRUE(Read(image));
+    EXPECT_EQ(sink.Count(0x8004), 1);
+    EXPECT_TRUE(document.m_pHeader->m_Compressed);
+
+    Bytes cut(image.begin(), image.end() - 4);
+    sink.messages.clear();
+    Read(cut);
+    EXPECT_EQ(sink.Count(0x8004), 0);
+    EXPECT_FALSE(document.m_pHeader->m_Compressed);
+}
+
+TEST_F(Document, CopyIsDeep) {
+    ASSERT_TRUE(Read(Movie('F', 7, 1, kShowEnd)));
+    CSWFObject* copy = nullptr;
+    document.MakeCopy(nullptr, NoItemStyle, copy);
+    std::unique_ptr<CSWFObject> owned(copy);
+    auto* clone = static_cast<CSWF*>(copy);
+    EXPECT_TRUE(clone->m_ParseActions);
+    EXPECT_EQ(clone->m_pHeader->m_Version, 7);
+    EXPECT_EQ(clone->m_pTags->GetSize(), 1);
+    EXPECT_EQ(clone->m_pTags->GetAt(0)->m_pOwner, clone);
+    CSWFStream out;
+    clone->m_pHeader->m_Compressed = false;
+    ASSERT_TRUE(clone->WriteSWF(&out));
+    EXPECT_EQ(Contents(out), Movie('F', 7, 1, kShowEnd));
+}
+
+}  // namespace
