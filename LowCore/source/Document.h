@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RectItem.h"
+#include "SWFStream.h"
 #include "SWFTable.h"
 #include "TagsItem.h"
 

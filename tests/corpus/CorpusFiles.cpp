@@ -1,0 +1,36 @@
+#include "CorpusFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+std::string CorpusDirectory() {
+    const std::filesystem::path dir(TREVASSE_CORPUS_DIR);
+    return std::filesystem::exists(dir / "INDEX.tsv") ? dir.string() : std::string();
+}
+
+std::vector<CorpusFile> CorpusFiles() {
+    std::vector<CorpusFile> files;
+    const std::string dir = CorpusDirectory();
+    if (dir.empty()) return files;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);  // column names
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        CorpusFile file;
+        std::string size;
+        std::getline(fields, file.name, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, file.signature, '\t');
+        file.path = dir + "/" + file.name;
+        if (!file.name.empty()) files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,16 @@
+// The movies of the shared corpus, as its index lists them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CorpusFile {
+    std::string path;       // absolute
+    std::string name;       // as the index gives it
+    std::string signature;  // FWS, CWS, ZWS or whatever the first bytes are
+};
+
+// The corpus folder (empty when there is none on this machine).
+std::string CorpusDirectory();
+std::vector<CorpusFile> CorpusFiles();
+std::vector<unsigned char> ReadWholeFile(const std::string& path);

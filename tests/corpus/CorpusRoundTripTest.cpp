@@ -1,0 +1,120 @@
+// Every movie of the corpus is read, written, read again and written again:
+// the two writes must be equal byte for byte. Movies whose tags are all kept
+// as bytes must come back as they were read. What the reader still reports
+// is counted per message code and printed, to show what the parser misses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "BasicTags.h"
+#include "CorpusFiles.h"
+#include "Document.h"
+#include "RecordingSink.h"
+#include "TestBytes.h"
+
+namespace {
+
+struct ReadResult {
+    bool read = false;
+    Bytes inflated;  // the input as the reader left it (body inflated)
+};
+
+ReadResult ReadMovie(const Bytes& bytes, CSWF& document, RecordingSink& sink) {
+    ReadResult result;
+    CSWFStream input;
+    input.m_pMessages = &sink;
+    Fill(input, bytes);
+    document.m_pMessages = &sink;
+    result.read = document.ReadSWF(&input);
+    result.inflated = Contents(input);
+    // Written back uncompressed: compare with the plain signature.
+    if (!result.inflated.empty()) result.inflated[0] = 'F';
+    return result;
+}
+
+Bytes WriteUncompressed(CSWF& document) {
+    document.m_pHeader->m_Compressed = false;
+    CSWFStream out;
+    if (!document.WriteSWF(&out)) return {};
+    return Contents(out);
+}
+
+// The frame count and the tags: what follows the header's rectangle and
+// frame rate (the rectangle is written in the smallest width, whatever the
+// input used).
+Bytes AfterHeader(const Bytes& image) {
+    if (image.size() < 9) return {};
+    const size_t bits = 5 + 4 * size_t(image[8] >> 3);
+    const size_t start = 8 + (bits + 7) / 8 + 2;
+    return start <= image.size() ? Bytes(image.begin() + start, image.end()) : Bytes{};
+}
+
+// True when every tag, in sprites too, is held as bytes.
+bool OnlyRawTags(const CTagsItem* tags) {
+    for (int i = 0; i < tags->GetSize(); ++i) {
+        const int id = tags->GetAt(i)->GetClassID();
+        if (id != ClassId::CUnKnownTag && id != ClassId::CShowFrameTag && id != ClassId::CEndTag) return false;
+    }
+    return true;
+}
+
+// Reports that say the reader changed or dropped something of the input.
+bool ReportsRepair(const RecordingSink& sink) {
+    for (const auto& m : sink.messages)
+        if (m.code != MessageCode::UnknownTag && m.code != MessageCode::InvalidVersion) return true;
+    return false;
+}
+
+TEST(Corpus, EveryMovieRoundTrips) {
+    const auto files = CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+
+    std::map<int, long> codes;
+    int movies = 0, refused = 0, identical = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const Bytes bytes = ReadWholeFile(file.path);
+        RecordingSink sink;
+        CSWF document(nullptr, NoItemStyle, true);
+        const ReadResult first = ReadMovie(bytes, document, sink);
+        for (const auto& m : sink.messages) ++codes[m.code];
+        EXPECT_EQ(sink.m_Depth, 0);
+
+        if (file.signature != "FWS" && file.signature != "CWS") {
+            // LZMA movies and files that are no movie are refused as such.
+            EXPECT_FALSE(first.read);
+            EXPECT_TRUE(sink.Find(MessageCode::InvalidCompressionFlag) || sink.Find(MessageCode::InvalidFileHeader) ||
+                        sink.Find(MessageCode::ReadPastEnd) || bytes.size() < 8);
+            ++refused;
+            continue;
+        }
+        if (!first.read) {
+            ADD_FAILURE() << "movie not read";
+            continue;
+        }
+        ++movies;
+        const Bytes written = WriteUncompressed(document);
+        ASSERT_FALSE(written.empty());
+
+        RecordingSink again;
+        CSWF reread(nullptr, NoItemStyle, true);
+        ASSERT_TRUE(ReadMovie(written, reread, again).read);
+        EXPECT_EQ(WriteUncompressed(reread), written);
+
+        if (written == first.inflated) ++identical;
+        if (OnlyRawTags(document.m_pTags) && !ReportsRepair(sink)) {
+            // A movie without End tag gets one.
+            Bytes expected = AfterHeader(first.inflated);
+            if (AfterHeader(written).size() == expected.size() + 2) expected.insert(expected.end(), {0, 0});
+            EXPECT_EQ(AfterHeader(written), expected);
+        }
+    }
+    std::printf("corpus: %d movies round-tripped, %d identical to their input, %d refused\n", movies, identical,
+                refused);
+    std::printf("corpus: messages by code:");
+    for (const auto& [code, count] : codes) std::printf(" 0x%X:%ld", code, count);
+    std::printf("\n");
+}
+
+}  // namespace
