@@ -11,7 +11,7 @@ namespace {
 // the frame count and the tag records given.
 Bytes Movie(uint8_t signature, uint8_t version, uint16_t frames, const Bytes& tags, int lengthDelta = 0) {
     Bytes image = {signature, 'W', 'S', version, 0, 0, 0, 0, 0x00, 0x00, 0x0C, uint8_t(frames), uint8_t(frames >> 8)};
-    image.insert(image.end(), tags.begin(), tags.end());
+    for (uint8_t byte : tags) image.push_back(byte);
     const uint32_t length = static_cast<uint32_t>(image.size() + lengthDelta);
     for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<uint8_t>(length >> (8 * i));
     return image;
