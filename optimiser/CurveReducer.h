@@ -1,0 +1,81 @@
+// Curve reducer: replaces one continuous path of straight and quadratic
+// edges by fewer edges that stay within a deviation budget.
+//
+// Use: rdcCreate, the five rdcPut* parameters, then for each path
+// rdcRestartPutting, rdcPutAnchor, rdcPutLine/rdcPutQuad per edge,
+// rdcSimplify, and on success rdcRestartGetting with rdcSucc and
+// rdcGetKind/rdcGetLine/rdcGetQuad until rdcSucc is false; rdcDemolish.
+// Functions return 1 on success and 0 on failure (memory short, or an
+// output delta that does not fit in an int); nothing throws.
+#pragma once
+
+#include "GeoArrays.h"
+#include "PairHash.h"
+
+#include <cstdint>
+#include <vector>
+
+// A pair that may be merged, queued by cost and then by path order.
+struct RdcCandidate {
+    double cost;
+    double area;
+    uint32_t orderKey;  // grows along the path; ties go to the earlier pair
+    _swfPairKey_t_ key;
+};
+
+struct _rdc_t_ {
+    _snoar_t_* nodes;     // only appended
+    _sarar_t_* segments;  // only appended; merged segments leave the order
+    _spaha_t_* pairs;     // every pair ever costed
+    uint8_t approxMode;   // 0 area fit, 1 point fit, other strip fit
+    std::vector<uint32_t> order;  // live segments in path order, set by rdcSimplify
+    double deviation;             // twips
+    double jointAngleThreshold;   // degrees
+    double rectifyTolerance;      // relative
+    double cutOffRatio;
+    double chosenArea;     // area of the pair chosen by the last search
+    _swfPairKey_t_ chosen;
+    uint32_t cursor;       // position in the order, 0xFFFFFFFF before the first
+
+    // While simplifying: the live segments as a doubly linked list in path
+    // order, and the queue of merge candidates (a binary heap).
+    std::vector<uint32_t> next;
+    std::vector<uint32_t> prev;
+    std::vector<uint32_t> orderKey;
+    uint32_t head;
+    uint32_t liveCount;
+    std::vector<RdcCandidate> queue;
+};
+
+constexpr uint32_t rdcNone = 0xFFFFFFFFu;
+
+_rdc_t_* rdcCreate();
+int rdcEngage(_rdc_t_* rdc);
+void rdcShutdown(_rdc_t_* rdc);
+void rdcDemolish(_rdc_t_* rdc);
+
+void rdcPutDeviation(_rdc_t_* rdc, double deviation);
+void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees);
+void rdcPutRectifyTolerance(_rdc_t_* rdc, double tolerance);
+void rdcPutCutOffRatio(_rdc_t_* rdc, double ratio);
+void rdcPutApproxMode(_rdc_t_* rdc, unsigned mode);
+
+void rdcRestartPutting(_rdc_t_* rdc);
+int rdcPutAnchor(_rdc_t_* rdc, int x, int y);
+int rdcPutLine(_rdc_t_* rdc, int dx, int dy);
+int rdcPutQuad(_rdc_t_* rdc, int cdx, int cdy, int adx, int ady);
+// Appends the quadratic from the last node through last + c to last + c + a;
+// 0 (nothing changed) when memory is short or no anchor was put.
+int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady);
+
+int rdcSimplify(_rdc_t_* rdc);
+void rdcRestartGetting(_rdc_t_* rdc);
+bool rdcSucc(_rdc_t_* rdc);
+int rdcGetKind(const _rdc_t_* rdc);  // 1 quadratic, 0 straight
+int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady);
+int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy);
+
+// Steps of rdcSimplify, working on the live list it sets up.
+int rdcSharpen(_rdc_t_* rdc);
+int rdcFindMinimalSubstitution(_rdc_t_* rdc);
+int rdcPerformSubstitution(_rdc_t_* rdc);

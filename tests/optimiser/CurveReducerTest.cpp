@@ -1,0 +1,215 @@
+#include "CurveFit.h"
+#include "ReducerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using Path = std::vector<PathEdge>;
+
+const unsigned kModes[] = {0, 1, 2};
+
+TEST(CurveReducer, OneSegmentComesOutAsItIs)
+{
+    for (unsigned mode : kModes) {
+        Reducer reducer({.mode = mode});
+        EXPECT_EQ(reducer.simplify(10, 20, {quadEdge(100, 100, 200, 0)}), Path{quadEdge(100, 100, 200, 0)}) << mode;
+    }
+}
+
+TEST(CurveReducer, NearlyStraightCurveComesOutStraight)
+{
+    // Length and chord differ by far less than the rectify tolerance.
+    Reducer reducer({.rectify = 0.01});
+    EXPECT_EQ(reducer.simplify(0, 0, {quadEdge(500, 2, 1000, 0)}), Path{lineEdge(1000, 0)});
+    Reducer strict({.rectify = 0.0});
+    EXPECT_EQ(strict.simplify(0, 0, {quadEdge(500, 2, 1000, 0)}), Path{quadEdge(500, 2, 1000, 0)});
+}
+
+TEST(CurveReducer, ZeroLengthEdgesMakeAnEmptyRun)
+{
+    Reducer reducer;
+    ASSERT_TRUE(reducer.put(5, 5, {lineEdge(0, 0), quadEdge(0, 0, 0, 0), lineEdge(0, 0)}));
+    EXPECT_EQ(reducer.get()->segments->count, 0u);
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    EXPECT_TRUE(reducer.read().empty());
+}
+
+TEST(CurveReducer, CollinearEdgesMergeIntoOneLine)
+{
+    // Balanced (cut-off 10) and unbalanced (cut-off 0) costing, every fit.
+    for (double cutOff : {10.0, 0.0}) {
+        for (unsigned mode : kModes) {
+            Reducer reducer({.deviation = 1.0, .jointAngle = 170.0, .rectify = 0.01, .cutOff = cutOff, .mode = mode});
+            EXPECT_EQ(reducer.simplify(0, 0, {lineEdge(100, 0), lineEdge(100, 0)}), Path{lineEdge(200, 0)})
+                << "cut-off " << cutOff << " mode " << mode;
+        }
+    }
+}
+
+TEST(CurveReducer, BevelIsSharpenedIntoACorner)
+{
+    Reducer reducer({.deviation = 1.0, .jointAngle = 100.0, .rectify = 0.01, .cutOff = 10.0});
+    EXPECT_EQ(reducer.simplify(0, 0, {lineEdge(1000, 0), lineEdge(10, 10), lineEdge(0, 1000)}),
+              (Path{lineEdge(1010, 0), lineEdge(0, 1010)}));
+}
+
+TEST(CurveReducer, PairThatReturnsToItsStartIsNeverMerged)
+{
+    Reducer reducer({.deviation = 1000.0, .jointAngle = 0.0});
+    EXPECT_EQ(reducer.simplify(0, 0, {lineEdge(100, 0), lineEdge(-100, 0)}),
+              (Path{lineEdge(100, 0), lineEdge(-100, 0)}));
+}
+
+TEST(CurveReducer, LastAndFirstSegmentsOfAClosedPathAreNoPair)
+{
+    Reducer reducer({.deviation = 1.0, .jointAngle = 170.0});
+    // A square: only consecutive sides pair up, and none of them is straight
+    // enough to merge; the closing side does not pair with the first.
+    const Path square = {lineEdge(100, 0), lineEdge(0, 100), lineEdge(-100, 0), lineEdge(0, -100)};
+    ASSERT_TRUE(reducer.put(0, 0, square));
+    EXPECT_EQ(reducer.get()->pairs->count, 3u);
+    const _swfPairKey_t_ wrap = {3, 0};
+    EXPECT_EQ(spahaDirtyFind(reducer.get()->pairs, &wrap), nullptr);
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    EXPECT_EQ(reducer.read(), square);
+}
+
+TEST(CurveReducer, JointAngleThresholdDecidesWhichJointsQualify)
+{
+    const Path corner = {lineEdge(100, 0), lineEdge(0, 100)};
+    const Path straight = {lineEdge(100, 0), lineEdge(100, 0)};
+    Reducer none({.deviation = 1e6, .jointAngle = 180.0});
+    EXPECT_EQ(none.simplify(0, 0, straight), straight);
+    Reducer all({.deviation = 1e6, .jointAngle = 0.0});
+    EXPECT_EQ(all.simplify(0, 0, corner).size(), 1u);
+    Reducer wide({.deviation = 1e6, .jointAngle = 100.0});  // the right angle is too sharp
+    EXPECT_EQ(wide.simplify(0, 0, corner), corner);
+}
+
+TEST(CurveReducer, OutputRoundsHalvesUp)
+{
+    Reducer reducer({.rectify = 0.0});
+    ASSERT_TRUE(reducer.put(0, 0, {}));
+    ASSERT_TRUE(rdcPutArea(reducer.get(), 2.5, 100.0, -5.0, 100.0));  // control x 2.5, end x -2.5
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    rdcRestartGetting(reducer.get());
+    ASSERT_TRUE(rdcSucc(reducer.get()));
+    ASSERT_EQ(rdcGetKind(reducer.get()), 1);
+    int cdx, cdy, adx, ady;
+    ASSERT_TRUE(rdcGetQuad(reducer.get(), &cdx, &cdy, &adx, &ady));
+    EXPECT_EQ(cdx, 3);
+    EXPECT_EQ(adx, -5);  // from 3 to -2
+    EXPECT_FALSE(rdcSucc(reducer.get()));
+}
+
+TEST(CurveReducer, DeltaBeyondIntRangeIsReportedNotWrapped)
+{
+    Reducer reducer({.deviation = 1.0, .jointAngle = 170.0});
+    ASSERT_TRUE(reducer.put(0, 0, {lineEdge(INT_MAX, 0), lineEdge(INT_MAX, 0)}));
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    rdcRestartGetting(reducer.get());
+    ASSERT_TRUE(rdcSucc(reducer.get()));
+    int dx = 0, dy = 0;
+    EXPECT_EQ(rdcGetLine(reducer.get(), &dx, &dy), 0);
+}
+
+TEST(CurveReducer, EdgeBeforeAnyAnchorIsRefused)
+{
+    Reducer reducer;
+    rdcRestartPutting(reducer.get());
+    EXPECT_EQ(rdcPutLine(reducer.get(), 10, 0), 0);
+    EXPECT_EQ(reducer.get()->segments->count, 0u);
+}
+
+TEST(CurveReducer, LongLineThenFineArcIsNotMergedIntoOneCurve)
+{
+    // The arc is short next to the line (an unbalanced pair); a quadratic
+    // through the line's control point fits the smoothed pair perfectly but
+    // strays far from the real arc.
+    const Path path = {lineEdge(1000, 0), quadEdge(50, 25, 0, 50)};
+    for (unsigned mode : kModes) {
+        Reducer reducer({.deviation = 2.0, .jointAngle = 45.0, .rectify = 0.01, .cutOff = 10.0, .mode = mode});
+        EXPECT_EQ(reducer.simplify(0, 0, path), path) << mode;
+    }
+}
+
+TEST(CurveReducer, UnbalancedPairCostsItsRealArea)
+{
+    Reducer reducer({.deviation = 2.0, .jointAngle = 45.0, .rectify = 0.01, .cutOff = 10.0});
+    ASSERT_TRUE(reducer.put(0, 0, {lineEdge(1000, 0), quadEdge(50, 25, 0, 50)}));
+    const _swfPairKey_t_ key = {0, 1};
+    const _swfPair_t_& pair = spahaDirtyFind(reducer.get()->pairs, &key)->pair;
+    // The region between the real pair and the fitted curve is about the
+    // triangle (0, 0), (1000, 0), (1000, 50); its measure is some 20 twips
+    // per twip of path, where the smoothed pair alone measures about 0.
+    EXPECT_GT(pair.area, 25000.0);
+    EXPECT_GT(pair.cost, 20.0);
+}
+
+TEST(CurveReducer, SharpeningRecostsTheNeighbouringPairs)
+{
+    // Line, line, bevel, line, line: sharpening moves the end of segment 1
+    // and the start of segment 3, so the pairs (0, 1) and (3, 4) change too.
+    Reducer reducer({.deviation = 0.0, .jointAngle = 100.0, .rectify = 0.01, .cutOff = 10.0});
+    ASSERT_TRUE(reducer.put(0, 0, {quadEdge(300, 100, 1000, 0), lineEdge(1000, 0), lineEdge(10, 10),
+                                   lineEdge(0, 1000), quadEdge(100, 300, 0, 1000)}));
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    ASSERT_EQ(reducer.get()->order.size(), 4u);  // the bevel is gone
+    for (const _swfPairKey_t_& key : {_swfPairKey_t_{0, 1}, _swfPairKey_t_{1, 3}, _swfPairKey_t_{3, 4}}) {
+        const _swfPair_t_& stored = spahaDirtyFind(reducer.get()->pairs, &key)->pair;
+        _swfPair_t_ fresh;
+        rdcFillPair(reducer.get(), key.a, key.b, &fresh);
+        EXPECT_EQ(stored.cost, fresh.cost) << key.a << "," << key.b;
+        EXPECT_EQ(stored.area, fresh.area) << key.a << "," << key.b;
+        EXPECT_EQ(stored.controlX, fresh.controlX) << key.a << "," << key.b;
+    }
+}
+
+TEST(CurveReducer, SimplifyingTwiceGoesOnFromTheFirstResult)
+{
+    Reducer reducer({.deviation = 1.0, .jointAngle = 170.0});
+    ASSERT_TRUE(reducer.put(0, 0, {lineEdge(100, 0), lineEdge(100, 0), lineEdge(0, 100)}));
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    const Path first = reducer.read();
+    ASSERT_TRUE(rdcSimplify(reducer.get()));
+    EXPECT_EQ(reducer.read(), first);
+    EXPECT_EQ(first, (Path{lineEdge(200, 0), lineEdge(0, 100)}));
+}
+
+TEST(CurveFit, StripMeasureIsTwiceTheAreaBetweenTheCurves)
+{
+    // Samples on the x axis, candidate bulging to y = 50 at its middle: the
+    // region between is 2/3 * 1600 * 100, measured on 16 chords.
+    _geoNode2d_t_ samples[rdcSampleCount];
+    for (unsigned k = 0; k < rdcSampleCount; ++k)
+        samples[k] = {100.0 * k, 0.0};
+    const _geoNode2d_t_ control = {800.0, 100.0};
+    const double exactTwice = 2.0 * (2.0 / 3.0) * 1600.0 * 50.0;
+    EXPECT_NEAR(rdcCalcDiffArea(samples, &control), exactTwice, exactTwice * 0.01);
+    double areaA = 0.0, areaB = 0.0;
+    rdcCalcDiffAreaBySide(samples, &control, 8, &areaA, &areaB);
+    EXPECT_DOUBLE_EQ(areaA, areaB);
+    EXPECT_DOUBLE_EQ(areaA + areaB, rdcCalcDiffArea(samples, &control));
+}
+
+TEST(CurveFit, EveryFitFindsTheQuadraticTheSamplesLieOn)
+{
+    const _geoNode2d_t_ s = {0, 0}, k = {300, 400}, e = {1000, 0};
+    _geoNode2d_t_ samples[rdcSampleCount];
+    for (unsigned i = 0; i < rdcSampleCount; ++i) {
+        const double t = i / 16.0, u = 1 - t;
+        samples[i] = {u * u * s.x + 2 * t * u * k.x + t * t * e.x, u * u * s.y + 2 * t * u * k.y + t * t * e.y};
+    }
+    const RdcFit fits[] = {rdcApproxByArea(samples, {500, 0}, 1000.0), rdcApproxByDeviation(samples),
+                           rdcApproxByArea0(samples, {500, 0})};
+    for (const RdcFit& fit : fits) {
+        EXPECT_NEAR(fit.control.x, 300.0, 2.0);
+        EXPECT_NEAR(fit.control.y, 400.0, 2.0);
+        EXPECT_LT(fit.area, 2000.0);
+    }
+}
+
+} // namespace
