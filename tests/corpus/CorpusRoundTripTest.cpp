@@ -11,6 +11,7 @@
 #include "CorpusFiles.h"
 #include "Document.h"
 #include "RecordingSink.h"
+#include "SWFInfo.h"
 #include "TestBytes.h"
 
 namespace {
@@ -94,6 +95,16 @@ TEST(Corpus, EveryMovieRoundTrips) {
             continue;
         }
         ++movies;
+        {
+            CSWFStream stored;
+            Fill(stored, bytes);
+            const CSWFInfo info(&stored);
+            const uint64_t categorised = uint64_t{info.m_ShapesSize} + info.m_MorphsSize + info.m_FontsSize +
+                                         info.m_ScriptsSize + info.m_BitmapsSize + info.m_SoundsSize +
+                                         info.m_VideosSize;
+            EXPECT_LE(categorised, info.m_UnCompressedSize);
+            EXPECT_EQ(categorised + info.m_OthersSize, info.m_UnCompressedSize);
+        }
         const Bytes written = WriteUncompressed(document);
         ASSERT_FALSE(written.empty());
 
