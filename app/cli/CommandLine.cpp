@@ -1,0 +1,183 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "DataFolders.h"
+#include "OutputPath.h"
+
+namespace {
+
+std::optional<bool> ParseBool(const std::string& text) {
+    if (text == "true" || text == "yes" || text == "on" || text == "1") return true;
+    if (text == "false" || text == "no" || text == "off" || text == "0") return false;
+    return std::nullopt;
+}
+
+template <class Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<ParameterAssignment> ParseAssignment(const std::string& text, std::string& error) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = "--set wants KEY=VALUE, not \"" + text + "\"";
+        return std::nullopt;
+    }
+    const std::string key = text.substr(0, equals);
+    const std::string value = text.substr(equals + 1);
+    const ParameterKey* entry = FindParameterKey(key);
+    if (entry == nullptr) {
+        error = "unknown setting \"" + key + "\" (--list-parameters shows them)";
+        return std::nullopt;
+    }
+    std::optional<ParameterValue> parsed;
+    switch (entry->stored) {
+        case StoredType::Bool:
+            if (auto b = ParseBool(value)) parsed = *b;
+            break;
+        case StoredType::Int:
+            if (auto i = ParseNumber<int32_t>(value)) parsed = *i;
+            break;
+        case StoredType::Double:
+            if (auto d = ParseNumber<double>(value); d && std::isfinite(*d)) parsed = *d;
+            break;
+    }
+    if (!parsed) {
+        const char* wanted = entry->stored == StoredType::Bool  ? "true or false"
+                             : entry->stored == StoredType::Int ? "a whole number"
+                                                                : "a number";
+        error = "\"" + key + "\" wants " + wanted + ", not \"" + value + "\"";
+        return std::nullopt;
+    }
+    return ParameterAssignment{key, *parsed};
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CliOptions options;
+    bool onlyFiles = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        // "--name=value" or "--name value" / "-x value".
+        std::string name = argument;
+        std::optional<std::string> attached;
+        if (const size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            attached = argument.substr(equals + 1);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (attached) return attached;
+            if (i + 1 < arguments.size()) return arguments[++i];
+            return std::nullopt;
+        };
+        auto missing = [&] { return ParsedCommandLine{std::nullopt, name + " wants a value"}; };
+
+        if (name == "-h" || name == "--help") {
+            options.help = true;
+        } else if (name == "-q" || name == "--quiet") {
+            options.quiet = true;
+        } else if (name == "-i" || name == "--info") {
+            options.showInfo = true;
+        } else if (name == "--list-parameters") {
+            options.listParameters = true;
+        } else if (name == "-o" || name == "--output-dir") {
+            const auto folder = value();
+            if (!folder || folder->empty()) return missing();
+            options.outputFolder = *folder;
+        } else if (name == "-s" || name == "--suffix") {
+            const auto suffix = value();
+            if (!suffix) return missing();
+            if (!IsValidSuffix(*suffix))
+                return {std::nullopt, "the suffix must stay inside the file name: no '/' and no \"..\""};
+            options.suffix = *suffix;
+        } else if (name == "-p" || name == "--preset") {
+            const auto preset = value();
+            if (!preset || preset->empty()) return missing();
+            options.preset = *preset;
+        } else if (name == "-D" || name == "--set") {
+            const auto assignment = value();
+            if (!assignment) return missing();
+            std::string error;
+            auto parsed = ParseAssignment(*assignment, error);
+            if (!parsed) return {std::nullopt, error};
+            options.assignments.push_back(std::move(*parsed));
+        } else if (name == "--filters") {
+            const auto choice = value();
+            if (!choice) return missing();
+            if (*choice == "go-on")
+                options.filters = FilterChoice::GoOn;
+            else if (*choice == "cancel")
+                options.filters = FilterChoice::Cancel;
+            else
+                return {std::nullopt, "--filters wants go-on or cancel, not \"" + *choice + "\""};
+        } else {
+            return {std::nullopt, "unknown option " + name + " (--help lists them)"};
+        }
+    }
+    if (!options.help && !options.listParameters && options.files.empty())
+        return {std::nullopt, "no movie named (--help explains the use)"};
+    return {options, {}};
+}
+
+std::string HelpText() {
+    const std::filesystem::path userPresets = UserPresetsFolder();
+    return "Usage: trevasse-cli [OPTION]... FILE...\n"
+           "\n"
+           "Makes SWF movies smaller. Each FILE is a SWF movie (\"FWS\" or \"CWS\") or a\n"
+           "projector that carries one (a Windows .exe, or a Mac projector with any\n"
+           "other name). The optimised movie is written next to its input, named after\n"
+           "it less its extension, plus the suffix, plus \".swf\": movie.swf gives\n"
+           "movie_opt.swf. An input is never overwritten: a file whose output would\n"
+           "be the input itself fails.\n"
+           "\n"
+           "Options:\n"
+           "  -o, --output-dir DIR  write the optimised movies into DIR (made when\n"
+           "                        missing) instead of next to each input\n"
+           "  -s, --suffix TEXT     the suffix of the output names (default \"_opt\");\n"
+           "                        it may not hold '/' or \"..\"\n"
+           "  -p, --preset PRESET   the settings to use: a preset file, or the name of\n"
+           "                        one of your presets (in " +
+           (userPresets.empty() ? std::string("the user's data folder") : userPresets.string()) +
+           ")\n"
+           "                        or of the built-in ones; default: the built-in\n"
+           "                        \"default.plist\"\n"
+           "  -D, --set KEY=VALUE   change one setting of the preset; may be given\n"
+           "                        many times. VALUE is true/false (also yes/no,\n"
+           "                        on/off, 1/0), a whole number or a number, as the\n"
+           "                        setting wants. Values outside a setting's range\n"
+           "                        are brought into it.\n"
+           "      --filters ANSWER  what to do with a movie that holds graphic\n"
+           "                        filters: go-on (default; the movie's log says so)\n"
+           "                        or cancel (the run stops at that movie)\n"
+           "      --list-parameters print the settings that would be used, and stop\n"
+           "  -i, --info            after the run, show for each optimised movie what\n"
+           "                        it spends its bytes on (shapes, morphs, fonts,\n"
+           "                        actions, pictures, sounds, video, other) before\n"
+           "                        and after, with each category's share\n"
+           "  -q, --quiet           no progress display\n"
+           "  -h, --help            show this text, and stop\n"
+           "\n"
+           "On a terminal the progress is shown as it goes (file k of n, and the step of\n"
+           "the file in work, 0 to 22). Ctrl-C stops the run after the step in work.\n"
+           "At the end come the counts of optimised and omitted files, the sizes before\n"
+           "and after, the percentage saved, and the run's log: the messages met in\n"
+           "each optimised movie and a line for each file that failed.\n"
+           "\n"
+           "Exit status: 0 when every file was optimised; 1 when a file failed or the\n"
+           "run was stopped; 2 when the command line or the preset is wrong.\n";
+}

@@ -1,0 +1,65 @@
+#include "RunReport.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "ElapsedTime.h"
+#include "InfoTable.h"
+#include "OutputPath.h"
+#include "ProgressController.h"
+#include "SWFInfo.h"
+#include "SWFInput.h"
+#include "SWFStream.h"
+
+namespace {
+
+// The statistics of movie bytes, or nothing when there are none.
+std::unique_ptr<CSWFInfo> Statistics(const std::optional<std::vector<uint8_t>>& bytes) {
+    if (!bytes || bytes->size() > UINT32_MAX) return nullptr;
+    CSWFStream stream;
+    if (!bytes->empty()) stream.WriteBuf(bytes->data(), static_cast<uint32_t>(bytes->size()));
+    stream.SetPosition(0);
+    return std::make_unique<CSWFInfo>(&stream);
+}
+
+std::string CountText(size_t count, size_t total) { return std::to_string(count) + " of " + std::to_string(total); }
+
+}  // namespace
+
+std::string RunReport(const ProgressController& sheet, double seconds) {
+    const size_t total = sheet.tasks().size();
+    std::string report;
+    report += "To optimize: " + CountText(total, total) + "\n";
+    report += "Optimized:   " + CountText(sheet.optimizedTasks().size(), total) + "\n";
+    report += "Omitted:     " + CountText(sheet.omittedTasks().size(), total) + "\n";
+    report += "Size before: " + std::to_string(sheet.originalSize()) + " bytes\n";
+    report += "Size after:  " + std::to_string(sheet.optimizedSize()) + " bytes\n";
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2f%%", sheet.compressRatio().value_or(0.0));
+    report += "Saved:       " + std::string(ratio) + "\n";
+    report += "Time:        " + ElapsedTimeText(seconds) + "\n";
+
+    // The log without the empty line that closes its last block.
+    std::vector<std::string> log = sheet.logStrings();
+    if (!log.empty() && log.back().empty()) log.pop_back();
+    if (!log.empty()) {
+        report += "\nLog:\n";
+        for (const std::string& line : log) report += line + "\n";
+    }
+    return report;
+}
+
+std::string InfoReport(const ProgressController& sheet, const std::string& suffix,
+                       const std::filesystem::path& outputFolder) {
+    std::string report;
+    for (const TaskRecord& task : sheet.optimizedTasks()) {
+        const auto output = OutputPathFor(task.name, suffix, outputFolder);
+        if (!output) continue;
+        const auto before = Statistics(dataWithContentsOfSWF(task.name));
+        const auto after = Statistics(dataWithContentsOfSWF(output->string()));
+        if (!before || !after) continue;
+        report += '\n';
+        report += FormatInfoTable(MakeInfoTable(*before, after.get()), task.name);
+    }
+    return report;
+}

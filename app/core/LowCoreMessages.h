@@ -1,0 +1,31 @@
+// The message sink of one file's optimisation: every report of the SWF
+// library becomes one line of the file's log, and a graphic filter met while
+// reading is remembered.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LowCoreInterface.h"
+
+class CLowCoreMessages : public CLowCoreInterface {
+public:
+    using LogArray = std::vector<std::string>;
+
+    // Shares `logArray` (no copy); the lines go there from now on.
+    void SetLogArray(std::shared_ptr<LogArray> logArray) { m_pLogArray = std::move(logArray); }
+
+    // A free text: TAB and the formatted text.
+    __attribute__((format(printf, 2, 3))) void AddString(const char* format, ...) override;
+    // A coded report: TAB, the depth, the level text and the message text,
+    // then the source's class name, the formatted text and the value when
+    // there are any. The code is kept as the last code even without a log.
+    __attribute__((format(printf, 6, 7))) void AddMessage(CLowCoreObject* source, int32_t code, int64_t value,
+                                                          uint8_t level, const char* format, ...) override;
+    bool containsFilter() override { return m_FoundFilter; }
+    void foundFilter() override { m_FoundFilter = true; }
+
+    std::shared_ptr<LogArray> m_pLogArray;
+    bool m_FoundFilter = false;
+};

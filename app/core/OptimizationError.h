@@ -1,0 +1,41 @@
+// The driver's own failure: a code whose log text comes from a fixed table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+
+enum class OptimizationErrorCode : int32_t {
+    Cancelled = 0,
+    Unknown = 1,       // the input bytes were not taken into the stream; any failure not the driver's own
+    CantRead = 2,      // never raised; keeps the numbering
+    NotValidSWF = 3,   // no movie bytes, or the movie does not parse
+    NotOptimized = 4,  // the document was not written, or a pass failed
+    NotWritten = 5,    // the output file was not written
+};
+
+// The log text of each code, indexed by the code: string-table keys used as
+// formats with one argument, the path of the file (the output path for 5).
+inline constexpr std::array<const char*, 6> ErrorMessagesFormat = {
+    "CanceledString",
+    "Unknown error for file \"%@\"",
+    "Can't read file \"%@\"",
+    "File \"%@\" is not valid SWF",
+    "Can't optimize file \"%@\"",
+    "Can't write file \"%@\"",
+};
+
+// The header of a file's messages in the run's log.
+inline constexpr const char* LogString = "Debugger log for \"%@\"";
+
+inline constexpr const char* TRErrorName = "Trevasse Error";
+
+class OptimizationError : public std::exception {
+public:
+    explicit OptimizationError(OptimizationErrorCode code) : m_Code(code) {}
+    const char* what() const noexcept override { return TRErrorName; }
+    OptimizationErrorCode code() const { return m_Code; }
+
+private:
+    OptimizationErrorCode m_Code;
+};

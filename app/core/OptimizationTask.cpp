@@ -1,0 +1,202 @@
+// The per-file driver: reads the movie, runs the passes in their fixed order
+// under the parameter set, writes the result and records it.
+#include <cstdint>
+#include <limits>
+
+#include "AtomicFile.h"
+#include "Document.h"
+#include "LocalizedStrings.h"
+#include "LowCoreMessages.h"
+#include "OptimizationError.h"
+#include "OutputPath.h"
+#include "ProgressController.h"
+#include "SWFInput.h"
+#include "SWFStream.h"
+
+// What the driver owns for one file; all of it goes when the file is done.
+struct ProgressController::FileWork {
+    std::string path;
+    std::shared_ptr<CLowCoreMessages::LogArray> log = std::make_shared<CLowCoreMessages::LogArray>();
+    CLowCoreMessages sink;
+    CSWF document{nullptr, NoItemStyle, true};
+    std::unique_ptr<CSWFStream> input;
+};
+
+namespace {
+
+[[noreturn]] void Fail(OptimizationErrorCode code) { throw OptimizationError(code); }
+
+// Runs part of a pass; anything thrown out of it ends the file as not
+// optimised, the way the sound and video re-encoders' failures do.
+template <class Work>
+void Guarded(Work&& work) {
+    try {
+        work();
+    } catch (...) {
+        Fail(OptimizationErrorCode::NotOptimized);
+    }
+}
+
+// Calls a slot of the pass table; an empty slot is a pass not built yet.
+template <class Slot, class... Args>
+void RunPass(const Slot& slot, Args&&... args) {
+    if (slot) Guarded([&] { slot(std::forward<Args>(args)...); });
+}
+
+}  // namespace
+
+void ProgressController::optimizationTask() noexcept {
+    if (_currentTask >= _tasks.size()) return;
+    FileWork work;
+    work.path = _tasks[_currentTask].name;
+    work.sink.SetLogArray(work.log);
+    work.document.m_pMessages = &work.sink;
+    try {
+        readMovie(work);
+        runPasses(work);
+        writeMovie(work);
+        recordAndSave(work);
+    } catch (const OptimizationError& error) {
+        const OptimizationErrorCode code = error.code();
+        const std::string argument = code == OptimizationErrorCode::NotWritten ? outputPathText(work.path) : work.path;
+        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[static_cast<size_t>(code)]), argument));
+    } catch (...) {
+        const size_t unknown = static_cast<size_t>(OptimizationErrorCode::Unknown);
+        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[unknown]), work.path));
+    }
+}
+
+void ProgressController::enterStep(int32_t step) {
+    setCurrentProgress(step);
+    if (step >= 1 && terminateFlag()) Fail(OptimizationErrorCode::Cancelled);
+}
+
+// Steps 0 and 1: the bytes, the input stream, the parse, the filter question.
+void ProgressController::readMovie(FileWork& work) {
+    setCurrentProgress(0);
+    if (_observer != nullptr) _observer->taskStarted(work.path);
+    auto bytes = dataWithContentsOfSWF(work.path);
+    if (!bytes) Fail(OptimizationErrorCode::NotValidSWF);
+    _data = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+
+    work.input = std::make_unique<CSWFStream>();
+    work.input->m_pMessages = &work.sink;
+    if (_data->size() > std::numeric_limits<uint32_t>::max()) Fail(OptimizationErrorCode::Unknown);
+    if (!_data->empty() && !work.input->WriteBuf(_data->data(), static_cast<uint32_t>(_data->size())))
+        Fail(OptimizationErrorCode::Unknown);
+    work.input->SetPosition(0);
+    if (_isPreview && _passes.ReadStatistics) {
+        // The statistics read reports nothing to the file's log.
+        work.input->m_pMessages = nullptr;
+        _info = _passes.ReadStatistics(*work.input);
+        work.input->SetPosition(0);
+        work.input->m_pMessages = &work.sink;
+    }
+
+    enterStep(1);
+    // DoAction and DoInitAction bodies stay raw bytes.
+    work.document.m_ParseActions = false;
+    if (!work.document.ReadSWF(work.input.get())) Fail(OptimizationErrorCode::NotValidSWF);
+    if (work.sink.containsFilter()) {
+        const FilterAnswer answer = AnswerAboutFilters(work.path, _filterQuestion, _filterCancelFlag);
+        if (!answer.note.empty()) work.sink.AddString("%s", answer.note.c_str());
+        // The file then ends as cancelled at the next step, and the run stops.
+        if (answer.cancel) setTerminateFlag(true);
+    }
+    work.input.reset();
+}
+
+// Steps 2 to 17, each pass only when its setting is on. The dictionary is
+// built once after the DefineBits conversion; the two passes that delete or
+// move definitions run last.
+void ProgressController::runPasses(FileWork& work) {
+    const ParameterSet& p = _params;
+    CSWF& doc = work.document;
+    auto step = [&](int32_t number, const char* flag, auto&& action) {
+        enterStep(number);
+        if (flag == nullptr || p.GetBool(flag)) action();
+    };
+
+    step(2, PicturesKey, [&] { RunPass(_passes.ConvertDefineBitsToDefineBitsJpeg2, doc); });
+    step(3, nullptr, [&] {
+        if (_passes.BuildDictionary) Guarded([&] { doc.SetTable(_passes.BuildDictionary(doc).release()); });
+    });
+    step(4, nullptr, [&] {
+        doc.m_pHeader->m_Compressed = CompressOutput(p, doc.m_pHeader->m_Compressed);
+        if (p.GetBool(UseReduceInShapesKey)) RunPass(_passes.OptimizeReduce, doc, ShapeReduceArguments(p));
+    });
+    step(5, ZBufferKey, [&] { RunPass(_passes.OptimizeKnife, doc); });
+    step(6, PicturesKey, [&] { RunPass(_passes.OptimizePictures, doc, PictureArgumentsOf(p)); });
+    step(7, SoundsKey, [&] { RunPass(_passes.ReencodeSounds, doc, SoundLimitsOf(p)); });
+    step(8, VideosKey, [&] { RunPass(_passes.ReencodeVideos, doc, VideoArgumentsOf(p)); });
+    step(9, ShapesKey, [&] { RunPass(_passes.OptimizeShapes, doc, ShapePrecisionArguments(p)); });
+    step(10, ZeroKey, [&] { RunPass(_passes.OptimizeEdgesInShapes, doc); });
+    step(11, ShapesStylesKey, [&] { RunPass(_passes.RemoveNotUsedStyles, doc); });
+    step(12, MorphsKey, [&] { RunPass(_passes.OptimizeMorphShapes, doc, MorphPrecisionArguments(p)); });
+    step(13, UseReduceInFontsKey, [&] { RunPass(_passes.OptimizeReduceFont, doc, FontReduceArguments(p)); });
+    step(14, FontsKey, [&] { RunPass(_passes.OptimizeFonts, doc, FontPrecisionArguments(p)); });
+    step(15, ZeroInFontKey, [&] { RunPass(_passes.OptimizeEdgesInFonts, doc); });
+    step(16, NotUsedTagsKey, [&] { RunPass(_passes.RemoveNotUsedObjects, doc); });
+    step(17, AllToSpriteKey, [&] { RunPass(_passes.AllToSprite, doc, AllToSpriteRatio(p)); });
+}
+
+// Step 18: the document into a fresh stream, without a sink (writing reports
+// nothing to the log).
+void ProgressController::writeMovie(FileWork& work) {
+    enterStep(18);
+    CSWFStream output;
+    work.document.m_pMessages = nullptr;
+    if (!work.document.WriteSWF(&output)) Fail(OptimizationErrorCode::NotOptimized);
+    output.SetPosition(0);
+    if (terminateFlag()) Fail(OptimizationErrorCode::Cancelled);
+    if (_isPreview && _passes.ReadStatistics) {
+        _optInfo = _passes.ReadStatistics(output);
+        output.SetPosition(0);
+    }
+    const uint8_t* bytes = output.GetData();
+    _optData = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + output.GetSize());
+    work.document.SetTable(nullptr);
+}
+
+// Step 22: in a batch the output file first, then the record, the totals and
+// the file's log.
+void ProgressController::recordAndSave(FileWork& work) {
+    enterStep(LastStep);
+    const TaskRecord& current = _tasks[_currentTask];
+    const TaskRecord record{current.name, current.before, static_cast<int64_t>(_optData->size())};
+    if (!_isPreview) {
+        const auto output = OutputPathFor(record.name, _prefix, _outputFolder);
+        // Never over the input: an empty suffix or one that leads back to it.
+        if (!output || IsSameFile(*output, record.name) || !WriteFileAtomically(*output, *_optData))
+            Fail(OptimizationErrorCode::NotWritten);
+    }
+    _tasks[_currentTask] = record;
+    _optimizedTasks.push_back(record);
+    _originalSize += record.before;
+    _optimizedSize += record.after;
+    if (!_isPreview) releaseData();
+
+    if (work.log->empty()) return;
+    _logStrings.push_back(FormatString(LocalizedString(LogString), work.path));
+    _logStrings.insert(_logStrings.end(), work.log->begin(), work.log->end());
+    _logStrings.emplace_back();
+}
+
+// The file's own lines are dropped; the error line and an empty line close
+// its block. A cancelled file keeps its record and is listed nowhere.
+void ProgressController::endFailedFile(FileWork& work, const std::string& logLine) {
+    work.document.SetTable(nullptr);
+    releaseData();
+    if (!terminateFlag()) {
+        TaskRecord& record = _tasks[_currentTask];
+        record.after = 0;
+        _omittedTasks.push_back(record);
+    }
+    _logStrings.push_back(logLine);
+    _logStrings.emplace_back();
+}
+
+std::string ProgressController::outputPathText(const std::string& input) const {
+    const auto output = OutputPathFor(input, _prefix, _outputFolder);
+    return output ? output->string() : input;
+}

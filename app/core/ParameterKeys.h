@@ -1,0 +1,47 @@
+// The names of the 44 settings of a parameter set.
+#pragma once
+
+inline constexpr const char* UseZLibKey = "UseZLib";
+inline constexpr const char* CompressTypeKey = "CompressType";
+inline constexpr const char* ZeroKey = "Zero";
+inline constexpr const char* ZeroInFontKey = "ZeroInFont";
+inline constexpr const char* NotUsedTagsKey = "NotUsedTags";
+inline constexpr const char* ShapesStylesKey = "ShapesStyles";
+inline constexpr const char* AllToSpriteKey = "AllToSprite";
+inline constexpr const char* AllToSpriteRatioKey = "AllToSpriteRatio";
+inline constexpr const char* UseReduceInShapesKey = "UseReduceInShapes";
+inline constexpr const char* ReduceCutoffRatioInShapesKey = "ReduceCutoffRatioInShapes";
+inline constexpr const char* ReduceDeviationInShapesKey = "ReduceDeviationInShapes";
+inline constexpr const char* ReduceJoinAngleInShapesKey = "ReduceJoinAngleInShapes";
+inline constexpr const char* ReduceRectifyToleranceInShapesKey = "ReduceRectifyToleranceInShapes";
+inline constexpr const char* ReduceTypeInShapesKey = "ReduceTypeInShapes";
+inline constexpr const char* UseReduceInFontsKey = "UseReduceInFonts";
+inline constexpr const char* ReduceCutoffRatioInFontsKey = "ReduceCutoffRatioInFonts";
+inline constexpr const char* ReduceDeviationInFontsKey = "ReduceDeviationInFonts";
+inline constexpr const char* ReduceJoinAngleInFontsKey = "ReduceJoinAngleInFonts";
+inline constexpr const char* ReduceRectifyToleranceInFontsKey = "ReduceRectifyToleranceInFonts";
+inline constexpr const char* ReduceTypeInFontsKey = "ReduceTypeInFonts";
+inline constexpr const char* ShapesKey = "Shapes";
+inline constexpr const char* RatioInShapesKey = "RatioInShapes";
+inline constexpr const char* HeuristicInShapesKey = "HeuristicInShapes";
+inline constexpr const char* MorphsKey = "Morphs";
+inline constexpr const char* RatioInMorphsKey = "RatioInMorphs";
+inline constexpr const char* HeuristicInMorphsKey = "HeuristicInMorphs";
+inline constexpr const char* FontsKey = "Fonts";
+inline constexpr const char* RatioInFontsKey = "RatioInFonts";
+inline constexpr const char* HeuristicInFontsKey = "HeuristicInFonts";
+inline constexpr const char* PicturesKey = "Pictures";
+inline constexpr const char* RatioInPicturesKey = "RatioInPictures";
+inline constexpr const char* HeuristicInPicturesKey = "HeuristicInPictures";
+inline constexpr const char* JPEGQualityKey = "JPEGQuality";
+inline constexpr const char* RemoveMetadataKey = "RemoveMetadata";
+inline constexpr const char* ForceJPEGKey = "ForceJPEG";
+inline constexpr const char* ZBufferKey = "ZBuffer";
+inline constexpr const char* SoundsKey = "Sounds";
+inline constexpr const char* SoundsBitrateKey = "SoundsBitrate";
+inline constexpr const char* SoundsFrequencyKey = "SoundsFrequency";
+inline constexpr const char* SoundsMonoKey = "SoundsMono";
+inline constexpr const char* SoundsStreamingKey = "SoundsStreaming";
+inline constexpr const char* VideosKey = "Videos";
+inline constexpr const char* VideosBitrateKey = "VideosBitrate";
+inline constexpr const char* VideosRatioKey = "VideosRatio";

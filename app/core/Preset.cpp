@@ -1,0 +1,57 @@
+#include "Preset.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "TaskRecord.h"
+
+namespace {
+
+struct ToParameter {
+    std::optional<ParameterValue> operator()(bool v) const { return v; }
+    std::optional<ParameterValue> operator()(int64_t v) const {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+    std::optional<ParameterValue> operator()(double v) const { return v; }
+    std::optional<ParameterValue> operator()(const std::string&) const { return std::nullopt; }
+};
+
+struct ToProperty {
+    PropertyValue operator()(bool v) const { return v; }
+    PropertyValue operator()(int32_t v) const { return int64_t{v}; }
+    PropertyValue operator()(double v) const { return v; }
+};
+
+}  // namespace
+
+Preset PresetFromDictionary(const PropertyDictionary& dictionary) {
+    Preset preset;
+    for (const PropertyEntry& entry : dictionary) {
+        if (entry.key == FileNameKey) {
+            if (const auto* name = std::get_if<std::string>(&entry.value)) preset.name = *name;
+        } else if (FindParameterKey(entry.key) != nullptr) {
+            if (auto value = std::visit(ToParameter{}, entry.value)) preset.parameters.Set(entry.key, *value);
+        }
+    }
+    return preset;
+}
+
+PropertyDictionary DictionaryOfPreset(const Preset& preset) {
+    PropertyDictionary dictionary;
+    for (const ParameterKey& key : ParameterKeys)
+        if (const ParameterValue* value = preset.parameters.Find(key.key))
+            dictionary.push_back({key.key, std::visit(ToProperty{}, *value)});
+    dictionary.push_back({FileNameKey, preset.name});
+    return dictionary;
+}
+
+std::optional<Preset> ReadPresetFile(const std::filesystem::path& path) {
+    const auto dictionary = ReadPropertyListFile(path);
+    if (!dictionary) return std::nullopt;
+    return PresetFromDictionary(*dictionary);
+}
+
+bool WritePresetFile(const std::filesystem::path& path, const Preset& preset) {
+    return WritePropertyListFile(path, DictionaryOfPreset(preset));
+}

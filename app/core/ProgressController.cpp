@@ -1,0 +1,40 @@
+#include "ProgressController.h"
+
+#include "ParameterRanges.h"
+
+void ProgressController::setParameters(const ParameterSet& params) { _params = NormalizedParameters(params); }
+
+void ProgressController::setCurrentProgress(int32_t step) {
+    {
+        std::lock_guard lock(_lockProgress);
+        _currentProgress = step;
+    }
+    if (_observer != nullptr) _observer->currentProgressChanged(step);
+}
+
+int32_t ProgressController::currentProgress() const {
+    std::lock_guard lock(_lockProgress);
+    return _currentProgress;
+}
+
+bool ProgressController::terminateFlag() const {
+    std::lock_guard lock(_lockTerminate);
+    return _isTerminated;
+}
+
+void ProgressController::setTerminateFlag(bool terminate) {
+    std::lock_guard lock(_lockTerminate);
+    _isTerminated = terminate;
+}
+
+std::optional<double> ProgressController::compressRatio() const {
+    if (_originalSize == 0 || _optimizedSize == 0) return std::nullopt;
+    return 100.0 - 100.0 * static_cast<double>(_optimizedSize) / static_cast<double>(_originalSize);
+}
+
+void ProgressController::releaseData() {
+    _data.reset();
+    _optData.reset();
+    _info.reset();
+    _optInfo.reset();
+}

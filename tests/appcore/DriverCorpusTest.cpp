@@ -1,0 +1,83 @@
+// Corpus movies run through the driver with every pass off come back with
+// the same placements: the same characters at the same depths with the same
+// matrices, those the dictionary completed included.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "CorpusFiles.h"
+#include "DisplayList.h"
+#include "Document.h"
+#include "ParameterSet.h"
+#include "PassTable.h"
+#include "ProgressController.h"
+#include "SpriteTag.h"
+#include "TestMovies.h"
+
+namespace {
+
+using Placement = std::tuple<int, uint16_t, uint16_t, bool, float, float, float, float, int32_t, int32_t>;
+
+void CollectPlacements(const CTagsItem* tags, std::vector<Placement>& out) {
+    for (int i = 0; i < tags->GetSize(); ++i) {
+        const CSWFItem* tag = tags->GetAt(i);
+        const int id = tag->GetClassID();
+        if (id == ClassId::CDefineSpriteTag) {
+            CollectPlacements(static_cast<const CDefineSpriteTag*>(tag)->m_pControlTags, out);
+        } else if (id == ClassId::CPlaceObject2Tag || id == ClassId::CPlaceObject3Tag) {
+            auto* place = static_cast<const CPlaceObject2Tag*>(tag);
+            const CMatrixItem* m = place->m_pMatrix;
+            out.emplace_back(id, place->m_Depth, place->GetID(), m != nullptr, m ? m->m_ScaleX : 0.f,
+                             m ? m->m_ScaleY : 0.f, m ? m->m_RotateSkew0 : 0.f, m ? m->m_RotateSkew1 : 0.f,
+                             m ? m->m_TranslateX : 0, m ? m->m_TranslateY : 0);
+        }
+    }
+}
+
+// The placements of a movie file, completed by the dictionary when asked.
+std::vector<Placement> Placements(const Bytes& bytes, bool complete) {
+    CSWF document(nullptr, NoItemStyle, false);
+    CSWFStream input;
+    input.WriteBuf(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    input.SetPosition(0);
+    std::vector<Placement> placements;
+    if (!document.ReadSWF(&input)) return placements;
+    if (complete) document.SetTable(new CSWFTable(document.m_pTags));
+    CollectPlacements(document.m_pTags, placements);
+    return placements;
+}
+
+TEST(DriverCorpus, EveryPassOffKeepsThePlacements) {
+    const auto files = CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    const auto folder = std::filesystem::temp_directory_path() / ("trevasse-driver-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    int compared = 0;
+    // Every fifth movie keeps the run short and still meets hundreds of timelines.
+    for (size_t i = 0; i < files.size(); i += 5) {
+        const CorpusFile& file = files[i];
+        if (file.signature != "FWS" && file.signature != "CWS") continue;
+        SCOPED_TRACE(file.name);
+        ProgressController sheet;
+        sheet.setTasks({{file.path, 0, 0}});
+        sheet.setIsPreview(false);
+        sheet.setOutputFolder(folder);
+        sheet.setParameters(ParameterSet{});
+        sheet.setPasses(BuiltPasses());
+        sheet.optimizationTask();
+        if (sheet.optimizedTasks().empty()) continue;
+        const auto output = folder / (std::filesystem::path(file.path).stem().string() + "_opt.swf");
+        const Bytes written = ReadFile(output);
+        std::filesystem::remove(output);
+        EXPECT_EQ(Placements(written, false), Placements(ReadFile(file.path), true));
+        ++compared;
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_GT(compared, 100);
+}
+
+}  // namespace

@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "Document.h"
+#include "LocalizedStrings.h"
+#include "ProgressController.h"
+#include "SWFStream.h"
+#include "TempFolder.h"
+#include "TestMovies.h"
+
+namespace {
+
+struct PassCall {
+    std::string name;
+    int32_t step;
+    bool dictionaryAttached;
+};
+
+// A dictionary that counts its deletions. The fake makes it the way the
+// dictionary class can be made: from the tag list, or empty.
+struct CountedTable : CSWFTable {
+    template <class... Args>
+    requires std::constructible_from<CSWFTable, Args...>
+    explicit CountedTable(int& deleted, Args... args) : CSWFTable(args...), m_Deleted(deleted) {}
+    ~CountedTable() override { ++m_Deleted; }
+    int& m_Deleted;
+};
+
+template <class Table = CountedTable>
+std::unique_ptr<CSWFTable> NewCountedTable(int& deleted, CTagsItem* tags) {
+    if constexpr (std::is_constructible_v<Table, int&, CTagsItem*>)
+        return std::make_unique<Table>(deleted, tags);
+    else
+        return std::make_unique<Table>(deleted);
+}
+
+// The statistics are opaque to the driver: the fake hands out distinct tokens
+// that are never looked into.
+std::shared_ptr<const CSWFInfo> StatisticsToken() {
+    auto owner = std::make_shared<int>(0);
+    return std::shared_ptr<const CSWFInfo>(owner, reinterpret_cast<const CSWFInfo*>(owner.get()));
+}
+
+// Fake passes that record every call with the step it came at, and the
+// arguments they were given. A pass named in `throwing` throws once.
+struct RecordingPasses {
+    explicit RecordingPasses(ProgressController& sheet) : m_Sheet(sheet) {}
+
+    OptimizerPasses Table() {
+        OptimizerPasses p;
+        p.ReadStatistics = [this](CSWFStream& stream) {
+            statisticsReads.push_back({Bytes(stream.GetData(), stream.GetData() + stream.GetSize()),
+                                       stream.GetPosition(), stream.m_pMessages == nullptr});
+            return StatisticsToken();
+        };
+        p.ConvertDefineBitsToDefineBitsJpeg2 = Record("ConvertDefineBitsToDefineBitsJpeg2");
+        p.BuildDictionary = [this](CSWF& doc) {
+            Call("BuildDictionary", doc);
+            return NewCountedTable(dictionariesDeleted, doc.m_pTags);
+        };
+        p.OptimizeReduce = [this](CSWF& doc, const ReduceArguments& a) {
+            Call("OptimizeReduce", doc);
+            shapeReduce = a;
+        };
+        p.OptimizeKnife = Record("OptimizeKnife");
+        p.OptimizePictures = [this](CSWF& doc, const PictureArguments& a) {
+            Call("OptimizePictures", doc);
+            pictures = a;
+        };
+        p.ReencodeSounds = [this](CSWF& doc, const SoundLimits& a) {
+            Call("ReencodeSounds", doc);
+            sounds = a;
+        };
+        p.ReencodeVideos = [this](CSWF& doc, const VideoArguments& a) {
+            Call("ReencodeVideos", doc);
+            videos = a;
+        };
+        p.OptimizeShapes = [this](CSWF& doc, const PrecisionArguments& a) {
+            Call("OptimizeShapes", doc);
+            shapes = a;
+        };
+        p.OptimizeEdgesInShapes = Record("OptimizeEdgesInShapes");
+        p.RemoveNotUsedStyles = Record("RemoveNotUsedStyles");
+        p.OptimizeMorphShapes = [this](CSWF& doc, const PrecisionArguments& a) {
+            Call("OptimizeMorphShapes", doc);
+            morphs = a;
+        };
+        p.OptimizeReduceFont = [this](CSWF& doc, const ReduceArguments& a) {
+            Call("OptimizeReduceFont", doc);
+            fontReduce = a;
+        };
+        p.OptimizeFonts = [this](CSWF& doc, const PrecisionArguments& a) {
+            Call("OptimizeFonts", doc);
+            fonts = a;
+        };
+        p.OptimizeEdgesInFonts = Record("OptimizeEdgesInFonts");
+        p.RemoveNotUsedObjects = Record("RemoveNotUsedObjects");
+        p.AllToSprite = [this](CSWF& doc, double ratio) {
+            Call("AllToSprite", doc);
+            spriteRatio = ratio;
+        };
+        return p;
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const PassCall& call : calls) names.push_back(call.name);
+        return names;
+    }
+
+    struct StatisticsRead {
+        Bytes bytes;
+        uint32_t position;
+        bool withoutSink;
+    };
+
+    std::vector<PassCall> calls;
+    std::vector<StatisticsRead> statisticsReads;
+    int dictionariesDeleted = 0;
+    std::string throwing;
+    std::function<void()> thrower = [] { throw std::runtime_error("codec failure"); };
+    ReduceArguments shapeReduce{}, fontReduce{};
+    PictureArguments pictures{};
+    SoundLimits sounds{};
+    VideoArguments videos{};
+    PrecisionArguments shapes{}, morphs{}, fonts{};
+    double spriteRatio = -1;
+
+private:
+    std::function<void(CSWF&)> Record(const char* name) {
+        return [this, name](CSWF& doc) { Call(name, doc); };
+    }
+    void Call(const std::string& name, CSWF& doc) {
+        calls.push_back({name, m_Sheet.currentProgress(), doc.m_pTable != nullptr});
+        if (name == throwing) {
+            throwing.clear();
+            thrower();
+        }
+    }
+    ProgressController& m_Sheet;
+};
+
+// Records the steps and may set the cancel flag when a step is reached.
+struct StepObserver : ProgressObserver {
+    explicit StepObserver(ProgressController& sheet) : m_Sheet(sheet) {}
+    void taskStarted(const std::string& path) override { started.push_back(path); }
+    void currentProgressChanged(int32_t step) override {
+        steps.push_back(step);
+        if (step == cancelAt) m_Sheet.setTerminateFlag(true);
+    }
+    std::vector<std::string> started;
+    std::vector<int32_t> steps;
+    int32_t cancelAt = -1;
+
+private:
+    ProgressController& m_Sheet;
+};
+
+const std::vector<const char*> kPassFlags = {
+    PicturesKey,         UseReduceInShapesKey,
+    ZBufferKey,          SoundsKey,
+    SoundsStreamingKey,  VideosKey,
+    ShapesKey,           ZeroKey,
+    ShapesStylesKey,     MorphsKey,
+    UseReduceInFontsKey, FontsKey,
+    ZeroInFontKey,       NotUsedTagsKey,
+    AllToSpriteKey,      UseZLibKey,
+};
+
+const std::vector<std::string> kAllPasses = {
+    "ConvertDefineBitsToDefineBitsJpeg2",
+    "BuildDictionary",
+    "OptimizeReduce",
+    "OptimizeKnife",
+    "OptimizePictures",
+    "ReencodeSounds",
+    "ReencodeVideos",
+    "OptimizeShapes",
+    "OptimizeEdgesInShapes",
+    "RemoveNotUsedStyles",
+    "OptimizeMorphShapes",
+    "OptimizeReduceFont",
+    "OptimizeFonts",
+    "OptimizeEdgesInFonts",
+    "RemoveNotUsedObjects",
+    "AllToSprite",
+};
+
+const std::vector<int32_t> kAllSteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 22};
+
+ParameterSet AllOn() {
+    ParameterSet params;
+    for (const char* flag : kPassFlags) params.Set(flag, true);
+    return params;
+}
+
+std::string Line(const char* format, const std::filesystem::path& path) {
+    return FormatString(LocalizedString(format), path.string());
+}
+
+struct DriverFixture : ::testing::Test {
+    DriverFixture() { sheet.setObserver(&observer); }
+
+    std::filesystem::path AddMovie(const std::string& name, const Bytes& bytes) {
+        const auto path = folder / name;
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    // Runs the files in order as a batch does, stopping after a cancelled one.
+    void Run(const std::vector<std::filesystem::path>& files, const ParameterSet& params = AllOn()) {
+        std::vector<TaskRecord> tasks;
+        for (const auto& file : files) {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(file, error);
+            tasks.push_back({file.string(), error ? 0 : static_cast<int64_t>(size), 123});
+        }
+        sheet.setTasks(tasks);
+        sheet.setParameters(params);
+        sheet.setPasses(passes.Table());
+        for (size_t i = 0; i < files.size() && !sheet.terminateFlag(); ++i) {
+            sheet.setCurrentTask(i);
+            sheet.optimizationTask();
+        }
+    }
+
+    TempFolder folder;
+    ProgressController sheet;
+    RecordingPasses passes{sheet};
+    StepObserver observer{sheet};
+};
+
+using Driver = DriverFixture;
+
+TEST_F(Driver, RunsEveryPassInOrderAtItsStepWithTheDictionaryAttached) {
+    const auto movie = AddMovie("movie.swf", Movie());
+    Run({movie});
+    EXPECT_EQ(passes.Names(), kAllPasses);
+    for (const PassCall& call : passes.calls) {
+        SCOPED_TRACE(call.name);
+        EXPECT_EQ(call.dictionaryAttached, call.step > 3);
+    }
+    EXPECT_EQ(passes.calls.front().step, 2);
+    EXPECT_EQ(passes.calls[1].step, 3);
+    EXPECT_EQ(passes.calls.back().step, 17);
+    for (size_t i = 2; i < passes.calls.size(); ++i) EXPECT_EQ(passes.calls[i].step, static_cast<int32_t>(i + 2));
+    EXPECT_EQ(observer.steps, kAllSteps);
+    EXPECT_EQ(observer.started, std::vector<std::string>{movie.string()});
+    EXPECT_EQ(passes.dictionariesDeleted, 1);
+    ASSERT_EQ(sheet.optimizedTasks().size(), 1u);
+    EXPECT_TRUE(sheet.omittedTasks().empty());
+}
+
+TEST_F(Driver, PassesWhoseSettingIsOffAreSkippedButTheirStepsStillCount) {
+    const auto movie = AddMovie("movie.swf", Movie());
+    Run({movie}, ParameterSet{});
+    EXPECT_EQ(passes.Names(), std::vector<std::string>{"BuildDictionary"});
+    EXPECT_EQ(observer.steps, kAllSteps);
+    EXPECT_EQ(sheet.optimizedTasks().size(), 1u);
+}
+
+TEST_F(Driver, EmptySlotsAreStepsThatDoNothing) {
+    const auto movie = AddMovie("movie.swf", Movie());
+    sheet.setTasks({{movie.string(), 17, 0}});
+    sheet.setParameters(AllOn());
+    sheet.setPasses(OptimizerPasses{});
+    sheet.optimizationTask();
+    EXPECT_EQ(observer.steps, kAllSteps);
+    ASSERT_EQ(sheet.optimizedTasks().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "movie_opt.swf"));
+}
+
+TEST_F(Driver, ArgumentsComeFromTheSetBroughtIntoRange) {
+    const auto movie = AddMovie("movie.swf", Movie());
+    ParameterSet params = AllOn();
+    params.Set(ReduceDeviationInShapesKey, int32_t{10});
+    params.Set(ReduceJoinAngleInFontsKey, int32_t{100});
+    params.Set(RatioInPicturesKey, int32_t{38});
+    params.Set(JPEGQualityKey, 75.6);
+    params.Set(SoundsFrequencyKey, int32_t{7});
+    params.Set(SoundsBitrateKey, int32_t{64});
+    params.Set(VideosRatioKey, int32_t{150});
+    params.Set(VideosBitrateKey, int32_t{80});
+    params.Set(RatioInShapesKey, int32_t{-3});
+    params.Set(RatioInMorphsKey, int32_t{2});
+    params.Set(HeuristicInMorphsKey, true);
+    params.Set(RatioInFontsKey, int32_t{1});
+    params.Set(AllToSpriteRatioKey, int32_t{4});
+    Run({movie}, params);
+    EXPECT_DOUBLE_EQ(passes.shapeReduce.Deviation, 4.9);
+    EXPECT_DOUBLE_EQ(passes.fontReduce.JointAngleThreshold, 100.0);
+    EXPECT_DOUBLE_EQ(passes.pictures.Ratio, 38.0);
+    EXPECT_EQ(passes.pictures.Quality, 75);
+    EXPECT_EQ(passes.sounds.MaxRate, 44100);
+    EXPECT_EQ(passes.sounds.MaxRateCode, 3);
+    EXPECT_EQ(passes.sounds.MaxBitRate, 128000);
+    EXPECT_TRUE(passes.sounds.Streaming);
+    EXPECT_DOUBLE_EQ(passes.videos.Scale, 0.01);
+    EXPECT_EQ(passes.videos.BitRate, 80000);
+    EXPECT_DOUBLE_EQ(passes.shapes.Ratio, 0.0);
+    EXPECT_DOUBLE_EQ(passes.morphs.Ratio, 2.0);
+    EXPECT_TRUE(passes.morphs.Heuristic);
+    EXPECT_DOUBLE_EQ(passes.fonts.Ratio, 1.0);
+    EXPECT_DOUBLE_EQ(passes.spriteRatio, 4.0);
+}
+
+TEST_F(Driver, CancelBetweenStepsLeavesTheFileUntouchedAndUnlisted) {
+    for (const int32_t cancelAt : {1, 2, 3, 8, 17, 18, 22}) {
+        SCOPED_TRACE(cancelAt);
+        TempFolder own;
+        ProgressController run;
+        RecordingPasses recorder(run);
+        StepObserver steps(run);
+        steps.cancelAt = cancelAt;
+        const auto movie = own / "movie.swf";
+        WriteFile(movie, Movie());
+        run.setObserver(&steps);
+        run.setTasks({{movie.string(), 17, 5}});
+        run.setParameters(AllOn());
+        run.setPasses(recorder.Table());
+        run.optimizationTask();
+
+        for (const PassCall& call : recorder.calls) EXPECT_LT(call.step, cancelAt);
+        EXPECT_EQ(steps.steps.back(), cancelAt);
+        EXPECT_EQ(run.logStrings(), (std::vector<std::string>{Line("CanceledString", movie), ""}));
+        EXPECT_EQ(run.tasks().front(), (TaskRecord{movie.string(), 17, 5}));
+        EXPECT_TRUE(run.optimizedTasks().empty());
+        EXPECT_TRUE(run.omittedTasks().empty());
+        EXPECT_FALSE(std::filesystem::exists(own / "movie_opt.swf"));
+        EXPECT_EQ(recorder.dictionariesDeleted, cancelAt > 3 ? 1 : 0);
+    }
+}
+
+TEST_F(Driver, AFailingPassEndsOnlyItsFileAsNotOptimized) {
+    struct Case {
+        const char* pass;
+        std::function<void()> thrower;
+    };
+    const Case cases[] = {
+        {"ReencodeSounds", [] { throw std::runtime_error("Can't find h263 encoder."); }},
+        {"ReencodeVideos", [] { throw std::bad_alloc(); }},
+        {"OptimizeShapes", [] { throw 42; }},
+        {"BuildDictionary", [] { throw std::logic_error("broken"); }},
+        {"AllToSprite", [] { throw std::out_of_range("index"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pass);
+        TempFolder own;
+        ProgressController run;
+        RecordingPasses recorder(run);
+        recorder.throwing = c.pass;
+        recorder.thrower = c.thrower;
+        const auto first = own / "first.swf";
+        const auto second = own / "second.swf";
+        WriteFile(first, Movie());
+        WriteFile(second, Movie());
+        run.setTasks({{first.string(), 17, 9}, {second.string(), 17, 0}});
+        run.setParameters(AllOn());
+        run.setPasses(recorder.Table());
+        for (size_t i = 0; i < 2; ++i) {
+            run.setCurrentTask(i);
+            run.optimizationTask();
+        }
+        EXPECT_EQ(run.logStrings(), (std::vector<std::string>{Line("Can't optimize file \"%@\"", first), ""}));
+        EXPECT_EQ(run.omittedTasks(), (std::vector<TaskRecord>{{first.string(), 17, 0}}));
+        EXPECT_EQ(run.tasks()[0].after, 0);
+        ASSERT_EQ(run.optimizedTasks().size(), 1u);
+        EXPECT_EQ(run.optimizedTasks()[0].name, second.string());
+        EXPECT_FALSE(std::filesystem::exists(own / "first_opt.swf"));
+        EXPECT_TRUE(std::filesystem::exists(own / "second_opt.swf"));
+        EXPECT_EQ(recorder.dictionariesDeleted, std::string(c.pass) == "BuildDictionary" ? 1 : 2);
+        EXPECT_EQ(run.originalSize(), 17);
+    }
+}
+
+TEST_F(Driver, AnOutputThatCannotBeWrittenFailsWithItsPath) {
+    const auto movie = AddMovie("movie.swf", Movie());
+    std::filesystem::create_directory(folder / "movie_opt.swf");  // in the way
+    Run({movie});
+    EXPECT_EQ(sheet.logStrings(),
+              (std::vector<std::string>{Line("Can't write file \"%@\"", folder / "movie_opt.swf"), ""}));
+    EXPECT_EQ(sheet.omittedTasks().size(), 1u);
+    EXPECT_EQ(sheet.tasks()[0].after, 0);
+    EXPECT_TRUE(sheet.optimizedTasks().empty());
+    EXPECT_EQ(sheet.originalSize(), 0);
+    EXPECT_EQ(sheet.optimizedSize(), 0);
+}
+
+TEST_F(Driver, TheInputIsNeverWrittenOver) {
+    const Bytes original = Movie();
+    const auto movie = AddMovie("movie.swf", original);
+    std::filesystem::create_directory(folder / "sub");
+    for (const std::string suffix : {"", "/../movie"}) {
+        SCOPED_TRACE(suffix);
+        ProgressController run;
+        run.setTasks({{movie.string(), 17, 0}});
+        run.setPrefix(suffix);
+        run.setParameters(AllOn());
+        run.optimizationTask();
+        ASSERT_EQ(run.logStrings().size(), 2u);
+        EXPECT_TRUE(run.logStrings()[0].starts_with("Can't write file")) << run.logStrings()[0];
+        EXPECT_EQ(run.omittedTasks().size(), 1u);
+        EXPECT_EQ(ReadFile(movie), original);
+    }
+    // Through another name of the same file.
+    std::filesystem::create_hard_link(movie, folder / "sub" / "movie.swf");
+    ProgressController run;
+    run.setTasks({{movie.string(), 17, 0}});
+    run.setPrefix("");
+    run.setOutputFolder(folder / "sub");
+    run.optimizationTask();
+    EXPECT_EQ(run.omittedTasks().size(), 1u);
+    EXPECT_EQ(ReadFile(movie), original);
+}
+
+TEST_F(Driver, AnOutputFolderTakesTheOutputs) {
+    const auto movie = AddMovie("movie.swf", Movie());
+    std::filesystem::create_directory(folder / "out");
+    sheet.setOutputFolder(folder / "out");
+    Run({movie});
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "movie_opt.swf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
+}
+
+TEST_F(Driver, FilesThatAreNoMoviesAreNotValid) {
+    const auto garbage = AddMovie("garbage.swf", Bytes{'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0, 0, 0});
+    const auto empty = AddMovie("empty.swf", {});
+    const auto text = AddMovie("notes.txt", Movie());
+    const auto missing = folder / "missing.swf";
+    Run({garbage, empty, text, missing});
+    const std::vector<std::string> expected = {
+        Line("File \"%@\" is not valid SWF", garbage), "", Line("File \"%@\" is not valid SWF", empty),   "",
+        Line("File \"%@\" is not valid SWF", text),    "", Line("File \"%@\" is not valid SWF", missing), "",
+    };
+    EXPECT_EQ(sheet.logStrings(), expected);
+    EXPECT_EQ(sheet.omittedTasks().size(), 4u);
+    EXPECT_TRUE(passes.calls.empty());
+}
+
+TEST_F(Driver, ASuccessfulFileLogsItsMessagesUnderItsHeader) {
+    const auto quiet = AddMovie("quiet.swf", Movie());
+    const auto noisy = AddMovie("noisy.swf", Movie(kUnknownTag));
+    Run({quiet, noisy});
+    const auto& log = sheet.logStrings();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), Line("Debugger log for \"%@\"", noisy));
+    for (size_t i = 1; i + 1 < log.size(); ++i) EXPECT_EQ(log[i].front(), '\t') << log[i];
+    EXPECT_EQ(log.back(), "");
+    EXPECT_EQ(sheet.optimizedTasks().size(), 2u);
+}
+
+TEST_F(Driver, RecordsAndTotals) {
+    const auto first = AddMovie("first.swf", Movie());
+    const auto second = AddMovie("second.swf", Movie(kUnknownTag));
+    Run({first, second});
+    const Bytes firstOut = ReadFile(folder / "first_opt.swf");
+    const Bytes secondOut = ReadFile(folder / "second_opt.swf");
+    ASSERT_FALSE(firstOut.empty());
+    EXPECT_EQ(sheet.tasks()[0], (TaskRecord{first.string(), static_cast<int64_t>(Movie().size()),
+                                            static_cast<int64_t>(firstOut.size())}));
+    EXPECT_EQ(sheet.tasks()[1].after, static_cast<int64_t>(secondOut.size()));
+    EXPECT_EQ(sheet.optimizedTasks(), sheet.tasks());
+    EXPECT_EQ(sheet.originalSize(), sheet.tasks()[0].before + sheet.tasks()[1].before);
+    EXPECT_EQ(sheet.optimizedSize(), static_cast<int64_t>(firstOut.size() + secondOut.size()));
+    // A batch keeps no movie in memory.
+    EXPECT_EQ(sheet.data(), nullptr);
+    EXPECT_EQ(sheet.optData(), nullptr);
+    // The output reads back.
+    CSWF document(nullptr, NoItemStyle, false);
+    CSWFStream stream;
+    stream.WriteBuf(firstOut.data(), static_cast<uint32_t>(firstOut.size()));
+    stream.SetPosition(0);
+    EXPECT_TRUE(document.ReadSWF(&stream));
+}
+
+TEST_F(Driver, TotalsGoPastFourGigabytes) {
+    const auto first = AddMovie("first.swf", Movie());
+    const auto second = AddMovie("second.swf", Movie());
+    const int64_t huge = int64_t{3} << 30;
+    sheet.setTasks({{first.string(), huge, 0}, {second.string(), huge, 0}});
+    for (size_t i = 0; i < 2; ++i) {
+        sheet.setCurrentTask(i);
+        sheet.optimizationTask();
+    }
+    EXPECT_EQ(sheet.originalSize(), 2 * huge);
+    ASSERT_TRUE(sheet.compressRatio());
+    EXPECT_GT(*sheet.compressRatio(), 99.0);
+}
+
+TEST_F(Driver, AFailureOutsideThePassesIsLoggedAndTheRunGoesOn) {
+    const auto first = AddMovie("first.swf", Movie());
+    const auto second = AddMovie("second.swf", Movie());
+    OptimizerPasses failing;
+    bool thrown = false;
+    failing.ReadStatistics = [&](CSWFStream&) -> std::shared_ptr<const CSWFInfo> {
+        if (!std::exchange(thrown, true)) throw std::bad_alloc();
+        return StatisticsToken();
+    };
+    sheet.setIsPreview(true);
+    sheet.setTasks({{first.string(), 17, 4}, {second.string(), 17, 0}});
+    sheet.setPasses(failing);
+    for (size_t i = 0; i < 2; ++i) {
+        sheet.setCurrentTask(i);
+        sheet.optimizationTask();
+    }
+    EXPECT_EQ(sheet.logStrings(), (std::vector<std::string>{Line("Unknown error for file \"%@\"", first), ""}));
+    EXPECT_EQ(sheet.omittedTasks(), (std::vector<TaskRecord>{{first.string(), 17, 0}}));
+    EXPECT_EQ(sheet.optimizedTasks().size(), 1u);
+}
+
+Bytes CompressedMovie() {
+    const Bytes plain = Movie();
+    CSWF document(nullptr, NoItemStyle, false);
+    CSWFStream in;
+    in.WriteBuf(plain.data(), static_cast<uint32_t>(plain.size()));
+    in.SetPosition(0);
+    EXPECT_TRUE(document.ReadSWF(&in));
+    document.m_pHeader->m_Compressed = true;
+    CSWFStream out;
+    EXPECT_TRUE(document.WriteSWF(&out));
+    return Bytes(out.GetData(), out.GetData() + out.GetSize());
+}
+
+TEST_F(Driver, TheOutputIsCompressedAsTheSettingsSay) {
+    struct Case {
+        uint8_t input;
+        bool useZLib;
+        int32_t compressType;
+        uint8_t output;
+    };
+    const Case cases[] = {
+        {'F', false, 0, 'F'}, {'C', false, 0, 'C'}, {'F', true, 0, 'C'}, {'C', true, 1, 'F'}, {'F', true, 3, 'F'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.input)) + " " + std::to_string(c.useZLib) + " " +
+                     std::to_string(c.compressType));
+        ProgressController run;
+        const auto movie = AddMovie("movie.swf", c.input == 'C' ? CompressedMovie() : Movie());
+        ParameterSet params;
+        params.Set(UseZLibKey, c.useZLib);
+        params.Set(CompressTypeKey, c.compressType);
+        run.setTasks({{movie.string(), 17, 0}});
+        run.setParameters(params);
+        run.optimizationTask();
+        const Bytes output = ReadFile(folder / "movie_opt.swf");
+        ASSERT_FALSE(output.empty());
+        EXPECT_EQ(output[0], c.output);
+    }
+}
+
+TEST_F(Driver, APreviewKeepsBothMoviesAndTheirStatistics) {
+    const Bytes input = Movie(kUnknownTag);
+    const auto movie = AddMovie("movie.swf", input);
+    sheet.setIsPreview(true);
+    Run({movie});
+    ASSERT_NE(sheet.data(), nullptr);
+    ASSERT_NE(sheet.optData(), nullptr);
+    EXPECT_NE(sheet.info(), nullptr);
+    EXPECT_NE(sheet.optInfo(), nullptr);
+    EXPECT_NE(sheet.info(), sheet.optInfo());
+    EXPECT_EQ(*sheet.data(), input);
+    EXPECT_EQ(sheet.tasks()[0].after, static_cast<int64_t>(sheet.optData()->size()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
+    // The statistics were read from each movie from its start, without the
+    // file's sink.
+    ASSERT_EQ(passes.statisticsReads.size(), 2u);
+    EXPECT_EQ(passes.statisticsReads[0].bytes, input);
+    EXPECT_EQ(passes.statisticsReads[1].bytes, *sheet.optData());
+    for (const auto& read : passes.statisticsReads) {
+        EXPECT_EQ(read.position, 0u);
+        EXPECT_TRUE(read.withoutSink);
+    }
+}
+
+TEST_F(Driver, AFailedPreviewKeepsNothing) {
+    for (const bool parses : {false, true}) {
+        SCOPED_TRACE(parses);
+        ProgressController run;
+        RecordingPasses recorder(run);
+        recorder.throwing = "OptimizeFonts";
+        const auto movie = AddMovie("movie.swf", parses ? Movie() : Bytes{'x'});
+        run.setIsPreview(true);
+        run.setTasks({{movie.string(), 17, 0}});
+        run.setParameters(AllOn());
+        run.setPasses(recorder.Table());
+        run.optimizationTask();
+        EXPECT_EQ(run.omittedTasks().size(), 1u);
+        EXPECT_EQ(run.data(), nullptr);
+        EXPECT_EQ(run.info(), nullptr);
+        EXPECT_EQ(run.optData(), nullptr);
+        EXPECT_EQ(run.optInfo(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Small movies and files made in the test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// A movie of one frame: header with an empty frame rectangle, frame rate 12,
+// the tag records given, then ShowFrame and End.
+inline Bytes Movie(const Bytes& tags = {}, uint8_t signature = 'F') {
+    Bytes image = {signature, 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x0C, 1, 0};
+    for (uint8_t byte : tags) image.push_back(byte);
+    for (uint8_t byte : {0x40, 0x00, 0x00, 0x00}) image.push_back(byte);
+    const auto length = static_cast<uint32_t>(image.size());
+    for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    return image;
+}
+
+// A tag of a code no movie uses, which the reader reports as unknown.
+inline const Bytes kUnknownTag = {0x00, 0xFA};
+
+inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
