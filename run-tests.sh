@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds Trevasse twice (a normal build and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test suite.
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test suite,
+# then runs each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,3 +21,6 @@ for variant in release sanitize; do
     echo "== tests: $variant build =="
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+echo "== fuzz targets =="
+bash scripts/run-fuzzers.sh 30
