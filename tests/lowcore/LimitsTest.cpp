@@ -21,13 +21,14 @@ Bytes Tag(uint16_t code, const Bytes& body) {
     const uint16_t header = static_cast<uint16_t>(code << 6 | 0x3F);
     Bytes tag = {uint8_t(header), uint8_t(header >> 8)};
     for (int i = 0; i < 4; ++i) tag.push_back(static_cast<uint8_t>(body.size() >> (8 * i)));
-    tag.insert(tag.end(), body.begin(), body.end());
+    for (uint8_t byte : body) tag.push_back(byte);
     return tag;
 }
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        for (uint8_t byte : part) all.push_back(byte);
     return all;
 }
 
@@ -40,7 +41,7 @@ Bytes Frames(size_t count) {
 // A movie holding the given tags; `claimedLength` replaces the true length.
 Bytes Movie(const Bytes& tags, uint32_t claimedLength = 0) {
     Bytes image = {'F', 'W', 'S', 10, 0, 0, 0, 0, 0x00, 0x00, 0x18, 1, 0};
-    image.insert(image.end(), tags.begin(), tags.end());
+    for (uint8_t byte : tags) image.push_back(byte);
     for (uint8_t b : {0x40, 0x00, 0x00, 0x00}) image.push_back(b);
     const uint32_t length = claimedLength != 0 ? claimedLength : static_cast<uint32_t>(image.size());
     for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<uint8_t>(length >> (8 * i));
