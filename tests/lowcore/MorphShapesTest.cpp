@@ -11,39 +11,6 @@
 
 namespace {
 
-// Builds a record by its bit fields, most significant first; negative values
-// go in two's complement.
-class Bits {
-public:
-    Bits& U(uint32_t value, uint8_t width) {
-        m_Fields.push_back({value, width});
-        return *this;
-    }
-    Bits& S(int32_t value, uint8_t width) { return U(static_cast<uint32_t>(value), width); }
-    Bits& U16(uint16_t value) { return Raw({static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}); }
-    Bits& U32(uint32_t value) { return U16(static_cast<uint16_t>(value)).U16(static_cast<uint16_t>(value >> 16)); }
-    Bits& Raw(const Bytes& bytes) {
-        U(0, 0);
-        for (const uint8_t b : bytes) U(b, 8);
-        return *this;
-    }
-    Bytes Done() const {
-        CSWFStream s;
-        for (const Field& f : m_Fields) {
-            if (f.width == 0) s.FlushBits();
-            EXPECT_TRUE(s.WriteBits(f.value, f.width));
-        }
-        s.FlushBits();
-        return Contents(s);
-    }
-
-private:
-    struct Field {
-        uint32_t value;
-        uint8_t width;  // 0: pad to the byte
-    };
-    std::vector<Field> m_Fields;
-};
 
 // A morph shape body: the part before the offset, the start part the offset
 // spans (styles and start edges), the end edges. `gap` bytes lie between the
