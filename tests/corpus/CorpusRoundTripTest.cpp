@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "BasicTags.h"
 #include "CorpusFiles.h"
@@ -51,6 +52,30 @@ Bytes AfterHeader(const Bytes& image) {
     return start <= image.size() ? Bytes(image.begin() + start, image.end()) : Bytes{};
 }
 
+// The character ids that the top-level definition tags parsed into their
+// classes define, read from their raw bodies (the id leads every body).
+// Empty when the tag list and the image do not line up tag for tag.
+std::set<uint16_t> DefinedIds(const Bytes& inflated, const CTagsItem* tags) {
+    static const std::set<uint16_t> definitionCodes = {2,  6,  7,  10, 11, 14, 20, 21, 22, 32, 33,
+                                                       34, 35, 36, 37, 39, 46, 48, 60, 75, 83, 84};
+    std::set<uint16_t> ids;
+    CSWFStream image;
+    Fill(image, inflated);
+    CHeaderItem header;
+    if (!header.ReadSWF(&image)) return {};
+    image.GetU16();
+    CSWFStream body;
+    uint16_t code = 0;
+    bool longHeader = false;
+    for (int index = 0; image.GetNexTag(&code, &longHeader, &body) && code != 0; ++index) {
+        const CSWFItem* tag = tags->GetAt(index);
+        if (tag == nullptr || static_cast<const CTag*>(tag)->m_Code != code) return {};
+        if (definitionCodes.count(code) && body.GetSize() >= 2 && tag->GetClassID() != ClassId::CUnKnownTag)
+            ids.insert(body.GetU16());
+    }
+    return ids;
+}
+
 // True when every tag, in sprites too, is held as bytes.
 bool OnlyRawTags(const CTagsItem* tags) {
     for (int i = 0; i < tags->GetSize(); ++i) {
@@ -73,6 +98,7 @@ TEST(Corpus, EveryMovieRoundTrips) {
 
     std::map<int, long> codes;
     int movies = 0, refused = 0, identical = 0;
+    long definitions = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         const Bytes bytes = ReadWholeFile(file.path);
@@ -105,6 +131,12 @@ TEST(Corpus, EveryMovieRoundTrips) {
             EXPECT_LE(categorised, info.m_UnCompressedSize);
             EXPECT_EQ(categorised + info.m_OthersSize, info.m_UnCompressedSize);
         }
+        // The dictionary finds every character the movie defines.
+        document.SetTable(new CSWFTable(document.m_pTags));
+        for (uint16_t id : DefinedIds(first.inflated, document.m_pTags)) {
+            EXPECT_NE(document.m_pTable->m_pObjects->GetItem(id), nullptr) << "character " << id;
+            ++definitions;
+        }
         const Bytes written = WriteUncompressed(document);
         ASSERT_FALSE(written.empty());
 
@@ -123,6 +155,7 @@ TEST(Corpus, EveryMovieRoundTrips) {
     }
     std::printf("corpus: %d movies round-tripped, %d identical to their input, %d refused\n", movies, identical,
                 refused);
+    std::printf("corpus: %ld character definitions found by the dictionary\n", definitions);
     std::printf("corpus: messages by code:");
     for (const auto& [code, count] : codes) std::printf(" 0x%X:%ld", code, count);
     std::printf("\n");
