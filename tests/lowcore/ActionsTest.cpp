@@ -10,6 +10,7 @@
 #include "BlockActions.h"
 #include "Document.h"
 #include "RecordingSink.h"
+#include "TagBytes.h"
 #include "TestBytes.h"
 
 namespace {
@@ -20,12 +21,6 @@ Bytes Rec(uint8_t code, const Bytes& body = {}) {
     Bytes record = {code, uint8_t(body.size()), uint8_t(body.size() >> 8)};
     record.insert(record.end(), body.begin(), body.end());
     return record;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 Bytes Word(int value) { return {uint8_t(value), uint8_t(unsigned(value) >> 8)}; }
@@ -387,7 +382,7 @@ TEST_F(Actions, ActionsThatCannotBeReadAreKeptAsBytes) {
     EXPECT_EQ(Write(*list), script);
 }
 
-// Mend: with a branch kept as read, every record keeps its read size, so
+// With a branch kept as read, every record keeps its read size, so
 // the kept offset still reaches the same byte; the copy does the same.
 TEST_F(Actions, BranchesKeptAsReadKeepEveryRecordSize) {
     const Bytes script = Cat({Jump(3), Rec(0x81, {0x01, 0x00, 0xEE}), Rec(0x9E, {0xAA}), kPlay, kEnd});
@@ -400,7 +395,7 @@ TEST_F(Actions, BranchesKeptAsReadKeepEveryRecordSize) {
     EXPECT_EQ(Write(*static_cast<CActionsItem*>(copy)), script);
 }
 
-// Mend: an index beyond the End record is not used: the stored offset is
+// An index beyond the End record is not used: the stored offset is
 // written and reported.
 TEST_F(Actions, TargetOutsideTheListIsWrittenAsStored) {
     CActionsItem actions(&document);
@@ -416,7 +411,7 @@ TEST_F(Actions, TargetOutsideTheListIsWrittenAsStored) {
     EXPECT_EQ(Write(actions), Cat({kPlay, Jump(0), kEnd}));
 }
 
-// Mend: counted string lists whose body runs out fail and hold only the
+// Counted string lists whose body runs out fail and hold only the
 // strings that were there.
 TEST_F(Actions, CountedStringsStopWhereTheBodyEnds) {
     CSWFStream body;
@@ -439,7 +434,7 @@ TEST_F(Actions, CountedStringsStopWhereTheBodyEnds) {
     EXPECT_EQ(function2.m_pParams->GetSize(), 1);
 }
 
-// Mend: a value of unknown type and everything after it are kept as bytes.
+// A value of unknown type and everything after it are kept as bytes.
 TEST_F(Actions, PushKeepsValuesOfUnknownType) {
     const Bytes script = Cat({Rec(0x96, {0x07, 1, 0, 0, 0, 0x0C, 0xFF, 0xFF}), kEnd});
     Read(script);
@@ -453,7 +448,7 @@ TEST_F(Actions, PushKeepsValuesOfUnknownType) {
     EXPECT_EQ(Write(*list), script);
 }
 
-// Mend: what does not fit its field fails the write instead of wrapping.
+// What does not fit its field fails the write instead of wrapping.
 TEST_F(Actions, ValuesBeyondTheirFieldsFailTheWrite) {
     auto pushString = [this](CActionsItem& actions, size_t length) {
         auto* push = static_cast<CPushAction*>(actions.GetAt(actions.Add(0x96)));

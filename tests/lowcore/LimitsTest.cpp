@@ -13,24 +13,10 @@
 #include <cstdio>
 
 #include "Document.h"
+#include "TagBytes.h"
 #include "TestBytes.h"
 
 namespace {
-
-Bytes Tag(uint16_t code, const Bytes& body) {
-    const uint16_t header = static_cast<uint16_t>(code << 6 | 0x3F);
-    Bytes tag = {uint8_t(header), uint8_t(header >> 8)};
-    for (int i = 0; i < 4; ++i) tag.push_back(static_cast<uint8_t>(body.size() >> (8 * i)));
-    for (uint8_t byte : body) tag.push_back(byte);
-    return tag;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        for (uint8_t byte : part) all.push_back(byte);
-    return all;
-}
 
 Bytes Frames(size_t count) {
     Bytes frames;
@@ -124,19 +110,19 @@ TEST(Limits, BombsAreCutShortQuicklyWithBoundedMemory) {
         {"compressed movie claiming 4 GB", Compressed(Movie({}), 0xFFFFFFFFu)},
         // DefineBitsLossless2, 32-bit pixels, 65535 x 65535, a tiny zlib block.
         {"lossless picture of 65535 x 65535",
-         Movie(Tag(36, Join({{1, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF}, Deflated(Bytes(64, 0))})))},
+         Movie(TagRecord(36, Cat({{1, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF}, Deflated(Bytes(64, 0))})))},
         // DefineFont2 with 65535 glyphs and nothing after the count.
-        {"font of 65535 glyphs", Movie(Tag(48, {1, 0, 0x08, 0, 0, 0xFF, 0xFF}))},
+        {"font of 65535 glyphs", Movie(TagRecord(48, {1, 0, 0x08, 0, 0, 0xFF, 0xFF}))},
         // DefineShape with 65535 fill styles announced and no data.
-        {"shape with 65535 fill styles", Movie(Tag(32, {1, 0, 0, 0xFF, 0xFF, 0xFF}))},
+        {"shape with 65535 fill styles", Movie(TagRecord(32, {1, 0, 0, 0xFF, 0xFF, 0xFF}))},
         // Scene data whose EncodedU32 count says four billion.
-        {"scene list of four billion", Movie(Tag(86, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0}))},
+        {"scene list of four billion", Movie(TagRecord(86, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0}))},
         // ExportAssets with 65535 names announced and none there.
-        {"65535 exports", Movie(Tag(56, u16max))},
+        {"65535 exports", Movie(TagRecord(56, u16max))},
         // A script whose constant pool announces 65535 strings in 3 bytes.
-        {"constant pool of 65535", Movie(Tag(12, {0x88, 0x03, 0x00, 0xFF, 0xFF, 'a', 0x00}))},
+        {"constant pool of 65535", Movie(TagRecord(12, {0x88, 0x03, 0x00, 0xFF, 0xFF, 'a', 0x00}))},
         // A sprite announcing 65535 frames with no tags.
-        {"sprite of 65535 frames", Movie(Tag(39, {1, 0, 0xFF, 0xFF}))},
+        {"sprite of 65535 frames", Movie(TagRecord(39, {1, 0, 0xFF, 0xFF}))},
         // A million ShowFrames in a row: big, but real data.
         {"a million frames", Movie(Frames(1000000))},
     };

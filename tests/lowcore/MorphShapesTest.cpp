@@ -21,7 +21,7 @@ struct MorphBody {
     Bytes end;
     Bytes Assemble(const Bytes& gap = {}, uint32_t offsetDelta = 0) const {
         const auto offset = static_cast<uint32_t>(start.size() + gap.size()) + offsetDelta;
-        return Bits().Raw(head).U32(offset).Raw(start).Raw(gap).Raw(end).Done();
+        return BitBuilder().Raw(head).U32(offset).Raw(start).Raw(gap).Raw(end).Done();
     }
 };
 
@@ -29,8 +29,8 @@ struct MorphBody {
 // move, draw a line and a curve; end edges with the same drawing.
 MorphBody MorphShape1(uint8_t fillType = 0x00) {
     MorphBody body;
-    body.head = Bits().U16(5).Raw({0x00, 0x00}).Done();
-    body.start = Bits()
+    body.head = BitBuilder().U16(5).Raw({0x00, 0x00}).Done();
+    body.start = BitBuilder()
                      .Raw({1, fillType, 1, 2, 3, 4, 5, 6, 7, 8})
                      .Raw({1, 20, 0, 40, 0, 9, 9, 9, 9, 8, 8, 8, 8})
                      .U(1, 4)
@@ -54,7 +54,7 @@ MorphBody MorphShape1(uint8_t fillType = 0x00) {
                      .S(0, 4)
                      .U(0, 6)
                      .Done();
-    body.end = Bits()
+    body.end = BitBuilder()
                    .U(0, 8)
                    .U(0, 1)
                    .U(0b00001, 5)
@@ -80,8 +80,8 @@ MorphBody MorphShape1(uint8_t fillType = 0x00) {
 // bitmap; a MORPHLINESTYLE2 with miter join and colours, one with a fill.
 MorphBody MorphShape2() {
     MorphBody body;
-    body.head = Bits().U16(6).Raw({0x00, 0x00, 0x00, 0x00, 0b00000011}).Done();
-    body.start = Bits()
+    body.head = BitBuilder().U16(6).Raw({0x00, 0x00, 0x00, 0x00, 0b00000011}).Done();
+    body.start = BitBuilder()
                      .Raw({3, 0x10, 0x00, 0x00})
                      .U(2, 2)
                      .U(1, 2)
@@ -126,7 +126,7 @@ MorphBody MorphShape2() {
                      .S(7, 4)
                      .U(0, 6)
                      .Done();
-    body.end = Bits()
+    body.end = BitBuilder()
                    .U(0, 8)
                    .U(0, 1)
                    .U(0b00001, 5)
@@ -364,13 +364,13 @@ TEST_F(MorphStyles, LineStyleListFollowsItsStyle) {
     list.Add(0);
     list.SetItemStyle(4);
     EXPECT_EQ(list.GetAt(0)->m_Style, 3) << "elements held are not restyled";
-    const Bytes bytes = Bits().Raw({1}).U16(1).U16(2).U(0, 16).Raw({1, 2, 3, 4, 5, 6, 7, 8}).Done();
+    const Bytes bytes = BitBuilder().Raw({1}).U16(1).U16(2).U(0, 16).Raw({1, 2, 3, 4, 5, 6, 7, 8}).Done();
     ASSERT_TRUE(ReadAll(list, bytes));
     EXPECT_EQ(list.GetAt(0)->GetClassID(), ClassId::CMorphLineStyle2Item);
 }
 
 TEST_F(MorphStyles, ExtendedLineStyleReservedBitsSurviveACopy) {
-    const Bytes bytes = Bits().U16(1).U16(2).U(0, 8).U(0b00010, 5).U(0, 3).Raw({1, 2, 3, 4, 5, 6, 7, 8}).Done();
+    const Bytes bytes = BitBuilder().U16(1).U16(2).U(0, 8).U(0b00010, 5).U(0, 3).Raw({1, 2, 3, 4, 5, 6, 7, 8}).Done();
     CMorphLineStyle2Item line(&document, 4);
     ASSERT_TRUE(ReadAll(line, bytes));
     EXPECT_EQ(sink.Count(MessageCode::InvalidReserved), 1);

@@ -63,12 +63,12 @@ TEST_F(FillStyles, EveryKindReadsAndWritesItsLayout) {
         {"solid RGB", 1, {0x00, 0x11, 0x22, 0x33}, 0x00, ClassId::CColorItem},
         {"solid RGBA", 3, {0x00, 0x11, 0x22, 0x33, 0x44}, 0x00, ClassId::CColorItem},
         {"linear, two RGB stops", 2,
-         Bits().U(0x10, 8).Raw(kIdentity).U(0, 4).U(2, 4).Raw({0, 1, 2, 3, 255, 4, 5, 6}).Done(), 0x10,
+         BitBuilder().U(0x10, 8).Raw(kIdentity).U(0, 4).U(2, 4).Raw({0, 1, 2, 3, 255, 4, 5, 6}).Done(), 0x10,
          ClassId::CLinearGradientItem},
-        {"radial, one RGBA stop", 3, Bits().U(0x12, 8).Raw(kIdentity).U(0, 4).U(1, 4).Raw({9, 1, 2, 3, 4}).Done(),
+        {"radial, one RGBA stop", 3, BitBuilder().U(0x12, 8).Raw(kIdentity).U(0, 4).U(1, 4).Raw({9, 1, 2, 3, 4}).Done(),
          0x12, ClassId::CRadialGradientItem},
         {"focal, modes, focal point -0.5", 4,
-         Bits()
+         BitBuilder()
              .U(0x13, 8)
              .U(0, 1)
              .U(0, 1)
@@ -82,9 +82,9 @@ TEST_F(FillStyles, EveryKindReadsAndWritesItsLayout) {
              .Raw({0, 1, 2, 3, 4, 255, 5, 6, 7, 8, 0x80, 0xFF})
              .Done(),
          0x13, ClassId::CFocalRadialGradientItem},
-        {"clipped bitmap", 3, Bits().U(0x41, 8).U16(7).Raw(kIdentity).Done(), 0x41, ClassId::CClippedBitMapItem},
+        {"clipped bitmap", 3, BitBuilder().U(0x41, 8).U16(7).Raw(kIdentity).Done(), 0x41, ClassId::CClippedBitMapItem},
         {"repeating bitmap without smoothing, scaled", 1,
-         Bits().U(0x42, 8).U16(0x1234).U(1, 1).U(18, 5).S(0x10000, 18).S(0x8000, 18).U(0, 1).U(0, 5).Done(), 0x42,
+         BitBuilder().U(0x42, 8).U16(0x1234).U(1, 1).U(18, 5).S(0x10000, 18).S(0x8000, 18).U(0, 1).U(0, 5).Done(), 0x42,
          ClassId::CNoSmoothTiledBitMapItem},
     };
     for (const Case& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(FillStyles, EveryKindReadsAndWritesItsLayout) {
 
 TEST_F(FillStyles, FocalGradientKeepsItsModesAndFocalPoint) {
     CFillStyleItem fill(&document, 4);
-    ASSERT_TRUE(ReadAll(fill, Bits().U(0x13, 8).Raw(kIdentity).U(2, 2).U(1, 2).U(0, 4).Raw({0x80, 0xFF}).Done()));
+    ASSERT_TRUE(ReadAll(fill, BitBuilder().U(0x13, 8).Raw(kIdentity).U(2, 2).U(1, 2).U(0, 4).Raw({0x80, 0xFF}).Done()));
     const auto* gradient = static_cast<CFillGradientItem*>(fill.m_pFillStyleObject)->m_pGradient;
     ASSERT_EQ(gradient->GetClassID(), ClassId::CFocalGradientItem);
     EXPECT_EQ(gradient->m_SpreadMode, 2u);
@@ -114,9 +114,9 @@ TEST_F(FillStyles, UndefinedTypesAreReadAsTheTypeTheirBitsSelect) {
         uint8_t written;
         Bytes body;  // what the normalised type reads
     };
-    const Bytes gradient = Bits().Raw(kIdentity).U(0, 4).U(0, 4).Done();
-    const Bytes focal = Bits().Raw(kIdentity).U(0, 4).U(0, 4).U16(0).Done();
-    const Bytes bitmap = Bits().U16(1).Raw(kIdentity).Done();
+    const Bytes gradient = BitBuilder().Raw(kIdentity).U(0, 4).U(0, 4).Done();
+    const Bytes focal = BitBuilder().Raw(kIdentity).U(0, 4).U(0, 4).U16(0).Done();
+    const Bytes bitmap = BitBuilder().U16(1).Raw(kIdentity).Done();
     const Case cases[] = {
         {0x11, 0x10, gradient}, {0x5F, 0x13, focal},  {0x47, 0x43, bitmap},
         {0x50, 0x10, gradient}, {0x20, 0x00, {1, 2, 3}}, {0x44, 0x40, bitmap},
@@ -217,7 +217,7 @@ TEST_F(LineStyles, ExtendedLineStyleLayouts) {
     // Width, start cap, join, HasFill, NoHScale, NoVScale, PixelHinting,
     // reserved, NoClose, end cap.
     const auto head = [](uint32_t join, uint32_t hasFill, uint32_t reserved) {
-        return Bits().U16(40).U(1, 2).U(join, 2).U(hasFill, 1).U(1, 1).U(0, 1).U(1, 1).U(reserved, 5).U(1, 1).U(2, 2);
+        return BitBuilder().U16(40).U(1, 2).U(join, 2).U(hasFill, 1).U(1, 1).U(0, 1).U(1, 1).U(reserved, 5).U(1, 1).U(2, 2);
     };
     struct Case {
         const char* name;
@@ -249,7 +249,7 @@ TEST_F(LineStyles, ExtendedLineStyleLayouts) {
 }
 
 TEST_F(LineStyles, ReservedBitsAreReportedOnceAndKept) {
-    const Bytes bytes = Bits().U16(1).U(0, 8).U(0b00101, 5).U(0, 3).Raw({1, 2, 3, 4}).Done();
+    const Bytes bytes = BitBuilder().U16(1).U(0, 8).U(0b00101, 5).U(0, 3).Raw({1, 2, 3, 4}).Done();
     CLineStyle2Item line(&document, 4);
     ASSERT_TRUE(ReadAll(line, bytes));
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -354,8 +354,8 @@ TEST_F(ShapeRecords, EdgeForms) {
     };
     // Widths byte 0x00, then TypeFlag 1, StraightFlag, NumBits, the edge, and
     // the end record (TypeFlag 0 and five zero bits).
-    const auto line = [] { return Bits().U(0, 8).U(0b11, 2); };
-    const auto curve = [] { return Bits().U(0, 8).U(0b10, 2); };
+    const auto line = [] { return BitBuilder().U(0, 8).U(0b11, 2); };
+    const auto curve = [] { return BitBuilder().U(0, 8).U(0b10, 2); };
     const Case cases[] = {
         {"zero length: vertical in 2 bits", {0, 0}, line().U(0, 4).U(0, 1).U(1, 1).U(0, 2).U(0, 6).Done()},
         {"general line in 2 bits", {-1, 1}, line().U(0, 4).U(1, 1).S(-1, 2).S(1, 2).U(0, 6).Done()},
@@ -402,7 +402,7 @@ TEST_F(ShapeRecords, MoveToWidths) {
         Bytes bytes;
     };
     // Widths byte, TypeFlag 0, the five state flags (move only), MoveBits.
-    const auto move = [] { return Bits().U(0, 8).U(0, 1).U(0b00001, 5); };
+    const auto move = [] { return BitBuilder().U(0, 8).U(0, 1).U(0b00001, 5); };
     const Case cases[] = {
         {0, 0, move().U(0, 5).U(0, 6).Done()},
         {-8, 5, move().U(5, 5).S(-8, 5).S(5, 5).U(0, 6).Done()},
@@ -665,7 +665,7 @@ TEST_F(ShapeTags, EveryLevelIsParsedByTheTagListAndWrittenBack) {
     // id 1, bounds (RECT of width 0), one fill, one line, an outline that
     // selects both, moves, draws and ends.
     const auto outline = [](uint8_t fillBits, uint8_t lineBits) {
-        return Bits()
+        return BitBuilder()
             .U(fillBits, 4)
             .U(lineBits, 4)
             .U(0, 1)
@@ -691,7 +691,7 @@ TEST_F(ShapeTags, EveryLevelIsParsedByTheTagListAndWrittenBack) {
     };
     const Bytes rgbStyles = {1, 0x00, 10, 20, 30, 1, 20, 0, 1, 2, 3};
     const Bytes rgbaStyles = {1, 0x00, 10, 20, 30, 40, 1, 20, 0, 1, 2, 3, 4};
-    const Bytes style2 = Bits()
+    const Bytes style2 = BitBuilder()
                              .Raw({1, 0x00, 10, 20, 30, 40, 1})
                              .U16(20)
                              .U(0, 2)
@@ -707,7 +707,7 @@ TEST_F(ShapeTags, EveryLevelIsParsedByTheTagListAndWrittenBack) {
         Bytes body;
     };
     const auto body = [&](const Bytes& extension, const Bytes& styles) {
-        return Bits().U16(1).Raw({0x00}).Raw(extension).Raw(styles).Raw(outline(1, 1)).Done();
+        return BitBuilder().U16(1).Raw({0x00}).Raw(extension).Raw(styles).Raw(outline(1, 1)).Done();
     };
     const Case cases[] = {
         {2, ClassId::CDefineShapeTag, 1, body({}, rgbStyles)},

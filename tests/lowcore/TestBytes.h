@@ -22,18 +22,18 @@ inline void Fill(CSWFStream& s, const Bytes& bytes) {
 
 // Builds a record by its bit fields, most significant first; negative values
 // go in two's complement.
-class Bits {
+class BitBuilder {
 public:
-    Bits& U(uint32_t value, uint8_t width) {
+    BitBuilder& U(uint32_t value, uint8_t width) {
         m_Fields.push_back({value, width});
         return *this;
     }
-    Bits& S(int32_t value, uint8_t width) { return U(static_cast<uint32_t>(value), width); }
+    BitBuilder& S(int32_t value, uint8_t width) { return U(static_cast<uint32_t>(value), width); }
     // Pads to the next byte.
-    Bits& Align() { return U(0, 0); }
-    Bits& U16(uint16_t value) { return Align().U(value & 0xFF, 8).U(value >> 8, 8); }
-    Bits& U32(uint32_t value) { return U16(static_cast<uint16_t>(value)).U16(static_cast<uint16_t>(value >> 16)); }
-    Bits& Raw(const Bytes& bytes) {
+    BitBuilder& Align() { return U(0, 0); }
+    BitBuilder& U16(uint16_t value) { return Align().U(value & 0xFF, 8).U(value >> 8, 8); }
+    BitBuilder& U32(uint32_t value) { return U16(static_cast<uint16_t>(value)).U16(static_cast<uint16_t>(value >> 16)); }
+    BitBuilder& Raw(const Bytes& bytes) {
         Align();
         for (const uint8_t b : bytes) U(b, 8);
         return *this;
