@@ -8,7 +8,7 @@ CDoAbcTag::CDoAbcTag(CSWFObject* owner, uint8_t style)
 CDoAbcTag::~CDoAbcTag() { delete m_pData; }
 
 void CDoAbcTag::SetData(const CDumpItem* data) {
-    if (data != nullptr) CopyInto(data, m_pData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
 }
 
 bool CDoAbcTag::ReadSWF(CSWFStream* stream) {
@@ -28,7 +28,7 @@ CDoAbc2Tag::CDoAbc2Tag(CSWFObject* owner, uint8_t style)
 CDoAbc2Tag::~CDoAbc2Tag() { delete m_pName; }
 
 void CDoAbc2Tag::SetName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
 }
 
 // A name without its terminator fails the tag: written back, it would gain one.

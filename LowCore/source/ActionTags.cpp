@@ -14,7 +14,7 @@ bool CDoActionTag::ReadSWF(CSWFStream* stream) { return m_pActions->ReadSWF(stre
 bool CDoActionTag::WriteSWF(CSWFStream* stream) { return m_pActions->WriteSWF(stream); }
 
 void CDoActionTag::SetActions(const CActionsItem* actions) {
-    if (actions != nullptr) CopyInto(actions, m_pActions, m_pOwner, NoItemStyle);
+    CopyIfGiven(actions, m_pActions, m_pOwner, NoItemStyle);
 }
 
 void CDoActionTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -37,7 +37,7 @@ bool CDoInitActionsTag::WriteSWF(CSWFStream* stream) {
 }
 
 void CDoInitActionsTag::SetActions(const CActionsItem* actions) {
-    if (actions != nullptr) CopyInto(actions, m_pActions, m_pOwner, NoItemStyle);
+    CopyIfGiven(actions, m_pActions, m_pOwner, NoItemStyle);
 }
 
 void CDoInitActionsTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

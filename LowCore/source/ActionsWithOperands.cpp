@@ -50,11 +50,11 @@ bool CGetURLAction::ReadSWF(CSWFStream* stream) { return m_pURL->ReadSWF(stream)
 bool CGetURLAction::WriteSWF(CSWFStream* stream) { return m_pURL->WriteSWF(stream) && m_pTarget->WriteSWF(stream); }
 
 void CGetURLAction::SetURL(const C0TrmStringItem* url) {
-    if (url != nullptr) CopyInto(url, m_pURL, m_pOwner, m_Style);
+    CopyIfGiven(url, m_pURL, m_pOwner, m_Style);
 }
 
 void CGetURLAction::SetTarget(const C0TrmStringItem* target) {
-    if (target != nullptr) CopyInto(target, m_pTarget, m_pOwner, m_Style);
+    CopyIfGiven(target, m_pTarget, m_pOwner, m_Style);
 }
 
 void CGetURLAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -98,11 +98,11 @@ bool CConstantPoolAction::WriteSWF(CSWFStream* stream) {
 }
 
 void CConstantPoolAction::SetConstantPool(const C0TrmStringsItem* pool) {
-    if (pool != nullptr) CopyInto(pool, m_pConstantPool, m_pOwner, m_Style);
+    CopyIfGiven(pool, m_pConstantPool, m_pOwner, m_Style);
 }
 
 void CConstantPoolAction::SetDumpProtect(const CDumpItem* dump) {
-    if (dump != nullptr) CopyInto(dump, m_pDumpProtect, m_pOwner, m_Style);
+    CopyIfGiven(dump, m_pDumpProtect, m_pOwner, m_Style);
 }
 
 void CConstantPoolAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -140,7 +140,7 @@ bool CSetTargetAction::ReadSWF(CSWFStream* stream) { return m_pTargetName->ReadS
 bool CSetTargetAction::WriteSWF(CSWFStream* stream) { return m_pTargetName->WriteSWF(stream); }
 
 void CSetTargetAction::SetTargetName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pTargetName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pTargetName, m_pOwner, m_Style);
 }
 
 void CSetTargetAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -157,7 +157,7 @@ bool CGoToLabelAction::ReadSWF(CSWFStream* stream) { return m_pLabelName->ReadSW
 bool CGoToLabelAction::WriteSWF(CSWFStream* stream) { return m_pLabelName->WriteSWF(stream); }
 
 void CGoToLabelAction::SetLabelName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pLabelName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pLabelName, m_pOwner, m_Style);
 }
 
 void CGoToLabelAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -214,7 +214,7 @@ bool CPushAction::ReadSWF(CSWFStream* stream) { return m_pData->ReadSWF(stream);
 bool CPushAction::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }
 
 void CPushAction::SetData(const CPushArrayItems* values) {
-    if (values != nullptr) CopyInto(values, m_pData, m_pOwner, m_Style);
+    CopyIfGiven(values, m_pData, m_pOwner, m_Style);
 }
 
 void CPushAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -235,7 +235,7 @@ bool CUnKnownAction::ReadSWF(CSWFStream* stream) {
 bool CUnKnownAction::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }
 
 void CUnKnownAction::SetData(const CDumpItem* data) {
-    if (data != nullptr) CopyInto(data, m_pData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
 }
 
 void CUnKnownAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

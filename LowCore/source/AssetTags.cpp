@@ -24,7 +24,7 @@ CAssetTag::CAssetTag(CSWFObject* owner, uint8_t style)
 CAssetTag::~CAssetTag() { delete m_pAssets; }
 
 void CAssetTag::SetAssets(const CAssetsItem* assets) {
-    if (assets != nullptr) CopyInto(assets, m_pAssets, m_pOwner, m_Style);
+    CopyIfGiven(assets, m_pAssets, m_pOwner, m_Style);
 }
 
 bool CAssetTag::ReadSWF(CSWFStream* stream) { return m_pAssets->ReadSWF(stream) && stream->GetDataRest() >= 0; }
@@ -42,7 +42,7 @@ CImportAssetsTag::CImportAssetsTag(CSWFObject* owner, uint8_t style)
 CImportAssetsTag::~CImportAssetsTag() { delete m_pURL; }
 
 void CImportAssetsTag::SetURL(const C0TrmStringItem* url) {
-    if (url != nullptr) CopyInto(url, m_pURL, m_pOwner, m_Style);
+    CopyIfGiven(url, m_pURL, m_pOwner, m_Style);
 }
 
 bool CImportAssetsTag::ReadSWF(CSWFStream* stream) { return m_pURL->ReadSWF(stream) && CAssetTag::ReadSWF(stream); }

@@ -23,7 +23,7 @@ CJPEGTablesTag::CJPEGTablesTag(CSWFObject* owner, uint8_t style)
 CJPEGTablesTag::~CJPEGTablesTag() { delete m_pJPEGData; }
 
 void CJPEGTablesTag::SetJPEGData(const CJPEGDataItem* data) {
-    if (data != nullptr) CopyInto(data, m_pJPEGData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style);
 }
 
 bool CJPEGTablesTag::ReadSWF(CSWFStream* stream) { return ReadBodyRest(m_pJPEGData, stream); }
@@ -43,7 +43,7 @@ CDefineBitsTag::CDefineBitsTag(CSWFObject* owner, uint8_t style)
 CDefineBitsTag::~CDefineBitsTag() { delete m_pJPEGData; }
 
 void CDefineBitsTag::SetJPEGData(const CJPEGDataItem* data) {
-    if (data != nullptr) CopyInto(data, m_pJPEGData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style);
 }
 
 bool CDefineBitsTag::ReadSWF(CSWFStream* stream) {
@@ -71,7 +71,7 @@ CDefineBitsJPEG2Tag::CDefineBitsJPEG2Tag(CSWFObject* owner, uint8_t style)
 CDefineBitsJPEG2Tag::~CDefineBitsJPEG2Tag() { delete m_pJPEGData; }
 
 void CDefineBitsJPEG2Tag::SetJPEGData(const CJPEGDataWithTableItem* data) {
-    if (data != nullptr) CopyInto(data, m_pJPEGData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style);
 }
 
 void CDefineBitsJPEG2Tag::CheckDataType() {
@@ -117,7 +117,7 @@ CDefineBitsJPEG3Tag::CDefineBitsJPEG3Tag(CSWFObject* owner, uint8_t style)
 CDefineBitsJPEG3Tag::~CDefineBitsJPEG3Tag() { delete m_pBitMapAlphaData; }
 
 void CDefineBitsJPEG3Tag::SetBitMapAlphaData(const CZDumpItem* data) {
-    if (data != nullptr) CopyInto(data, m_pBitMapAlphaData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pBitMapAlphaData, m_pOwner, m_Style);
 }
 
 bool CDefineBitsJPEG3Tag::ReadSWF(CSWFStream* stream) {
@@ -182,7 +182,7 @@ CBitsLossLessItem::CBitsLossLessItem(CSWFObject* owner, uint8_t style)
 CBitsLossLessItem::~CBitsLossLessItem() { delete m_pData; }
 
 void CBitsLossLessItem::SetData(const CZDumpItem* data) {
-    if (data != nullptr) CopyInto(data, m_pData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
 }
 
 bool CBitsLossLessItem::ReadSWF(CSWFStream* stream) {
@@ -223,7 +223,7 @@ CBitsLossLessTag::CBitsLossLessTag(CSWFObject* owner, uint8_t style)
 CBitsLossLessTag::~CBitsLossLessTag() { delete m_pBitsLossLess; }
 
 void CBitsLossLessTag::SetBitsLossLess(const CBitsLossLessItem* item) {
-    if (item != nullptr) CopyInto(item, m_pBitsLossLess, m_pOwner, m_Style);
+    CopyIfGiven(item, m_pBitsLossLess, m_pOwner, m_Style);
 }
 
 bool CBitsLossLessTag::ReadSWF(CSWFStream* stream) {

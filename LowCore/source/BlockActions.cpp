@@ -138,11 +138,11 @@ bool CDefineFunctionAction::WriteSWF(CSWFStream* stream) {
 }
 
 void CDefineFunctionAction::SetName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
 }
 
 void CDefineFunctionAction::SetParams(const C0TrmStringsItem* params) {
-    if (params != nullptr) CopyInto(params, m_pParams, m_pOwner, m_Style);
+    CopyIfGiven(params, m_pParams, m_pOwner, m_Style);
 }
 
 void CDefineFunctionAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -193,11 +193,11 @@ bool CDefineFunction2Action::WriteSWF(CSWFStream* stream) {
 }
 
 void CDefineFunction2Action::SetName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
 }
 
 void CDefineFunction2Action::SetParams(const CRegisterParamS* params) {
-    if (params != nullptr) CopyInto(params, m_pParams, m_pOwner, m_Style);
+    CopyIfGiven(params, m_pParams, m_pOwner, m_Style);
 }
 
 void CDefineFunction2Action::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -247,7 +247,7 @@ bool CTryAction::WriteSWF(CSWFStream* stream) {
 }
 
 void CTryAction::SetCatchName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pCatchName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pCatchName, m_pOwner, m_Style);
 }
 
 void CTryAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

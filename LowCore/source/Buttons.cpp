@@ -176,7 +176,7 @@ void CButtonCondActionItem::SetEmpty() {
 }
 
 void CButtonCondActionItem::SetActions(const CActionsItem* actions) {
-    if (actions != nullptr) CopyInto(actions, m_pActions, m_pOwner, m_Style);
+    CopyIfGiven(actions, m_pActions, m_pOwner, m_Style);
 }
 
 bool CButtonCondActionItem::ReadSWF(CSWFStream* stream) {
@@ -286,11 +286,11 @@ CDefineButtonTag::~CDefineButtonTag() {
 }
 
 void CDefineButtonTag::SetCharacters(const CButtonRecordsItem* characters) {
-    if (characters != nullptr) CopyInto(characters, m_pCharacters, m_pOwner, m_Style);
+    CopyIfGiven(characters, m_pCharacters, m_pOwner, m_Style);
 }
 
 void CDefineButtonTag::SetActions(const CActionsItem* actions) {
-    if (actions != nullptr) CopyInto(actions, m_pActions, m_pOwner, NoItemStyle);
+    CopyIfGiven(actions, m_pActions, m_pOwner, NoItemStyle);
 }
 
 bool CDefineButtonTag::ReadSWF(CSWFStream* stream) {
@@ -326,11 +326,11 @@ CDefineButton2Tag::~CDefineButton2Tag() {
 }
 
 void CDefineButton2Tag::SetCharacters(const CButtonRecordsItem* characters) {
-    if (characters != nullptr) CopyInto(characters, m_pCharacters, m_pOwner, m_Style);
+    CopyIfGiven(characters, m_pCharacters, m_pOwner, m_Style);
 }
 
 void CDefineButton2Tag::SetActions(const CButtonCondActionsItem* actions) {
-    if (actions != nullptr) CopyInto(actions, m_pActions, m_pOwner, m_Style);
+    CopyIfGiven(actions, m_pActions, m_pOwner, m_Style);
 }
 
 bool CDefineButton2Tag::ReadSWF(CSWFStream* stream) {
@@ -391,7 +391,7 @@ CDefineButtonCXFormTag::CDefineButtonCXFormTag(CSWFObject* owner, uint8_t style)
 CDefineButtonCXFormTag::~CDefineButtonCXFormTag() { delete m_pButtonColorTransform; }
 
 void CDefineButtonCXFormTag::SetButtonColorTransform(const CCXFormItem* transform) {
-    if (transform != nullptr) CopyInto(transform, m_pButtonColorTransform, m_pOwner, m_Style);
+    CopyIfGiven(transform, m_pButtonColorTransform, m_pOwner, m_Style);
 }
 
 bool CDefineButtonCXFormTag::ReadSWF(CSWFStream* stream) {
@@ -434,7 +434,7 @@ CDefineButtonSoundTag::~CDefineButtonSoundTag() {
 }
 
 void CDefineButtonSoundTag::SetButtonSoundInfo(CSoundInfoItem*& slot, const CSoundInfoItem* info) {
-    if (info != nullptr) CopyInto(info, slot, m_pOwner, m_Style);
+    CopyIfGiven(info, slot, m_pOwner, m_Style);
 }
 
 void CDefineButtonSoundTag::SetButtonSoundInfo0(const CSoundInfoItem* info) {

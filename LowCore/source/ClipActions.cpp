@@ -119,11 +119,11 @@ void CClipActionsRecordItem::SetEmpty() {
 }
 
 void CClipActionsRecordItem::SetEventFlags(const CClipEventFlagsItem* flags) {
-    if (flags != nullptr) CopyInto(flags, m_pEventFlags, m_pOwner, m_Style);
+    CopyIfGiven(flags, m_pEventFlags, m_pOwner, m_Style);
 }
 
 void CClipActionsRecordItem::SetActions(const CActionsItem* actions) {
-    if (actions != nullptr) CopyInto(actions, m_pActions, m_pOwner, m_Style);
+    CopyIfGiven(actions, m_pActions, m_pOwner, m_Style);
 }
 
 bool CClipActionsRecordItem::ReadSWF(CSWFStream* stream) {
@@ -184,11 +184,11 @@ CClipActionsItem::~CClipActionsItem() {
 }
 
 void CClipActionsItem::SetAllEventFlags(const CClipEventFlagsItem* flags) {
-    if (flags != nullptr) CopyInto(flags, m_pAllEventFlags, m_pOwner, m_Style);
+    CopyIfGiven(flags, m_pAllEventFlags, m_pOwner, m_Style);
 }
 
 void CClipActionsItem::SetClipActionsRecords(const CClipActionsRecordsItem* records) {
-    if (records != nullptr) CopyInto(records, m_pClipActionsRecords, m_pOwner, m_Style);
+    CopyIfGiven(records, m_pClipActionsRecords, m_pOwner, m_Style);
 }
 
 bool CClipActionsItem::ReadSWF(CSWFStream* stream) {

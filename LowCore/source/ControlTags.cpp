@@ -21,12 +21,6 @@ constexpr uint8_t FirstVersionWithAnchors = 6;
 
 bool Whole(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
 
-// Setters copy a non-null record into the child slot; null changes nothing.
-template <class T>
-void SetChild(const T* source, T*& child, CSWFObject* owner, uint8_t style) {
-    if (source != nullptr) CopyInto(source, child, owner, style);
-}
-
 }  // namespace
 
 // Frame label.
@@ -36,7 +30,7 @@ CFrameLabelTag::CFrameLabelTag(CSWFObject* owner, uint8_t style)
 
 CFrameLabelTag::~CFrameLabelTag() { delete m_pData; }
 
-void CFrameLabelTag::SetData(const C0TrmStringItem* label) { SetChild(label, m_pData, m_pOwner, m_Style); }
+void CFrameLabelTag::SetData(const C0TrmStringItem* label) { CopyIfGiven(label, m_pData, m_pOwner, m_Style); }
 
 void CFrameLabelTag::SetHasNamedAnchorFlag(bool hasAnchor) {
     if (hasAnchor == m_HasNamedAnchorFlag) return;
@@ -80,7 +74,7 @@ CSetBackGroundColorTag::CSetBackGroundColorTag(CSWFObject* owner, uint8_t style)
 
 CSetBackGroundColorTag::~CSetBackGroundColorTag() { delete m_pColor; }
 
-void CSetBackGroundColorTag::SetColor(const CColorItem* color) { SetChild(color, m_pColor, m_pOwner, m_Style); }
+void CSetBackGroundColorTag::SetColor(const CColorItem* color) { CopyIfGiven(color, m_pColor, m_pOwner, m_Style); }
 
 bool CSetBackGroundColorTag::ReadSWF(CSWFStream* stream) {
     m_pColor->m_HasAlpha = false;
@@ -183,7 +177,7 @@ CMetadataTag::CMetadataTag(CSWFObject* owner, uint8_t style)
 CMetadataTag::~CMetadataTag() { delete m_pMetadata; }
 
 void CMetadataTag::SetMetadata(const C0TrmStringItem* metadata) {
-    SetChild(metadata, m_pMetadata, m_pOwner, m_Style);
+    CopyIfGiven(metadata, m_pMetadata, m_pOwner, m_Style);
 }
 
 bool CMetadataTag::ReadSWF(CSWFStream* stream) { return m_pMetadata->ReadSWF(stream) && Whole(stream); }
@@ -202,7 +196,7 @@ CIdNameRecordItem::CIdNameRecordItem(CSWFObject* owner, uint8_t style)
 
 CIdNameRecordItem::~CIdNameRecordItem() { delete m_pName; }
 
-void CIdNameRecordItem::SetName(const C0TrmStringItem* name) { SetChild(name, m_pName, m_pOwner, m_Style); }
+void CIdNameRecordItem::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 bool CIdNameRecordItem::ReadSWF(CSWFStream* stream) {
     m_ID = stream->GetU16();
@@ -228,7 +222,7 @@ CEU32IdNameRecordItem::CEU32IdNameRecordItem(CSWFObject* owner, uint8_t style)
 
 CEU32IdNameRecordItem::~CEU32IdNameRecordItem() { delete m_pName; }
 
-void CEU32IdNameRecordItem::SetName(const C0TrmStringItem* name) { SetChild(name, m_pName, m_pOwner, m_Style); }
+void CEU32IdNameRecordItem::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 bool CEU32IdNameRecordItem::ReadSWF(CSWFStream* stream) {
     m_ID = stream->GetEncodedU32();
@@ -258,7 +252,7 @@ CSymbolClassTag::CSymbolClassTag(CSWFObject* owner, uint8_t style)
 
 CSymbolClassTag::~CSymbolClassTag() { delete m_pMap; }
 
-void CSymbolClassTag::SetMap(const CIdNameMapItem* map) { SetChild(map, m_pMap, m_pOwner, m_Style); }
+void CSymbolClassTag::SetMap(const CIdNameMapItem* map) { CopyIfGiven(map, m_pMap, m_pOwner, m_Style); }
 
 bool CSymbolClassTag::ReadSWF(CSWFStream* stream) { return m_pMap->ReadSWF(stream) && Whole(stream); }
 
@@ -282,11 +276,11 @@ CDefineSceneAndFrameLabelDataTag::~CDefineSceneAndFrameLabelDataTag() {
 }
 
 void CDefineSceneAndFrameLabelDataTag::SetSceneNames(const CEU32IdNameMapItem* names) {
-    SetChild(names, m_pSceneNames, m_pOwner, m_Style);
+    CopyIfGiven(names, m_pSceneNames, m_pOwner, m_Style);
 }
 
 void CDefineSceneAndFrameLabelDataTag::SetFrameNames(const CEU32IdNameMapItem* names) {
-    SetChild(names, m_pFrameNames, m_pOwner, m_Style);
+    CopyIfGiven(names, m_pFrameNames, m_pOwner, m_Style);
 }
 
 bool CDefineSceneAndFrameLabelDataTag::ReadSWF(CSWFStream* stream) {
@@ -312,7 +306,7 @@ CProtectTag::CProtectTag(CSWFObject* owner, uint8_t style)
 
 CProtectTag::~CProtectTag() { delete m_pData; }
 
-void CProtectTag::SetData(const CDumpItem* data) { SetChild(data, m_pData, m_pOwner, m_Style); }
+void CProtectTag::SetData(const CDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
 bool CProtectTag::ReadSWF(CSWFStream* stream) { return ReadBodyRest(m_pData, stream); }
 
@@ -354,7 +348,7 @@ CDefineBinaryDataTag::CDefineBinaryDataTag(CSWFObject* owner, uint8_t style)
 
 CDefineBinaryDataTag::~CDefineBinaryDataTag() { delete m_pData; }
 
-void CDefineBinaryDataTag::SetData(const CDumpItem* data) { SetChild(data, m_pData, m_pOwner, m_Style); }
+void CDefineBinaryDataTag::SetData(const CDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
 bool CDefineBinaryDataTag::ReadSWF(CSWFStream* stream) {
     m_CharacterID = stream->GetU16();

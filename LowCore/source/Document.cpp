@@ -26,7 +26,7 @@ void CHeaderItem::SetVersion(uint8_t version) {
 }
 
 void CHeaderItem::SetFrameRect(const CRectItem* rect) {
-    if (rect != nullptr) CopyInto(rect, m_pFrameRect, m_pOwner, m_Style);
+    CopyIfGiven(rect, m_pFrameRect, m_pOwner, m_Style);
 }
 
 void CHeaderItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -116,11 +116,11 @@ CSWF::~CSWF() {
 }
 
 void CSWF::SetHeader(const CHeaderItem* header) {
-    if (header != nullptr) CopyInto(header, m_pHeader, this, m_Style);
+    CopyIfGiven(header, m_pHeader, this, m_Style);
 }
 
 void CSWF::SetTags(const CTagsItem* tags) {
-    if (tags != nullptr) CopyInto(tags, m_pTags, this, m_Style);
+    CopyIfGiven(tags, m_pTags, this, m_Style);
 }
 
 void CSWF::SetTable(CSWFTable* table) {

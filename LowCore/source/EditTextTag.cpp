@@ -18,11 +18,11 @@ CDefineEditTextTag::~CDefineEditTextTag() {
 }
 
 void CDefineEditTextTag::SetBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pBounds, m_pOwner, m_Style);
 }
 
 void CDefineEditTextTag::SetVariableName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pVariableName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pVariableName, m_pOwner, m_Style);
 }
 
 void CDefineEditTextTag::SetHasText(bool hasText) { SetPresence(m_pInitialText, hasText, m_pOwner, m_Style); }

@@ -74,7 +74,7 @@ void CGradRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& co
 }
 
 void CGradRecordItem::SetColor(const CColorItem* color) {
-    if (color != nullptr) CopyInto(color, m_pColor, m_pOwner, m_Style);
+    CopyIfGiven(color, m_pColor, m_pOwner, m_Style);
 }
 
 // Gradients.
@@ -180,11 +180,11 @@ void CFillGradientItem::SetGradientType(uint8_t type) {
 }
 
 void CFillGradientItem::SetMatrix(const CMatrixItem* matrix) {
-    if (matrix != nullptr) CopyInto(matrix, m_pMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style);
 }
 
 void CFillGradientItem::SetGradient(const CGradientItem* gradient) {
-    if (gradient != nullptr) CopyInto(gradient, m_pGradient, m_pOwner, m_Style);
+    CopyIfGiven(gradient, m_pGradient, m_pOwner, m_Style);
 }
 
 CLinearGradientItem::CLinearGradientItem(CSWFObject* owner, uint8_t style) : CFillGradientItem(owner, style) {
@@ -225,7 +225,7 @@ void CFillBitMapItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& co
 }
 
 void CFillBitMapItem::SetMatrix(const CMatrixItem* matrix) {
-    if (matrix != nullptr) CopyInto(matrix, m_pMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style);
 }
 
 // Fill styles.

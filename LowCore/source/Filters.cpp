@@ -33,12 +33,7 @@ bool WriteColor(CColorItem* color, CSWFStream* stream) {
 }
 
 void CopyColor(const CColorItem* source, CColorItem*& child, CSWFObject* owner) {
-    if (source != nullptr) CopyInto(source, child, owner, FilterStyle);
-}
-
-void CopyList(const CSWFItemsDefineCountable* source, CSWFItemsDefineCountable*& child, CSWFObject* owner,
-              uint8_t style) {
-    if (source != nullptr) CopyInto(source, child, owner, style);
+    CopyIfGiven(source, child, owner, FilterStyle);
 }
 
 // Reads `count` elements of `classId` in `style` into the list, building it
@@ -246,11 +241,11 @@ CGradientFilter::~CGradientFilter() {
 }
 
 void CGradientFilter::SetColors(const CSWFItemsDefineCountable* colors) {
-    CopyList(colors, m_pColors, m_pOwner, FilterStyle);
+    CopyIfGiven(colors, m_pColors, m_pOwner, FilterStyle);
 }
 
 void CGradientFilter::SetRatios(const CSWFItemsDefineCountable* ratios) {
-    CopyList(ratios, m_pRatios, m_pOwner, m_Style);
+    CopyIfGiven(ratios, m_pRatios, m_pOwner, m_Style);
 }
 
 bool CGradientFilter::ReadSWF(CSWFStream* stream) {
@@ -302,7 +297,7 @@ CConvolutionFilter::~CConvolutionFilter() {
 }
 
 void CConvolutionFilter::SetMatrix(const CSWFItemsDefineCountable* matrix) {
-    CopyList(matrix, m_pMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style);
 }
 
 void CConvolutionFilter::SetDefaultColor(const CColorItem* color) { CopyColor(color, m_pDefaultColor, m_pOwner); }
@@ -353,7 +348,7 @@ void CConvolutionFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*&
 CColorMatrixFilter::~CColorMatrixFilter() { delete m_pMatrix; }
 
 void CColorMatrixFilter::SetMatrix(const CSWFItemsDefineCountable* matrix) {
-    CopyList(matrix, m_pMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style);
 }
 
 bool CColorMatrixFilter::ReadSWF(CSWFStream* stream) {

@@ -25,7 +25,7 @@ CFontInfoTag::CFontInfoTag(CSWFObject* owner, uint8_t style)
 CFontInfoTag::~CFontInfoTag() { delete m_pFontName; }
 
 void CFontInfoTag::SetFontName(const CPascalStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pFontName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pFontName, m_pOwner, m_Style);
 }
 
 bool CFontInfoTag::ReadSWF(CSWFStream* stream) {
@@ -82,7 +82,7 @@ CDefineFontInfoTag::CDefineFontInfoTag(CSWFObject* owner, uint8_t style)
 CDefineFontInfoTag::~CDefineFontInfoTag() { delete m_pCodeTable; }
 
 void CDefineFontInfoTag::SetCodeTable(const CFontCodeTableItem* table) {
-    if (table != nullptr) CopyInto(table, m_pCodeTable, m_pOwner, m_Style);
+    CopyIfGiven(table, m_pCodeTable, m_pOwner, m_Style);
 }
 
 bool CDefineFontInfoTag::ReadSWF(CSWFStream* stream) {
@@ -104,7 +104,7 @@ CDefineFontInfo2Tag::CDefineFontInfo2Tag(CSWFObject* owner, uint8_t style)
 CDefineFontInfo2Tag::~CDefineFontInfo2Tag() { delete m_pCodeTable; }
 
 void CDefineFontInfo2Tag::SetCodeTable(const CFontCodeTableItem* table) {
-    if (table != nullptr) CopyInto(table, m_pCodeTable, m_pOwner, m_Style);
+    CopyIfGiven(table, m_pCodeTable, m_pOwner, m_Style);
 }
 
 bool CDefineFontInfo2Tag::ReadSWF(CSWFStream* stream) {
@@ -138,11 +138,11 @@ CZoneDataItem::~CZoneDataItem() {
 }
 
 void CZoneDataItem::SetAlignmentCoordinate(const CFloat16* value) {
-    if (value != nullptr) CopyInto(value, m_pAlignmentCoordinate, m_pOwner, m_Style);
+    CopyIfGiven(value, m_pAlignmentCoordinate, m_pOwner, m_Style);
 }
 
 void CZoneDataItem::SetRange(const CFloat16* value) {
-    if (value != nullptr) CopyInto(value, m_pRange, m_pOwner, m_Style);
+    CopyIfGiven(value, m_pRange, m_pOwner, m_Style);
 }
 
 bool CZoneDataItem::ReadSWF(CSWFStream* stream) {
@@ -236,7 +236,7 @@ CDefineFontAlignZonesTag::CDefineFontAlignZonesTag(CSWFObject* owner, uint8_t st
 CDefineFontAlignZonesTag::~CDefineFontAlignZonesTag() { delete m_pZoneTable; }
 
 void CDefineFontAlignZonesTag::SetZoneTable(const CZoneTableItem* table) {
-    if (table != nullptr) CopyInto(table, m_pZoneTable, m_pOwner, m_Style);
+    CopyIfGiven(table, m_pZoneTable, m_pOwner, m_Style);
 }
 
 bool CDefineFontAlignZonesTag::ReadSWF(CSWFStream* stream) {
@@ -313,11 +313,11 @@ CDefineFontNameTag::~CDefineFontNameTag() {
 }
 
 void CDefineFontNameTag::SetName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
 }
 
 void CDefineFontNameTag::SetCopyright(const C0TrmStringItem* copyright) {
-    if (copyright != nullptr) CopyInto(copyright, m_pCopyright, m_pOwner, m_Style);
+    CopyIfGiven(copyright, m_pCopyright, m_pOwner, m_Style);
 }
 
 bool CDefineFontNameTag::ReadSWF(CSWFStream* stream) {

@@ -52,7 +52,7 @@ CDefineFontTag::CDefineFontTag(CSWFObject* owner, uint8_t style)
 CDefineFontTag::~CDefineFontTag() { delete m_pGlyphShapeTable; }
 
 void CDefineFontTag::SetGlyphShapeTable(const CGlyphShapeTableItem* table) {
-    if (table != nullptr) CopyInto(table, m_pGlyphShapeTable, m_pOwner, m_Style);
+    CopyIfGiven(table, m_pGlyphShapeTable, m_pOwner, m_Style);
 }
 
 bool CDefineFontTag::ReadSWF(CSWFStream* stream) {
@@ -138,11 +138,11 @@ void CDefineFont2Tag::SetLanguageCode(uint8_t code) {
 }
 
 void CDefineFont2Tag::SetFontName(const CPascalStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pFontName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pFontName, m_pOwner, m_Style);
 }
 
 void CDefineFont2Tag::SetCodeTable(const CFontCodeTableItem* table) {
-    if (table != nullptr) CopyInto(table, m_pCodeTable, m_pOwner, m_Style);
+    CopyIfGiven(table, m_pCodeTable, m_pOwner, m_Style);
 }
 
 void CDefineFont2Tag::SetFontAdvancedTable(const CFontTableAdvancedItem* table) {
@@ -295,7 +295,7 @@ CDefineFont4Tag::~CDefineFont4Tag() {
 }
 
 void CDefineFont4Tag::SetFontName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pFontName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pFontName, m_pOwner, m_Style);
 }
 
 void CDefineFont4Tag::SetHasData(bool hasData) {

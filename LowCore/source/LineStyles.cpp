@@ -37,7 +37,7 @@ void CLineStyleItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& cop
 }
 
 void CLineStyleItem::SetColor(const CColorItem* color) {
-    if (color != nullptr) CopyInto(color, m_pColor, m_pOwner, m_Style);
+    CopyIfGiven(color, m_pColor, m_pOwner, m_Style);
 }
 
 CLineStyle2Item::~CLineStyle2Item() { delete m_pFillType; }

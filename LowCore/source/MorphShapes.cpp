@@ -81,11 +81,11 @@ void CDefineMorphShapeTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject
 }
 
 void CDefineMorphShapeTag::SetStartBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pStartBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pStartBounds, m_pOwner, m_Style);
 }
 
 void CDefineMorphShapeTag::SetEndBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pEndBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pEndBounds, m_pOwner, m_Style);
 }
 
 void CDefineMorphShapeTag::SetMorphFillStyles(const CMorphFillStylesItem* styles) {
@@ -102,11 +102,11 @@ void CDefineMorphShapeTag::SetMorphLineStyles(const CMorphLineStylesItem* styles
 }
 
 void CDefineMorphShapeTag::SetStartEdges(const CShapeItem* edges) {
-    if (edges != nullptr) CopyInto(edges, m_pStartEdges, m_pOwner, m_Style);
+    CopyIfGiven(edges, m_pStartEdges, m_pOwner, m_Style);
 }
 
 void CDefineMorphShapeTag::SetEndEdges(const CShapeItem* edges) {
-    if (edges != nullptr) CopyInto(edges, m_pEndEdges, m_pOwner, m_Style);
+    CopyIfGiven(edges, m_pEndEdges, m_pOwner, m_Style);
 }
 
 CDefineMorphShape2Tag::CDefineMorphShape2Tag(CSWFObject* owner, uint8_t)
@@ -151,9 +151,9 @@ void CDefineMorphShape2Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObjec
 }
 
 void CDefineMorphShape2Tag::SetStartEdgeBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pStartEdgeBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pStartEdgeBounds, m_pOwner, m_Style);
 }
 
 void CDefineMorphShape2Tag::SetEndEdgeBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pEndEdgeBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pEndEdgeBounds, m_pOwner, m_Style);
 }

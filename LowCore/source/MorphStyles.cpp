@@ -47,10 +47,6 @@ CColorItem* NewMorphColor(CSWFObject* owner, uint8_t style) {
     return color;
 }
 
-void CopyMatrix(const CMatrixItem* matrix, CMatrixItem*& slot, CSWFObject* owner, uint8_t style) {
-    if (matrix != nullptr) CopyInto(matrix, slot, owner, style);
-}
-
 // MORPHLINESTYLE2 elements in style 4 only.
 int MorphLineStyleClass(uint8_t style) {
     return style == 4 ? ClassId::CMorphLineStyle2Item : ClassId::CMorphLineStyleItem;
@@ -210,15 +206,15 @@ void CMorphFillGradientItem::SetGradientType(uint8_t type) {
 }
 
 void CMorphFillGradientItem::SetStartMatrix(const CMatrixItem* matrix) {
-    CopyMatrix(matrix, m_pStartMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pStartMatrix, m_pOwner, m_Style);
 }
 
 void CMorphFillGradientItem::SetEndMatrix(const CMatrixItem* matrix) {
-    CopyMatrix(matrix, m_pEndMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pEndMatrix, m_pOwner, m_Style);
 }
 
 void CMorphFillGradientItem::SetGradient(const CMorphGradientItem* gradient) {
-    if (gradient != nullptr) CopyInto(gradient, m_pGradient, m_pOwner, m_Style);
+    CopyIfGiven(gradient, m_pGradient, m_pOwner, m_Style);
 }
 
 CMorphLinearGradientItem::CMorphLinearGradientItem(CSWFObject* owner, uint8_t style)
@@ -267,11 +263,11 @@ void CMorphFillBitMapItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject
 }
 
 void CMorphFillBitMapItem::SetStartMatrix(const CMatrixItem* matrix) {
-    CopyMatrix(matrix, m_pStartMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pStartMatrix, m_pOwner, m_Style);
 }
 
 void CMorphFillBitMapItem::SetEndMatrix(const CMatrixItem* matrix) {
-    CopyMatrix(matrix, m_pEndMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pEndMatrix, m_pOwner, m_Style);
 }
 
 // Morph fill styles.
@@ -421,7 +417,7 @@ void CMorphLineStyle2Item::SetHasFillFlag(bool flag) {
 }
 
 void CMorphLineStyle2Item::SetFillType(const CMorphFillStyleItem* fill) {
-    if (fill != nullptr) CopyInto(fill, m_pFillType, m_pOwner, m_Style);
+    CopyIfGiven(fill, m_pFillType, m_pOwner, m_Style);
 }
 
 bool CMorphLineStyle2Item::ReadSWF(CSWFStream* stream) {

@@ -8,7 +8,7 @@ CRegisterParam::CRegisterParam(CSWFObject* owner, uint8_t style)
 CRegisterParam::~CRegisterParam() { delete m_pTrmString; }
 
 void CRegisterParam::SetTrmString(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pTrmString, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pTrmString, m_pOwner, m_Style);
 }
 
 void CRegisterParam::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

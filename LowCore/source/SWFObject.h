@@ -65,6 +65,13 @@ void CopyInto(const T* source, T*& child, CSWFObject* owner, uint8_t style) {
     child = static_cast<T*>(slot);
 }
 
+// For setters whose null argument changes nothing: copies a given record
+// into the child slot.
+template <class T>
+void CopyIfGiven(const T* source, T*& child, CSWFObject* owner, uint8_t style) {
+    if (source != nullptr) CopyInto(source, child, owner, style);
+}
+
 class CSWFItem : public CSWFObject {
 public:
     using CSWFObject::CSWFObject;

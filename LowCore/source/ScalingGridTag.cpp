@@ -8,7 +8,7 @@ CDefineScalingGridTag::CDefineScalingGridTag(CSWFObject* owner, uint8_t style)
 CDefineScalingGridTag::~CDefineScalingGridTag() { delete m_pSplitter; }
 
 void CDefineScalingGridTag::SetSplitter(const CRectItem* splitter) {
-    if (splitter != nullptr) CopyInto(splitter, m_pSplitter, m_pOwner, m_Style);
+    CopyIfGiven(splitter, m_pSplitter, m_pOwner, m_Style);
 }
 
 bool CDefineScalingGridTag::ReadSWF(CSWFStream* stream) {

@@ -206,13 +206,13 @@ void CShapeWithStyleItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*
 }
 
 void CShapeWithStyleItem::SetFillStyles(const CFillStyleArrayItem* styles) {
-    if (styles != nullptr) CopyInto(styles, m_pFillStyles, m_pOwner, m_Style);
+    CopyIfGiven(styles, m_pFillStyles, m_pOwner, m_Style);
 }
 
 void CShapeWithStyleItem::SetLineStyles(const CLineStyleArrayItem* styles) {
-    if (styles != nullptr) CopyInto(styles, m_pLineStyles, m_pOwner, m_Style);
+    CopyIfGiven(styles, m_pLineStyles, m_pOwner, m_Style);
 }
 
 void CShapeWithStyleItem::SetShapeRecords(const CShapeItem* records) {
-    if (records != nullptr) CopyInto(records, m_pShapeRecords, m_pOwner, m_Style);
+    CopyIfGiven(records, m_pShapeRecords, m_pOwner, m_Style);
 }

@@ -76,11 +76,11 @@ void CStyleChangeRecordItem::SetStateNewStyles(bool state) {
 }
 
 void CStyleChangeRecordItem::SetFillStyles(const CFillStyleArrayItem* styles) {
-    if (styles != nullptr) CopyInto(styles, m_pFillStyles, m_pOwner, m_Style);
+    CopyIfGiven(styles, m_pFillStyles, m_pOwner, m_Style);
 }
 
 void CStyleChangeRecordItem::SetLineStyles(const CLineStyleArrayItem* styles) {
-    if (styles != nullptr) CopyInto(styles, m_pLineStyles, m_pOwner, m_Style);
+    CopyIfGiven(styles, m_pLineStyles, m_pOwner, m_Style);
 }
 
 bool CStyleChangeRecordItem::ReadSWF(CSWFStream* stream) {

@@ -43,11 +43,11 @@ void CShapeTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) co
 }
 
 void CShapeTag::SetShapeBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pShapeBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pShapeBounds, m_pOwner, m_Style);
 }
 
 void CShapeTag::SetShapeWithStyle(const CShapeWithStyleItem* shape) {
-    if (shape != nullptr) CopyInto(shape, m_pShapeWithStyle, m_pOwner, m_Style);
+    CopyIfGiven(shape, m_pShapeWithStyle, m_pOwner, m_Style);
 }
 
 CDefineShape4Tag::CDefineShape4Tag(CSWFObject* owner, uint8_t)
@@ -84,5 +84,5 @@ void CDefineShape4Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& c
 }
 
 void CDefineShape4Tag::SetEdgeBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pEdgeBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pEdgeBounds, m_pOwner, m_Style);
 }

@@ -109,7 +109,7 @@ CSoundDataItem::CSoundDataItem(CSWFObject* owner, uint8_t style)
 CSoundDataItem::~CSoundDataItem() { delete m_pData; }
 
 void CSoundDataItem::SetData(const CDumpItem* data) {
-    if (data != nullptr) CopyInto(data, m_pData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
 }
 
 bool CSoundDataItem::ReadSWF(CSWFStream* stream) { return ReadBodyRest(m_pData, stream); }
@@ -136,11 +136,11 @@ CAudioDataItem::~CAudioDataItem() {
 }
 
 void CAudioDataItem::SetSoundParameters(const CSoundParametersItem* parameters) {
-    if (parameters != nullptr) CopyInto(parameters, m_pSoundParameters, m_pOwner, m_Style);
+    CopyIfGiven(parameters, m_pSoundParameters, m_pOwner, m_Style);
 }
 
 void CAudioDataItem::SetSoundData(const CSoundDataItem* data) {
-    if (data != nullptr) CopyInto(data, m_pSoundData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pSoundData, m_pOwner, m_Style);
 }
 
 bool CAudioDataItem::ReadSWF(CSWFStream* stream) {
@@ -259,7 +259,7 @@ CDefineSoundTag::CDefineSoundTag(CSWFObject* owner, uint8_t style)
 CDefineSoundTag::~CDefineSoundTag() { delete m_pAudioData; }
 
 void CDefineSoundTag::SetAudioData(const CAudioDataItem* data) {
-    if (data != nullptr) CopyInto(data, m_pAudioData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pAudioData, m_pOwner, m_Style);
 }
 
 bool CDefineSoundTag::ReadSWF(CSWFStream* stream) {
@@ -292,11 +292,11 @@ CDefineSoundStreamHeadTag::~CDefineSoundStreamHeadTag() {
 }
 
 void CDefineSoundStreamHeadTag::SetPlayBackParameters(const CPlayBackParametersItem* parameters) {
-    if (parameters != nullptr) CopyInto(parameters, m_pPlayBackParameters, m_pOwner, m_Style);
+    CopyIfGiven(parameters, m_pPlayBackParameters, m_pOwner, m_Style);
 }
 
 void CDefineSoundStreamHeadTag::SetSoundParameters(const CSoundParametersItem* parameters) {
-    if (parameters != nullptr) CopyInto(parameters, m_pSoundParameters, m_pOwner, m_Style);
+    CopyIfGiven(parameters, m_pSoundParameters, m_pOwner, m_Style);
 }
 
 bool CDefineSoundStreamHeadTag::ReadSWF(CSWFStream* stream) {
@@ -323,7 +323,7 @@ CSoundStreamBlockTag::CSoundStreamBlockTag(CSWFObject* owner, uint8_t style)
 CSoundStreamBlockTag::~CSoundStreamBlockTag() { delete m_pSoundData; }
 
 void CSoundStreamBlockTag::SetSoundData(const CSoundDataItem* data) {
-    if (data != nullptr) CopyInto(data, m_pSoundData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pSoundData, m_pOwner, m_Style);
 }
 
 bool CSoundStreamBlockTag::ReadSWF(CSWFStream* stream) { return m_pSoundData->ReadSWF(stream); }
@@ -343,7 +343,7 @@ CStartSoundTag::CStartSoundTag(CSWFObject* owner, uint8_t style)
 CStartSoundTag::~CStartSoundTag() { delete m_pSoundInfo; }
 
 void CStartSoundTag::SetSoundInfo(const CSoundInfoItem* info) {
-    if (info != nullptr) CopyInto(info, m_pSoundInfo, m_pOwner, m_Style);
+    CopyIfGiven(info, m_pSoundInfo, m_pOwner, m_Style);
 }
 
 bool CStartSoundTag::ReadSWF(CSWFStream* stream) {
@@ -376,11 +376,11 @@ CStartSound2Tag::~CStartSound2Tag() {
 }
 
 void CStartSound2Tag::SetSoundClassName(const C0TrmStringItem* name) {
-    if (name != nullptr) CopyInto(name, m_pSoundClassName, m_pOwner, m_Style);
+    CopyIfGiven(name, m_pSoundClassName, m_pOwner, m_Style);
 }
 
 void CStartSound2Tag::SetSoundInfo(const CSoundInfoItem* info) {
-    if (info != nullptr) CopyInto(info, m_pSoundInfo, m_pOwner, m_Style);
+    CopyIfGiven(info, m_pSoundInfo, m_pOwner, m_Style);
 }
 
 bool CStartSound2Tag::ReadSWF(CSWFStream* stream) {

@@ -178,7 +178,7 @@ void CTextRecordType1Item::SetStyleFlagHasColor(bool hasColor) {
 }
 
 void CTextRecordType1Item::SetTextColor(const CColorItem* color) {
-    if (color != nullptr) CopyInto(color, m_pTextColor, m_pOwner, m_Style);
+    CopyIfGiven(color, m_pTextColor, m_pOwner, m_Style);
 }
 
 void CTextRecordType1Item::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -309,15 +309,15 @@ bool CTextTag::WriteSWF(CSWFStream* stream) {
 }
 
 void CTextTag::SetTextBounds(const CRectItem* bounds) {
-    if (bounds != nullptr) CopyInto(bounds, m_pTextBounds, m_pOwner, m_Style);
+    CopyIfGiven(bounds, m_pTextBounds, m_pOwner, m_Style);
 }
 
 void CTextTag::SetTextMatrix(const CMatrixItem* matrix) {
-    if (matrix != nullptr) CopyInto(matrix, m_pTextMatrix, m_pOwner, m_Style);
+    CopyIfGiven(matrix, m_pTextMatrix, m_pOwner, m_Style);
 }
 
 void CTextTag::SetTextRecords(const CTextRecordsItem* records) {
-    if (records != nullptr) CopyInto(records, m_pTextRecords, m_pOwner, m_Style);
+    CopyIfGiven(records, m_pTextRecords, m_pOwner, m_Style);
 }
 
 void CTextTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -60,7 +60,7 @@ CVideoFrameTag::CVideoFrameTag(CSWFObject* owner, uint8_t style)
 CVideoFrameTag::~CVideoFrameTag() { delete m_pVideoData; }
 
 void CVideoFrameTag::SetVideoData(const CDumpItem* data) {
-    if (data != nullptr) CopyInto(data, m_pVideoData, m_pOwner, m_Style);
+    CopyIfGiven(data, m_pVideoData, m_pOwner, m_Style);
 }
 
 bool CVideoFrameTag::ReadSWF(CSWFStream* stream) {
