@@ -151,11 +151,22 @@ TEST(CliRun, CommandLineMistakesStopBeforeAnyWork) {
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
 }
 
+TEST(CliRun, InfoShowsEachMoviesStatisticsBeforeAndAfter) {
+    TempFolder folder;
+    WriteFile(folder / "movie.swf", Movie(kUnknownTag));
+    const RunResult run = RunCli({"-q", "--info", (folder / "movie.swf").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* row : {"original", "optimised", "shapes", "actions", "pictures", "other", "file", "stored"})
+        EXPECT_NE(run.output.find(row), std::string::npos) << row << " in\n" << run.output;
+    const RunResult plain = RunCli({"-q", (folder / "movie.swf").string()});
+    EXPECT_EQ(plain.output.find("optimised"), std::string::npos);
+}
+
 TEST(CliRun, HelpExplainsEveryOption) {
     const RunResult run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--output-dir", "--suffix", "--preset", "--set", "--filters", "--list-parameters",
-                               "--quiet", "--help", "Exit status", "_opt"})
+                               "--info", "--quiet", "--help", "Exit status", "_opt"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

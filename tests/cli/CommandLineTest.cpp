@@ -8,7 +8,7 @@ ParsedCommandLine Parse(std::vector<std::string> arguments) { return ParseComman
 
 TEST(CommandLine, Options) {
     const ParsedCommandLine parsed = Parse({"a.swf", "-o", "out", "--suffix=", "-p", "Web", "-D", "Sounds=off", "--set",
-                                            "JPEGQuality=62.5", "--filters", "cancel", "-q", "--", "-b.swf"});
+                                            "JPEGQuality=62.5", "--filters", "cancel", "-q", "-i", "--", "-b.swf"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const CliOptions& o = *parsed.options;
     EXPECT_EQ(o.files, (std::vector<std::string>{"a.swf", "-b.swf"}));
@@ -21,12 +21,14 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(o.assignments[1].value, ParameterValue{62.5});
     EXPECT_EQ(o.filters, FilterChoice::Cancel);
     EXPECT_TRUE(o.quiet);
+    EXPECT_TRUE(o.showInfo);
 
     const ParsedCommandLine defaults = Parse({"movie.swf"});
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->suffix, "_opt");
     EXPECT_EQ(defaults.options->filters, FilterChoice::GoOn);
     EXPECT_TRUE(defaults.options->outputFolder.empty());
+    EXPECT_FALSE(defaults.options->showInfo);
     EXPECT_TRUE(Parse({"--help"}).options);
     EXPECT_TRUE(Parse({"--list-parameters"}).options);
 }
