@@ -471,8 +471,10 @@ bool CSWFStream::WriteFloat16(float value) {
     if (exponent >= 16) return WriteU16(sign | 0x7FFF);
     if (exponent < -14) {
         // Below the normal range: magnitudes from 2^-15 round to zero, smaller
-        // ones to the smallest normal value, as the splitting rule gives.
-        return WriteU16(exponent == -15 ? sign : static_cast<uint16_t>(sign | 0x0400));
+        // ones to the smallest normal value, as the splitting rule gives. Zero
+        // is written without its sign, as readers read a negative zero as +0,
+        // so that a value read and written comes back the same.
+        return WriteU16(exponent == -15 ? 0 : static_cast<uint16_t>(sign | 0x0400));
     }
     int mantissa = static_cast<int>(std::floor(static_cast<double>(fraction * 1024.0f) + 0.5)) - 1024;
     int field = exponent + 15;

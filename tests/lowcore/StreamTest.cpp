@@ -166,6 +166,7 @@ TEST(Stream, HalfFloats) {
         {65536.0f, {0xFF, 0x7F}}, {1.9999f, {0x00, 0x40}}, {0.0f, {0x00, 0x00}}, {-0.0f, {0x00, 0x00}},
         {1.0f, {0x00, 0x3C}},     {-2.0f, {0x00, 0xC0}},   {65504.0f, {0xFF, 0x7B}},
         {std::ldexp(1.0f, -20), {0x00, 0x04}},  // below the normal range: smallest normal value
+        {-std::ldexp(1.5f, -15), {0x00, 0x00}},  // rounds to zero, written without a sign
     };
     for (const auto& w : writes) {
         CSWFStream s;
