@@ -46,7 +46,9 @@ CGetURLAction::~CGetURLAction() {
     delete m_pTarget;
 }
 
-bool CGetURLAction::ReadSWF(CSWFStream* stream) { return m_pURL->ReadSWF(stream) && m_pTarget->ReadSWF(stream); }
+bool CGetURLAction::ReadSWF(CSWFStream* stream) {
+    return ReadAnnouncedString(m_pURL, stream) && ReadAnnouncedString(m_pTarget, stream);
+}
 bool CGetURLAction::WriteSWF(CSWFStream* stream) { return m_pURL->WriteSWF(stream) && m_pTarget->WriteSWF(stream); }
 
 void CGetURLAction::SetURL(const C0TrmStringItem* url) {
@@ -136,7 +138,7 @@ CSetTargetAction::CSetTargetAction(CSWFObject* owner, uint8_t style)
 
 CSetTargetAction::~CSetTargetAction() { delete m_pTargetName; }
 
-bool CSetTargetAction::ReadSWF(CSWFStream* stream) { return m_pTargetName->ReadSWF(stream); }
+bool CSetTargetAction::ReadSWF(CSWFStream* stream) { return ReadAnnouncedString(m_pTargetName, stream); }
 bool CSetTargetAction::WriteSWF(CSWFStream* stream) { return m_pTargetName->WriteSWF(stream); }
 
 void CSetTargetAction::SetTargetName(const C0TrmStringItem* name) {
@@ -153,7 +155,7 @@ CGoToLabelAction::CGoToLabelAction(CSWFObject* owner, uint8_t style)
 
 CGoToLabelAction::~CGoToLabelAction() { delete m_pLabelName; }
 
-bool CGoToLabelAction::ReadSWF(CSWFStream* stream) { return m_pLabelName->ReadSWF(stream); }
+bool CGoToLabelAction::ReadSWF(CSWFStream* stream) { return ReadAnnouncedString(m_pLabelName, stream); }
 bool CGoToLabelAction::WriteSWF(CSWFStream* stream) { return m_pLabelName->WriteSWF(stream); }
 
 void CGoToLabelAction::SetLabelName(const C0TrmStringItem* name) {

@@ -228,12 +228,12 @@ bool CTryAction::ReadSWF(CSWFStream* stream) {
     m_TrySize = stream->GetU16();
     m_CatchSize = stream->GetU16();
     m_FinallySize = stream->GetU16();
-    // An unreadable name shows in the overrun.
-    if (m_CatchInRegisterFlag)
+    if (m_CatchInRegisterFlag) {
         m_CatchRegister = stream->GetU8();
-    else
-        m_pCatchName->ReadSWF(stream);
-    return NotOverrun(stream);
+        return NotOverrun(stream);
+    }
+    // An unterminated name shows in the overrun.
+    return ReadAnnouncedString(m_pCatchName, stream) && NotOverrun(stream);
 }
 
 bool CTryAction::WriteSWF(CSWFStream* stream) {

@@ -32,12 +32,6 @@ constexpr uint8_t RGBAStyle = 4;
 
 uint8_t Bit(bool set, uint8_t bit) { return set ? bit : 0; }
 
-// A string that the flags announce must be there: at the end of the body it
-// would read as empty without consuming anything.
-bool ReadAnnouncedString(C0TrmStringItem* text, CSWFStream* stream) {
-    return stream->GetDataRest() > 0 && text->ReadSWF(stream);
-}
-
 bool Finished(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
 
 }  // namespace

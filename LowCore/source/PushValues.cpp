@@ -142,7 +142,9 @@ bool CPushArrayItems::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int) {
         return ItemReadSWF(stream, slot);
     }
     const int classId = type == FloatType ? FloatOrPropertyClass(stream) : ValueClasses[type];
-    return CreateItem(slot, classId) && ItemReadSWF(stream, slot);
+    if (!CreateItem(slot, classId)) return false;
+    if (classId == ClassId::CPOString) return ReadAnnouncedString(static_cast<CPOString*>(slot), stream);
+    return ItemReadSWF(stream, slot);
 }
 
 bool CPushArrayItems::PostSWFItem(CSWFStream* stream, CSWFItem* item) {

@@ -82,6 +82,10 @@ bool C0TrmStringItem::WriteSWF(CSWFStream* stream) {
     return m_pStream->ReadStream(stream, m_pStream->GetSize()) && stream->WriteU8(0);
 }
 
+bool ReadAnnouncedString(C0TrmStringItem* text, CSWFStream* stream) {
+    return stream->GetDataRest() > 0 && text->ReadSWF(stream);
+}
+
 bool CPascalStringItem::ReadSWF(CSWFStream* stream) {
     SetData(nullptr);
     const uint8_t length = stream->GetU8();

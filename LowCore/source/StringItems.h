@@ -43,6 +43,12 @@ public:
     bool WriteSWF(CSWFStream* stream) override;
 };
 
+// Reads a string that a flag, a type byte or the record layout says is
+// there. At the end of the data a string reads as empty without consuming
+// anything and would be written back one byte longer than it was read, so
+// there it fails.
+bool ReadAnnouncedString(C0TrmStringItem* text, CSWFStream* stream);
+
 class C0TrmStringsItem : public CSWFItemsWordCount {
 public:
     C0TrmStringsItem(CSWFObject* owner = nullptr, uint8_t style = NoItemStyle);

@@ -382,6 +382,25 @@ TEST_F(Actions, ActionsThatCannotBeReadAreKeptAsBytes) {
     EXPECT_EQ(Write(*list), script);
 }
 
+// A string operand whose record ends before it would read as empty and be
+// written one byte longer, moving every branch that crosses the record: such
+// records are kept as bytes. Empty strings that are there stay typed.
+TEST_F(Actions, StringOperandsMissingFromTheRecordAreKeptAsBytes) {
+    const Bytes script = Cat({Rec(0x83),                                  // GetURL without strings
+                              Rec(0x83, {'u', 0}),                        // GetURL without target
+                              Rec(0x8B),                                  // SetTarget without name
+                              Rec(0x8C),                                  // GoToLabel without label
+                              Rec(0x8F, {0x00, 0, 0, 0, 0, 0, 0}),        // Try without catch name
+                              Rec(0x96, {0x00}),                          // Push: string type, no string
+                              Rec(0x83, {0, 0}), Rec(0x8B, {0}), kEnd});  // empty strings present
+    Read(script);
+    ASSERT_EQ(list->GetSize(), 8);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Id(i), ClassId::CUnKnownAction) << i;
+    EXPECT_EQ(Id(6), ClassId::CGetURLAction);
+    EXPECT_EQ(Id(7), ClassId::CSetTargetAction);
+    EXPECT_EQ(Write(*list), script);
+}
+
 // With a branch kept as read, every record keeps its read size, so
 // the kept offset still reaches the same byte; the copy does the same.
 TEST_F(Actions, BranchesKeptAsReadKeepEveryRecordSize) {
