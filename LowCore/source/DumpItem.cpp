@@ -71,7 +71,11 @@ bool CZDumpItem::SetCompressed(bool compressed) {
         Report(MessageCode::NoOutEstimate, 0, MessageLevel::Error);
         return false;
     }
-    if (!DeCompressComplete(m_pStream, size, m_OutEstimate)) {
+    // A block holds what its owner expects: what inflates far beyond that
+    // (the work area the format's writers size from the expected size) is
+    // not this block's data, and is not allowed to take the memory.
+    const uint64_t limit = (static_cast<uint64_t>(size) + m_OutEstimate) * 2 + 66048;
+    if (!DeCompressComplete(m_pStream, size, m_OutEstimate, limit)) {
         Report(MessageCode::CantDecompress, 0, MessageLevel::Warning);
         return false;
     }

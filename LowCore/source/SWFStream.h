@@ -162,5 +162,6 @@ bool CheckDataLow(CSWFObject* reporter, CSWFStream* stream);
 bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate);
 bool Compress(CSWFStream* stream, int64_t n);
 // Like DeCompress, but replaces the bytes only when they inflate to the end
-// of one valid zlib stream; otherwise nothing changes and the result is false.
-bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate);
+// of one valid zlib stream of at most `limit` bytes; otherwise nothing
+// changes and the result is false.
+bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit = UINT64_MAX);

@@ -76,13 +76,13 @@ uint64_t InflateCap(const CSWFStream* stream, uint32_t k) {
 
 namespace {
 
-bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepPartial) {
+bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepPartial, uint64_t limit) {
     if (stream == nullptr || n < 0) return false;
     const uint32_t k = BytesToReplace(stream, n);
     if (k == 0) return keepPartial;
     if (!stream->OwnsData()) return false;
     Inflated inflated;
-    if (!Inflate(stream->GetCurrent(), k, estimate, InflateCap(stream, k), inflated)) return false;
+    if (!Inflate(stream->GetCurrent(), k, estimate, std::min(InflateCap(stream, k), limit), inflated)) return false;
     if (!inflated.complete) {
         if (!keepPartial || inflated.bytes.empty()) return false;
         if (stream->m_pMessages != nullptr)
@@ -94,11 +94,11 @@ bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepP
 }  // namespace
 
 bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate) {
-    return InflateInPlace(stream, n, estimate, true);
+    return InflateInPlace(stream, n, estimate, true, UINT64_MAX);
 }
 
-bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate) {
-    return InflateInPlace(stream, n, estimate, false);
+bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit) {
+    return InflateInPlace(stream, n, estimate, false, limit);
 }
 
 bool Compress(CSWFStream* stream, int64_t n) {

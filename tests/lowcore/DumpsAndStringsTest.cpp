@@ -98,6 +98,22 @@ TEST_F(Dumps, BlockThatDoesNotInflateIsWrittenBackAsRead) {
     }
 }
 
+TEST_F(Dumps, BlockInflatingFarBeyondItsExpectedSizeStaysAsRead) {
+    // 10 MB of zeros deflate to about 10 KB; the owner expects 100 bytes.
+    const Bytes block = Deflated(Bytes(10 << 20, 0));
+    CSWFStream in;
+    Fill(in, block);
+    CZDumpItem dump(&document);
+    dump.m_OutEstimate = 100;
+    dump.SetReadingSize(in.GetSize());
+    ASSERT_TRUE(dump.ReadSWF(&in));
+    EXPECT_TRUE(dump.m_Compressed);
+    EXPECT_EQ(dump.GetData()->GetSize(), block.size());
+    CSWFStream out;
+    ASSERT_TRUE(dump.WriteSWF(&out));
+    EXPECT_EQ(Contents(out), block);
+}
+
 TEST_F(Dumps, Strings) {
     CSWFStream in;
     Fill(in, {'a', 'b', 'c', 0, 'x'});
