@@ -1,7 +1,5 @@
 #include "Filters.h"
 
-#include <initializer_list>
-
 #include "NumberItems.h"
 #include "SWFStream.h"
 
@@ -51,32 +49,62 @@ bool HasSize(const CSWFItemsDefineCountable* list, uint32_t size) {
     return list != nullptr && list->GetCount() == size;
 }
 
-// One-bit flags followed by the passes count close the shadow, glow and bevel
-// layouts.
-void ReadFlagsAndPasses(CSWFStream* stream, std::initializer_list<bool*> flags, uint8_t* passes, uint8_t passBits) {
-    for (bool* flag : flags) *flag = stream->GetBool();
-    *passes = static_cast<uint8_t>(stream->GetU(passBits));
+bool WriteFlag(CSWFStream* stream, bool flag) { return stream->WriteBits(flag ? 1 : 0, 1); }
+
+// Drop shadow, bevel and the two gradient filters end in one layout: blur,
+// angle, distance (16.16), strength (8.8), flags, passes. The bevel layouts
+// add an on-top flag, which takes one bit from the passes count.
+template <class Filter>
+constexpr bool HasOnTop = requires(Filter filter) {
+    filter.m_OnTop;
+};
+
+template <class Filter>
+constexpr uint8_t ShadowPassBits = HasOnTop<Filter> ? NarrowPasses : WidePasses;
+
+template <class Filter>
+void ReadShadowFields(CSWFStream* stream, Filter& filter) {
+    filter.m_BlurX = stream->GetFixed();
+    filter.m_BlurY = stream->GetFixed();
+    filter.m_Angle = stream->GetFixed();
+    filter.m_Distance = stream->GetFixed();
+    filter.m_Strength = stream->GetFixed8();
+    filter.m_InnerShadow = stream->GetBool();
+    filter.m_Knockout = stream->GetBool();
+    filter.m_CompositeSource = stream->GetBool();
+    if constexpr (HasOnTop<Filter>) filter.m_OnTop = stream->GetBool();
+    filter.m_Passes = static_cast<uint8_t>(stream->GetU(ShadowPassBits<Filter>));
 }
 
-bool WriteFlagsAndPasses(CSWFStream* stream, std::initializer_list<bool> flags, uint32_t passes, uint8_t passBits) {
-    for (bool flag : flags)
-        if (!stream->WriteBits(flag ? 1 : 0, 1)) return false;
-    return stream->WriteBits(passes, passBits);
+template <class Filter>
+bool WriteShadowFields(CSWFStream* stream, const Filter& filter) {
+    if (!stream->WriteFixed(filter.m_BlurX) || !stream->WriteFixed(filter.m_BlurY) ||
+        !stream->WriteFixed(filter.m_Angle) || !stream->WriteFixed(filter.m_Distance) ||
+        !stream->WriteFixed8(filter.m_Strength) || !WriteFlag(stream, filter.m_InnerShadow) ||
+        !WriteFlag(stream, filter.m_Knockout) || !WriteFlag(stream, filter.m_CompositeSource))
+        return false;
+    if constexpr (HasOnTop<Filter>)
+        if (!WriteFlag(stream, filter.m_OnTop)) return false;
+    return stream->WriteBits(filter.m_Passes, ShadowPassBits<Filter>);
 }
 
-// Blur, angle, distance (16.16) and strength (8.8) of the shadow-like filters.
-void ReadShadowGeometry(CSWFStream* stream, float* blurX, float* blurY, float* angle, float* distance,
-                        float* strength) {
-    *blurX = stream->GetFixed();
-    *blurY = stream->GetFixed();
-    *angle = stream->GetFixed();
-    *distance = stream->GetFixed();
-    *strength = stream->GetFixed8();
+template <class Filter>
+bool ShadowFieldsFit(const Filter& filter) {
+    return FitsUnsigned(filter.m_Passes, ShadowPassBits<Filter>);
 }
 
-bool WriteShadowGeometry(CSWFStream* stream, float blurX, float blurY, float angle, float distance, float strength) {
-    return stream->WriteFixed(blurX) && stream->WriteFixed(blurY) && stream->WriteFixed(angle) &&
-           stream->WriteFixed(distance) && stream->WriteFixed8(strength);
+template <class Filter>
+void CopyShadowFields(const Filter& from, Filter& to) {
+    to.m_BlurX = from.m_BlurX;
+    to.m_BlurY = from.m_BlurY;
+    to.m_Angle = from.m_Angle;
+    to.m_Distance = from.m_Distance;
+    to.m_Strength = from.m_Strength;
+    to.m_InnerShadow = from.m_InnerShadow;
+    to.m_Knockout = from.m_Knockout;
+    to.m_CompositeSource = from.m_CompositeSource;
+    if constexpr (HasOnTop<Filter>) to.m_OnTop = from.m_OnTop;
+    to.m_Passes = from.m_Passes;
 }
 
 // The filter id of a filter class, -1 for other classes.
@@ -95,17 +123,13 @@ void CDropShadowFilter::SetDropShadowColor(const CColorItem* color) { CopyColor(
 
 bool CDropShadowFilter::ReadSWF(CSWFStream* stream) {
     if (!ReadColor(m_pDropShadowColor, m_pOwner, stream)) return false;
-    ReadShadowGeometry(stream, &m_BlurX, &m_BlurY, &m_Angle, &m_Distance, &m_Strength);
-    ReadFlagsAndPasses(stream, {&m_InnerShadow, &m_Knockout, &m_CompositeSource}, &m_Passes, WidePasses);
+    ReadShadowFields(stream, *this);
     return Finished(stream);
 }
 
 bool CDropShadowFilter::WriteSWF(CSWFStream* stream) {
-    if (m_pDropShadowColor == nullptr || !FitsUnsigned(m_Passes, WidePasses)) return Refuse(this);
-    return WriteColor(m_pDropShadowColor, stream) &&
-           WriteShadowGeometry(stream, m_BlurX, m_BlurY, m_Angle, m_Distance, m_Strength) &&
-           WriteFlagsAndPasses(stream, {m_InnerShadow, m_Knockout, m_CompositeSource}, m_Passes, WidePasses) &&
-           Finished(stream);
+    if (m_pDropShadowColor == nullptr || !ShadowFieldsFit(*this)) return Refuse(this);
+    return WriteColor(m_pDropShadowColor, stream) && WriteShadowFields(stream, *this) && Finished(stream);
 }
 
 void CDropShadowFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -113,15 +137,7 @@ void CDropShadowFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& 
     auto* target = CopyTarget<CDropShadowFilter>(copy);
     if (target == nullptr) return;
     target->SetDropShadowColor(m_pDropShadowColor);
-    target->m_BlurX = m_BlurX;
-    target->m_BlurY = m_BlurY;
-    target->m_Angle = m_Angle;
-    target->m_Distance = m_Distance;
-    target->m_Strength = m_Strength;
-    target->m_InnerShadow = m_InnerShadow;
-    target->m_Knockout = m_Knockout;
-    target->m_CompositeSource = m_CompositeSource;
-    target->m_Passes = m_Passes;
+    CopyShadowFields(*this, *target);
 }
 
 // Blur.
@@ -162,16 +178,18 @@ bool CGlowFilter::ReadSWF(CSWFStream* stream) {
     m_BlurX = stream->GetFixed();
     m_BlurY = stream->GetFixed();
     m_Strength = stream->GetFixed8();
-    ReadFlagsAndPasses(stream, {&m_InnerGlow, &m_Knockout, &m_CompositeSource}, &m_Passes, WidePasses);
+    m_InnerGlow = stream->GetBool();
+    m_Knockout = stream->GetBool();
+    m_CompositeSource = stream->GetBool();
+    m_Passes = static_cast<uint8_t>(stream->GetU(WidePasses));
     return Finished(stream);
 }
 
 bool CGlowFilter::WriteSWF(CSWFStream* stream) {
     if (m_pGlowColor == nullptr || !FitsUnsigned(m_Passes, WidePasses)) return Refuse(this);
     return WriteColor(m_pGlowColor, stream) && stream->WriteFixed(m_BlurX) && stream->WriteFixed(m_BlurY) &&
-           stream->WriteFixed8(m_Strength) &&
-           WriteFlagsAndPasses(stream, {m_InnerGlow, m_Knockout, m_CompositeSource}, m_Passes, WidePasses) &&
-           Finished(stream);
+           stream->WriteFixed8(m_Strength) && WriteFlag(stream, m_InnerGlow) && WriteFlag(stream, m_Knockout) &&
+           WriteFlag(stream, m_CompositeSource) && stream->WriteBits(m_Passes, WidePasses) && Finished(stream);
 }
 
 void CGlowFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -200,19 +218,14 @@ void CBevelFilter::SetHighlightColor(const CColorItem* color) { CopyColor(color,
 
 bool CBevelFilter::ReadSWF(CSWFStream* stream) {
     if (!ReadColor(m_pShadowColor, m_pOwner, stream) || !ReadColor(m_pHighlightColor, m_pOwner, stream)) return false;
-    ReadShadowGeometry(stream, &m_BlurX, &m_BlurY, &m_Angle, &m_Distance, &m_Strength);
-    ReadFlagsAndPasses(stream, {&m_InnerShadow, &m_Knockout, &m_CompositeSource, &m_OnTop}, &m_Passes, NarrowPasses);
+    ReadShadowFields(stream, *this);
     return Finished(stream);
 }
 
 bool CBevelFilter::WriteSWF(CSWFStream* stream) {
-    if (m_pShadowColor == nullptr || m_pHighlightColor == nullptr || !FitsUnsigned(m_Passes, NarrowPasses))
-        return Refuse(this);
+    if (m_pShadowColor == nullptr || m_pHighlightColor == nullptr || !ShadowFieldsFit(*this)) return Refuse(this);
     return WriteColor(m_pShadowColor, stream) && WriteColor(m_pHighlightColor, stream) &&
-           WriteShadowGeometry(stream, m_BlurX, m_BlurY, m_Angle, m_Distance, m_Strength) &&
-           WriteFlagsAndPasses(stream, {m_InnerShadow, m_Knockout, m_CompositeSource, m_OnTop}, m_Passes,
-                               NarrowPasses) &&
-           Finished(stream);
+           WriteShadowFields(stream, *this) && Finished(stream);
 }
 
 void CBevelFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -221,16 +234,7 @@ void CBevelFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy)
     if (target == nullptr) return;
     target->SetShadowColor(m_pShadowColor);
     target->SetHighlightColor(m_pHighlightColor);
-    target->m_BlurX = m_BlurX;
-    target->m_BlurY = m_BlurY;
-    target->m_Angle = m_Angle;
-    target->m_Distance = m_Distance;
-    target->m_Strength = m_Strength;
-    target->m_InnerShadow = m_InnerShadow;
-    target->m_Knockout = m_Knockout;
-    target->m_CompositeSource = m_CompositeSource;
-    target->m_OnTop = m_OnTop;
-    target->m_Passes = m_Passes;
+    CopyShadowFields(*this, *target);
 }
 
 // Gradient glow and gradient bevel.
@@ -253,21 +257,17 @@ bool CGradientFilter::ReadSWF(CSWFStream* stream) {
     if (!ReadList(m_pColors, m_pOwner, FilterStyle, ClassId::CColorItem, m_NumColors, stream) ||
         !ReadList(m_pRatios, m_pOwner, m_Style, ClassId::CUInt8, m_NumColors, stream))
         return false;
-    ReadShadowGeometry(stream, &m_BlurX, &m_BlurY, &m_Angle, &m_Distance, &m_Strength);
-    ReadFlagsAndPasses(stream, {&m_InnerShadow, &m_Knockout, &m_CompositeSource, &m_OnTop}, &m_Passes, NarrowPasses);
+    ReadShadowFields(stream, *this);
     return Finished(stream);
 }
 
 bool CGradientFilter::WriteSWF(CSWFStream* stream) {
     // The one count byte serves both lists: it must tell the truth about each.
-    if (!HasSize(m_pColors, m_NumColors) || !HasSize(m_pRatios, m_NumColors) || !FitsUnsigned(m_Passes, NarrowPasses))
+    if (!HasSize(m_pColors, m_NumColors) || !HasSize(m_pRatios, m_NumColors) || !ShadowFieldsFit(*this))
         return Refuse(this);
     m_pColors->SetItemStyle(FilterStyle);
     return stream->WriteU8(m_NumColors) && m_pColors->WriteSWF(stream) && m_pRatios->WriteSWF(stream) &&
-           WriteShadowGeometry(stream, m_BlurX, m_BlurY, m_Angle, m_Distance, m_Strength) &&
-           WriteFlagsAndPasses(stream, {m_InnerShadow, m_Knockout, m_CompositeSource, m_OnTop}, m_Passes,
-                               NarrowPasses) &&
-           Finished(stream);
+           WriteShadowFields(stream, *this) && Finished(stream);
 }
 
 void CGradientFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -277,16 +277,7 @@ void CGradientFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& co
     target->m_NumColors = m_NumColors;
     target->SetColors(m_pColors);
     target->SetRatios(m_pRatios);
-    target->m_BlurX = m_BlurX;
-    target->m_BlurY = m_BlurY;
-    target->m_Angle = m_Angle;
-    target->m_Distance = m_Distance;
-    target->m_Strength = m_Strength;
-    target->m_InnerShadow = m_InnerShadow;
-    target->m_Knockout = m_Knockout;
-    target->m_CompositeSource = m_CompositeSource;
-    target->m_OnTop = m_OnTop;
-    target->m_Passes = m_Passes;
+    CopyShadowFields(*this, *target);
 }
 
 // Convolution.
@@ -324,8 +315,8 @@ bool CConvolutionFilter::WriteSWF(CSWFStream* stream) {
         return Refuse(this);
     return stream->WriteU8(m_MatrixX) && stream->WriteU8(m_MatrixY) && stream->WriteFloat(m_Divisor) &&
            stream->WriteFloat(m_Bias) && m_pMatrix->WriteSWF(stream) && WriteColor(m_pDefaultColor, stream) &&
-           stream->WriteBits(m_Reserved, ConvolutionReservedBits) && stream->WriteBits(m_Clamp ? 1 : 0, 1) &&
-           stream->WriteBits(m_PreserveAlpha ? 1 : 0, 1) && Finished(stream);
+           stream->WriteBits(m_Reserved, ConvolutionReservedBits) && WriteFlag(stream, m_Clamp) &&
+           WriteFlag(stream, m_PreserveAlpha) && Finished(stream);
 }
 
 void CConvolutionFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -393,7 +384,8 @@ bool CFilterItem::ReadSWF(CSWFStream* stream) {
     uint8_t id = 0;
     if (!stream->ReadU8(&id)) return false;
     SetFilterType(static_cast<TFilterType>(id));
-    // An unknown id (reported above) says nothing about the length of what follows.
+    // An unknown id (reported above) says nothing about the length of what
+    // follows.
     if (id > FilterGradientBevel || m_pFilter == nullptr) return false;
     m_pFilter->SetItemStyle(FilterStyle);
     return m_pFilter->ReadSWF(stream);
