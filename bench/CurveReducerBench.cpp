@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EdgeCounts.h"
+
 #include <cmath>
 #include <numbers>
 #include <memory>
@@ -59,19 +61,7 @@ void BM_CurveReducer(benchmark::State& state, unsigned mode)
 }
 
 // Approximation mode 0 (simplex area fit) and 2 (least-squares strip fit).
-BENCHMARK_CAPTURE(BM_CurveReducer, area_fit, 0u)
-    ->ArgName("edges")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_CurveReducer, strip_fit, 2u)
-    ->ArgName("edges")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_CurveReducer, area_fit, 0u)->Apply(EdgeCounts);
+BENCHMARK_CAPTURE(BM_CurveReducer, strip_fit, 2u)->Apply(EdgeCounts);
 
 } // namespace

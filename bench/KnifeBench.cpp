@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EdgeCounts.h"
+
 #include <cmath>
 #include <numbers>
 #include <memory>
@@ -97,19 +99,7 @@ void BM_KnifeSquareGrids(benchmark::State& state)
     state.counters["edges_out"] = double(out);
 }
 
-BENCHMARK(BM_KnifeOverlappingOutlines)
-    ->ArgName("edges")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_KnifeSquareGrids)
-    ->ArgName("edges")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_KnifeOverlappingOutlines)->Apply(EdgeCounts);
+BENCHMARK(BM_KnifeSquareGrids)->Apply(EdgeCounts);
 
 } // namespace
