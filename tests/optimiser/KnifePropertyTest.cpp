@@ -1,4 +1,5 @@
 #include "KnifeHarness.h"
+#include "PathPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +13,7 @@ namespace {
 
 using Path = std::vector<PathEdge>;
 
-struct Point {
-    double x, y;
-};
 using Polyline = std::vector<Point>;
-
-// The outline of a subpath as a fine polyline from its anchor.
-Polyline flatten(Point start, const Path& path)
-{
-    Polyline out = {start};
-    for (const PathEdge& e : path) {
-        const Point end = {start.x + e.adx, start.y + e.ady};
-        if (e.quad) {
-            const Point k = {start.x + e.cdx, start.y + e.cdy};
-            for (int i = 1; i < 32; ++i) {
-                const double t = i / 32.0, u = 1 - t;
-                out.push_back({u * u * start.x + 2 * t * u * k.x + t * t * end.x,
-                               u * u * start.y + 2 * t * u * k.y + t * t * end.y});
-            }
-        }
-        out.push_back(end);
-        start = end;
-    }
-    return out;
-}
 
 // Winding number of a closed polyline (last point joined to the first).
 int winding(const Polyline& loop, Point p)

@@ -1,3 +1,4 @@
+#include "PathPoints.h"
 #include "ReducerHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 namespace {
 
 using Path = std::vector<PathEdge>;
-
-struct Point {
-    double x, y;
-    bool operator==(const Point&) const = default;
-};
 
 // A random path mixing long and short lines and wide and tight curves.
 Path randomPath(std::mt19937& rng, int edges)
@@ -59,26 +55,6 @@ std::vector<Point> vertices(Point start, const Path& path)
     for (const PathEdge& e : path) {
         start = {start.x + e.adx, start.y + e.ady};
         out.push_back(start);
-    }
-    return out;
-}
-
-// The path as a fine polyline.
-std::vector<Point> flatten(Point start, const Path& path)
-{
-    std::vector<Point> out = {start};
-    for (const PathEdge& e : path) {
-        const Point end = {start.x + e.adx, start.y + e.ady};
-        if (e.quad) {
-            const Point k = {start.x + e.cdx, start.y + e.cdy};
-            for (int i = 1; i < 32; ++i) {
-                const double t = i / 32.0, u = 1 - t;
-                out.push_back({u * u * start.x + 2 * t * u * k.x + t * t * end.x,
-                               u * u * start.y + 2 * t * u * k.y + t * t * end.y});
-            }
-        }
-        out.push_back(end);
-        start = end;
     }
     return out;
 }
