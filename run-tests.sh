@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 
+echo "== source layout =="
+bash scripts/check-format.sh
+
 jobs=$(nproc)
 for variant in release sanitize; do
     dir=build-ci-$variant

@@ -1,15 +1,14 @@
 // The curve reducer on one long generated path: a wavy ring of short lines
 // and curves, as a traced outline looks.
-#include "CurveReducer.h"
-
 #include <benchmark/benchmark.h>
 
-#include "EdgeCounts.h"
-
 #include <cmath>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <vector>
+
+#include "CurveReducer.h"
+#include "EdgeCounts.h"
 
 namespace {
 
@@ -18,8 +17,7 @@ struct Point {
 };
 
 // n + 1 points around a ring, about 20 twips apart, with a ripple.
-std::vector<Point> ring(int n)
-{
+std::vector<Point> ring(int n) {
     const double radius = 20.0 * n / (2 * std::numbers::pi);
     std::vector<Point> points;
     for (int i = 0; i <= n; ++i) {
@@ -30,8 +28,7 @@ std::vector<Point> ring(int n)
     return points;
 }
 
-void BM_CurveReducer(benchmark::State& state, unsigned mode)
-{
+void BM_CurveReducer(benchmark::State& state, unsigned mode) {
     const int n = int(state.range(0));
     const std::vector<Point> points = ring(n);
     std::unique_ptr<_rdc_t_, void (*)(_rdc_t_*)> rdc(rdcCreate(), rdcDemolish);
@@ -52,8 +49,7 @@ void BM_CurveReducer(benchmark::State& state, unsigned mode)
             else
                 rdcPutLine(rdc.get(), dx, dy);
         }
-        if (!rdcSimplify(rdc.get()))
-            state.SkipWithError("rdcSimplify failed");
+        if (!rdcSimplify(rdc.get())) state.SkipWithError("rdcSimplify failed");
         out = rdc->order.size();
     }
     state.SetComplexityN(n);
@@ -64,4 +60,4 @@ void BM_CurveReducer(benchmark::State& state, unsigned mode)
 BENCHMARK_CAPTURE(BM_CurveReducer, area_fit, 0u)->Apply(EdgeCounts);
 BENCHMARK_CAPTURE(BM_CurveReducer, strip_fit, 2u)->Apply(EdgeCounts);
 
-} // namespace
+}  // namespace

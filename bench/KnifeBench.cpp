@@ -1,15 +1,14 @@
 // The knife on generated shapes: two overlapping wavy outlines, and a grid
 // of squares over a shifted grid of squares.
-#include "Knife.h"
-
 #include <benchmark/benchmark.h>
 
-#include "EdgeCounts.h"
-
 #include <cmath>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <vector>
+
+#include "EdgeCounts.h"
+#include "Knife.h"
 
 namespace {
 
@@ -18,8 +17,7 @@ struct Point {
 };
 
 // A closed wavy ring of n edges around (cx, cy).
-std::vector<Point> wavyRing(int n, int cx, int cy)
-{
+std::vector<Point> wavyRing(int n, int cx, int cy) {
     const double radius = 20.0 * n / (2 * std::numbers::pi);
     std::vector<Point> points;
     for (int i = 0; i < n; ++i) {
@@ -30,8 +28,7 @@ std::vector<Point> wavyRing(int n, int cx, int cy)
     return points;
 }
 
-void putOutline(_knf_t_* knf, const std::vector<Point>& points)
-{
+void putOutline(_knf_t_* knf, const std::vector<Point>& points) {
     knfPutFillStyle0(knf, 1);
     knfPutAnchor(knf, points[0].x, points[0].y);
     for (size_t i = 1; i <= points.size(); ++i) {
@@ -42,16 +39,13 @@ void putOutline(_knf_t_* knf, const std::vector<Point>& points)
     knfFlush(knf);
 }
 
-size_t drain(_knf_t_* knf)
-{
+size_t drain(_knf_t_* knf) {
     size_t count = 0;
-    while (knfSucc(knf))
-        ++count;
+    while (knfSucc(knf)) ++count;
     return count;
 }
 
-void BM_KnifeOverlappingOutlines(benchmark::State& state)
-{
+void BM_KnifeOverlappingOutlines(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::vector<Point> upper = wavyRing(n / 2, 0, 0);
     const std::vector<Point> lower = wavyRing(n / 2, int(10.0 * n / (2 * std::numbers::pi)), 0);
@@ -70,8 +64,7 @@ void BM_KnifeOverlappingOutlines(benchmark::State& state)
     state.counters["edges_out"] = double(out);
 }
 
-void BM_KnifeSquareGrids(benchmark::State& state)
-{
+void BM_KnifeSquareGrids(benchmark::State& state) {
     // n / 8 squares in each of two layers; the lower grid is shifted by half
     // a square, so every lower square is partly hidden.
     const int n = int(state.range(0));
@@ -82,8 +75,7 @@ void BM_KnifeSquareGrids(benchmark::State& state)
     for (auto _ : state) {
         knfRestartPutting(knf.get());
         for (int i = 0; i < side; ++i)
-            for (int j = 0; j < side; ++j)
-                putOutline(knf.get(), square(100 * i, 100 * j));
+            for (int j = 0; j < side; ++j) putOutline(knf.get(), square(100 * i, 100 * j));
         knfFlushBody(knf.get());
         knfRestartGetting(knf.get());
         out = 0;
@@ -102,4 +94,4 @@ void BM_KnifeSquareGrids(benchmark::State& state)
 BENCHMARK(BM_KnifeOverlappingOutlines)->Apply(EdgeCounts);
 BENCHMARK(BM_KnifeSquareGrids)->Apply(EdgeCounts);
 
-} // namespace
+}  // namespace

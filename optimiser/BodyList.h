@@ -2,9 +2,9 @@
 // cells so that emptying and refilling it allocates nothing.
 #pragma once
 
-#include "KnifeRecords.h"
-
 #include <cstdint>
+
+#include "KnifeRecords.h"
 
 struct _kblsCell_t_ {
     _knfBody_t_ body;  // first member: a body pointer is a cell pointer

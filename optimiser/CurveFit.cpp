@@ -8,26 +8,20 @@ namespace {
 constexpr double kTiny = 1e-8;
 constexpr unsigned kLast = rdcSampleCount - 1;  // sample 16
 
-_geoNode2d_t_ quadAt(const _geoNode2d_t_& s, const _geoNode2d_t_& k, const _geoNode2d_t_& e, double t)
-{
+_geoNode2d_t_ quadAt(const _geoNode2d_t_& s, const _geoNode2d_t_& k, const _geoNode2d_t_& e, double t) {
     const double u = 1.0 - t;
     return {u * u * s.x + 2.0 * t * u * k.x + t * t * e.x, u * u * s.y + 2.0 * t * u * k.y + t * t * e.y};
 }
 
-_geoNode2d_t_ midpoint(const _geoNode2d_t_& a, const _geoNode2d_t_& b)
-{
+_geoNode2d_t_ midpoint(const _geoNode2d_t_& a, const _geoNode2d_t_& b) {
     return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
 }
 
-double cross(double ax, double ay, double bx, double by)
-{
-    return ax * by - ay * bx;
-}
+double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 // Twice the unsigned area of strip k (1 to 16) between the samples s and the
 // candidate points q.
-double stripArea(const _geoNode2d_t_* s, const _geoNode2d_t_* q, unsigned k)
-{
+double stripArea(const _geoNode2d_t_* s, const _geoNode2d_t_* q, unsigned k) {
     const _geoNode2d_t_& s0 = s[k - 1];
     const _geoNode2d_t_& s1 = s[k];
     const _geoNode2d_t_& q0 = q[k - 1];
@@ -36,10 +30,8 @@ double stripArea(const _geoNode2d_t_* s, const _geoNode2d_t_* q, unsigned k)
                      cross(s0.x - s1.x, s0.y - s1.y, q1.x - s1.x, q1.y - s1.y));
 }
 
-void candidatePoints(const _geoNode2d_t_* samples, const _geoNode2d_t_& control, _geoNode2d_t_* q)
-{
-    for (unsigned k = 0; k <= kLast; ++k)
-        q[k] = quadAt(samples[0], control, samples[kLast], double(k) / kLast);
+void candidatePoints(const _geoNode2d_t_* samples, const _geoNode2d_t_& control, _geoNode2d_t_* q) {
+    for (unsigned k = 0; k <= kLast; ++k) q[k] = quadAt(samples[0], control, samples[kLast], double(k) / kLast);
     q[0] = samples[0];
     q[kLast] = samples[kLast];
 }
@@ -47,8 +39,7 @@ void candidatePoints(const _geoNode2d_t_* samples, const _geoNode2d_t_& control,
 // Balanced sampling of two real segments: the samples follow each segment in
 // proportion to its length, sample `split` being the joint.
 unsigned sampleSegments(const _geoNode2d_t_* nodes, const _swfArea_t_& a, const _swfArea_t_& b,
-                        _geoNode2d_t_* samples)
-{
+                        _geoNode2d_t_* samples) {
     const double la = a.length;
     const double lb = b.length;
     const double share = std::floor(kLast * la / (la + lb) + 0.5);
@@ -64,50 +55,40 @@ unsigned sampleSegments(const _geoNode2d_t_* nodes, const _swfArea_t_& a, const 
     const _geoNode2d_t_& j = nodes[a.end];
     const _geoNode2d_t_& bk = nodes[b.control];
     const _geoNode2d_t_& be = nodes[b.end];
-    for (unsigned k = 0; k < split; ++k)
-        samples[k] = quadAt(as, ak, j, double(k) / split);
+    for (unsigned k = 0; k < split; ++k) samples[k] = quadAt(as, ak, j, double(k) / split);
     samples[0] = as;
     samples[split] = j;
-    for (unsigned k = split + 1; k < kLast; ++k)
-        samples[k] = quadAt(j, bk, be, double(k - split) / (kLast - split));
+    for (unsigned k = split + 1; k < kLast; ++k) samples[k] = quadAt(j, bk, be, double(k - split) / (kLast - split));
     samples[kLast] = be;
     return split;
 }
 
-double jointCosine(const _geoNode2d_t_& p, const _geoNode2d_t_& j, const _geoNode2d_t_& q)
-{
+double jointCosine(const _geoNode2d_t_& p, const _geoNode2d_t_& j, const _geoNode2d_t_& q) {
     return geo2ndot(&p, &j, &q) / (std::sqrt(geo2nnrm2(&p, &j) * geo2nnrm2(&j, &q)) + kTiny);
 }
 
 RdcFit fitControl(uint8_t mode, const _geoNode2d_t_* samples, const _geoNode2d_t_& areaGuess,
-                  const _geoNode2d_t_& stripGuess, double scale)
-{
-    if (mode == 0)
-        return rdcApproxByArea(samples, areaGuess, scale);
-    if (mode == 1)
-        return rdcApproxByDeviation(samples);
+                  const _geoNode2d_t_& stripGuess, double scale) {
+    if (mode == 0) return rdcApproxByArea(samples, areaGuess, scale);
+    if (mode == 1) return rdcApproxByDeviation(samples);
     return rdcApproxByArea0(samples, stripGuess);
 }
 
 // Downhill simplex (Nelder-Mead) over the control point.
 class Amoeba {
 public:
-    Amoeba(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) : m_samples(samples)
-    {
+    Amoeba(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) : m_samples(samples) {
         constexpr double kSin60 = 0.8660254037844386;
         m_u[0] = {guess.x - kSin60 * scale, guess.y - 0.5 * scale};
         m_u[1] = {guess.x + kSin60 * scale, guess.y - 0.5 * scale};
         m_u[2] = {guess.x, guess.y + scale};
-        for (int i = 0; i < 3; ++i)
-            m_f[i] = value(m_u[i]);
+        for (int i = 0; i < 3; ++i) m_f[i] = value(m_u[i]);
     }
 
-    RdcFit run()
-    {
+    RdcFit run() {
         for (unsigned steps = 0;; ++steps) {
             sort();
-            if ((m_f[2] - m_f[0]) / (m_f[2] + m_f[0] + kTiny) < 1e-5 || steps > 100)
-                break;
+            if ((m_f[2] - m_f[0]) / (m_f[2] + m_f[0] + kTiny) < 1e-5 || steps > 100) break;
             step();
         }
         return {m_u[0], m_f[0]};
@@ -116,30 +97,26 @@ public:
 private:
     double value(const _geoNode2d_t_& k) const { return rdcCalcDiffArea(m_samples, &k); }
 
-    void order(int i, int j)
-    {
+    void order(int i, int j) {
         if (m_f[i] > m_f[j]) {
             std::swap(m_u[i], m_u[j]);
             std::swap(m_f[i], m_f[j]);
         }
     }
 
-    void sort()
-    {
+    void sort() {
         order(0, 1);
         order(1, 2);
         order(0, 1);
     }
 
     // The point c * U2 + (1 - c) * m, with m the middle of U0 and U1.
-    _geoNode2d_t_ mirror(double c) const
-    {
+    _geoNode2d_t_ mirror(double c) const {
         const _geoNode2d_t_ m = midpoint(m_u[0], m_u[1]);
         return {c * m_u[2].x + (1.0 - c) * m.x, c * m_u[2].y + (1.0 - c) * m.y};
     }
 
-    void step()
-    {
+    void step() {
         _geoNode2d_t_ taken = mirror(-1.0);
         double takenValue = value(taken);
         if (m_f[0] > takenValue) {
@@ -164,10 +141,9 @@ private:
     double m_f[3];
 };
 
-} // namespace
+}  // namespace
 
-void rdcFillQuad(const _rdc_t_* rdc, _swfArea_t_* segment)
-{
+void rdcFillQuad(const _rdc_t_* rdc, _swfArea_t_* segment) {
     const _geoNode2d_t_* nodes = rdc->nodes->items;
     const _geoNode2d_t_& s = nodes[segment->start];
     const _geoNode2d_t_& k = nodes[segment->control];
@@ -184,8 +160,7 @@ void rdcFillQuad(const _rdc_t_* rdc, _swfArea_t_* segment)
     segment->straight = rdc->rectifyTolerance > 2.0 * std::fabs(chord - length) / (chord + length + kTiny) ? 1 : 0;
 }
 
-void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair)
-{
+void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) {
     const _geoNode2d_t_* nodes = rdc->nodes->items;
     const _swfArea_t_& sa = rdc->segments->items[a];
     const _swfArea_t_& sb = rdc->segments->items[b];
@@ -214,8 +189,7 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair)
         // the control point of the longer one...
         const _geoNode2d_t_& h = la > lb ? ca : cb;
         _geoNode2d_t_ smooth[rdcSampleCount];
-        for (unsigned k = 0; k < rdcSampleCount; ++k)
-            smooth[k] = quadAt(p, h, q, double(k) / kLast);
+        for (unsigned k = 0; k < rdcSampleCount; ++k) smooth[k] = quadAt(p, h, q, double(k) / kLast);
         smooth[0] = p;
         smooth[kLast] = q;
         fit = fitControl(rdc->approxMode, smooth, j, j, la + lb);
@@ -232,32 +206,27 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair)
     pair->closed = geo2nrel(&real[0], &real[kLast], kTiny) == 0 ? 1 : 0;
 }
 
-double rdcCalcDiffArea(const _geoNode2d_t_* samples, const _geoNode2d_t_* control)
-{
+double rdcCalcDiffArea(const _geoNode2d_t_* samples, const _geoNode2d_t_* control) {
     double areaA = 0.0;
     double areaB = 0.0;
     rdcCalcDiffAreaBySide(samples, control, kLast, &areaA, &areaB);
     return areaA;
 }
 
-void rdcCalcDiffAreaBySide(const _geoNode2d_t_* samples, const _geoNode2d_t_* control, unsigned split,
-                           double* areaA, double* areaB)
-{
+void rdcCalcDiffAreaBySide(const _geoNode2d_t_* samples, const _geoNode2d_t_* control, unsigned split, double* areaA,
+                           double* areaB) {
     _geoNode2d_t_ q[rdcSampleCount];
     candidatePoints(samples, *control, q);
     *areaA = 0.0;
     *areaB = 0.0;
-    for (unsigned k = 1; k <= kLast; ++k)
-        (k <= split ? *areaA : *areaB) += stripArea(samples, q, k);
+    for (unsigned k = 1; k <= kLast; ++k) (k <= split ? *areaA : *areaB) += stripArea(samples, q, k);
 }
 
-RdcFit rdcApproxByArea(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale)
-{
+RdcFit rdcApproxByArea(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) {
     return Amoeba(samples, guess, scale).run();
 }
 
-RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples)
-{
+RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples) {
     const _geoNode2d_t_& s0 = samples[0];
     const _geoNode2d_t_& s16 = samples[kLast];
     double sumX = 0.0;
@@ -277,8 +246,7 @@ RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples)
     return fit;
 }
 
-RdcFit rdcApproxByArea0(const _geoNode2d_t_* samples, _geoNode2d_t_ guess)
-{
+RdcFit rdcApproxByArea0(const _geoNode2d_t_* samples, _geoNode2d_t_ guess) {
     // g_k(K) = (Q((k-1)/16) - s_k) x (Q(k/16) - s_{k-1}) is twice the signed
     // area of strip k and affine in K: g0 + alpha K.x + beta K.y.
     const _geoNode2d_t_& s0 = samples[0];

@@ -20,8 +20,8 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair);
 // quadratic from sample 0 through the control point to sample 16.
 double rdcCalcDiffArea(const _geoNode2d_t_* samples, const _geoNode2d_t_* control);
 // The same, split into strips 1 to split and split + 1 to 16.
-void rdcCalcDiffAreaBySide(const _geoNode2d_t_* samples, const _geoNode2d_t_* control, unsigned split,
-                           double* areaA, double* areaB);
+void rdcCalcDiffAreaBySide(const _geoNode2d_t_* samples, const _geoNode2d_t_* control, unsigned split, double* areaA,
+                           double* areaB);
 
 // The three fits of the control point (approximation modes 0, 1, other).
 RdcFit rdcApproxByArea(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale);

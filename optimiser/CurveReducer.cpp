@@ -1,32 +1,26 @@
 #include "CurveReducer.h"
 
-#include "CurveFit.h"
-
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <new>
+#include <numbers>
+
+#include "CurveFit.h"
 
 namespace {
 
 // Heap order: the candidate of lowest cost on top, the earlier one on equal
 // costs, as a scan along the path would find it.
-bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y)
-{
-    if (x.cost != y.cost)
-        return x.cost > y.cost;
+bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
+    if (x.cost != y.cost) return x.cost > y.cost;
     return x.orderKey > y.orderKey;
 }
 
-double jointCosineLimit(const _rdc_t_* rdc)
-{
-    return std::cos(std::numbers::pi * rdc->jointAngleThreshold / 180.0);
-}
+double jointCosineLimit(const _rdc_t_* rdc) { return std::cos(std::numbers::pi * rdc->jointAngleThreshold / 180.0); }
 
 // Costs the pair (a, b) and stores it, over an older costing of the same
 // pair. Room for one more pair must have been reserved.
-_swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b)
-{
+_swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
     _swfPair_t_ pair;
     rdcFillPair(rdc, a, b, &pair);
     if (_spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &pair.key))
@@ -37,24 +31,20 @@ _swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b)
 }
 
 // Queues a pair when it may be merged at all; the queue has room reserved.
-void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair, double cosineLimit)
-{
-    if (!(pair.cost < rdc->deviation && pair.jointCosine < cosineLimit && !pair.closed))
-        return;
+void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair, double cosineLimit) {
+    if (!(pair.cost < rdc->deviation && pair.jointCosine < cosineLimit && !pair.closed)) return;
     rdc->queue.push_back({pair.cost, pair.area, rdc->orderKey[pair.key.a], pair.key});
     std::push_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
 }
 
-void unlink(_rdc_t_* rdc, uint32_t s)
-{
+void unlink(_rdc_t_* rdc, uint32_t s) {
     const uint32_t before = rdc->prev[s];
     const uint32_t after = rdc->next[s];
     if (before != rdcNone)
         rdc->next[before] = after;
     else
         rdc->head = after;
-    if (after != rdcNone)
-        rdc->prev[after] = before;
+    if (after != rdcNone) rdc->prev[after] = before;
     rdc->next[s] = rdcNone;
     rdc->prev[s] = rdcNone;
     --rdc->liveCount;
@@ -63,10 +53,8 @@ void unlink(_rdc_t_* rdc, uint32_t s)
 // The corner where the straight segments a and b would meet when the short
 // segment between them is dropped, if that is a small change.
 bool findCorner(const _rdc_t_* rdc, const _swfArea_t_& a, const _swfArea_t_& m, const _swfArea_t_& b,
-                _geoNode2d_t_* corner)
-{
-    if (!a.straight || !b.straight)
-        return false;
+                _geoNode2d_t_* corner) {
+    if (!a.straight || !b.straight) return false;
     if (a.length / (m.length + 1e-8) < rdc->cutOffRatio || b.length / (m.length + 1e-8) < rdc->cutOffRatio)
         return false;
     const _geoNode2d_t_* nodes = rdc->nodes->items;
@@ -78,33 +66,26 @@ bool findCorner(const _rdc_t_* rdc, const _swfArea_t_& a, const _swfArea_t_& m, 
     const double d2x = be.x - bs.x, d2y = be.y - bs.y;
     const double wx = bs.x - as.x, wy = bs.y - as.y;
     const double k = d1x * d2y - d1y * d2x;
-    if (std::fabs(k) < 1e-8)
-        return false;
+    if (std::fabs(k) < 1e-8) return false;
     const double t = (wx * d2y - wy * d2x) / k;
-    if (!(t >= 1.0))
-        return false;
+    if (!(t >= 1.0)) return false;
     const _geoNode2d_t_ x = {as.x + t * d1x, as.y + t * d1y};
-    if (geo2nnrm(&x, &ae) + geo2nnrm(&x, &bs) > 2.0 * geo2nnrm(&ae, &bs))
-        return false;
+    if (geo2nnrm(&x, &ae) + geo2nnrm(&x, &bs) > 2.0 * geo2nnrm(&ae, &bs)) return false;
     *corner = x;
     return true;
 }
 
-const _swfArea_t_* segmentAtCursor(const _rdc_t_* rdc)
-{
-    if (rdc->cursor >= rdc->order.size())
-        return nullptr;
+const _swfArea_t_* segmentAtCursor(const _rdc_t_* rdc) {
+    if (rdc->cursor >= rdc->order.size()) return nullptr;
     return &rdc->segments->items[rdc->order[rdc->cursor]];
 }
 
 template <class T>
-void release(std::vector<T>& v)
-{
+void release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
-void releaseWork(_rdc_t_* rdc)
-{
+void releaseWork(_rdc_t_* rdc) {
     release(rdc->order);
     release(rdc->next);
     release(rdc->prev);
@@ -115,13 +96,11 @@ void releaseWork(_rdc_t_* rdc)
     rdc->cursor = rdcNone;
 }
 
-} // namespace
+}  // namespace
 
-_rdc_t_* rdcCreate()
-{
+_rdc_t_* rdcCreate() {
     auto* rdc = new (std::nothrow) _rdc_t_();
-    if (!rdc)
-        return nullptr;
+    if (!rdc) return nullptr;
     if (!rdcEngage(rdc)) {
         delete rdc;
         return nullptr;
@@ -129,22 +108,19 @@ _rdc_t_* rdcCreate()
     return rdc;
 }
 
-int rdcEngage(_rdc_t_* rdc)
-{
+int rdcEngage(_rdc_t_* rdc) {
     *rdc = _rdc_t_();
     rdc->head = rdcNone;
     rdc->cursor = rdcNone;
     rdc->nodes = snoarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     rdc->segments = sararCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     rdc->pairs = spahaCreate(0xFFFFFFFFu);
-    if (rdc->nodes && rdc->segments && rdc->pairs)
-        return 1;
+    if (rdc->nodes && rdc->segments && rdc->pairs) return 1;
     rdcShutdown(rdc);
     return 0;
 }
 
-void rdcShutdown(_rdc_t_* rdc)
-{
+void rdcShutdown(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarDemolish(rdc->nodes);
     sararDemolish(rdc->segments);
@@ -154,78 +130,51 @@ void rdcShutdown(_rdc_t_* rdc)
     rdc->pairs = nullptr;
 }
 
-void rdcDemolish(_rdc_t_* rdc)
-{
-    if (!rdc)
-        return;
+void rdcDemolish(_rdc_t_* rdc) {
+    if (!rdc) return;
     rdcShutdown(rdc);
     delete rdc;
 }
 
-void rdcPutDeviation(_rdc_t_* rdc, double deviation)
-{
-    rdc->deviation = deviation;
-}
+void rdcPutDeviation(_rdc_t_* rdc, double deviation) { rdc->deviation = deviation; }
 
-void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees)
-{
-    rdc->jointAngleThreshold = degrees;
-}
+void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees) { rdc->jointAngleThreshold = degrees; }
 
-void rdcPutRectifyTolerance(_rdc_t_* rdc, double tolerance)
-{
-    rdc->rectifyTolerance = tolerance;
-}
+void rdcPutRectifyTolerance(_rdc_t_* rdc, double tolerance) { rdc->rectifyTolerance = tolerance; }
 
-void rdcPutCutOffRatio(_rdc_t_* rdc, double ratio)
-{
-    rdc->cutOffRatio = ratio;
-}
+void rdcPutCutOffRatio(_rdc_t_* rdc, double ratio) { rdc->cutOffRatio = ratio; }
 
-void rdcPutApproxMode(_rdc_t_* rdc, unsigned mode)
-{
-    rdc->approxMode = uint8_t(mode);
-}
+void rdcPutApproxMode(_rdc_t_* rdc, unsigned mode) { rdc->approxMode = uint8_t(mode); }
 
-void rdcRestartPutting(_rdc_t_* rdc)
-{
+void rdcRestartPutting(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarEmpty(rdc->nodes);
     sararEmpty(rdc->segments);
     spahaEmpty(rdc->pairs);
 }
 
-int rdcPutAnchor(_rdc_t_* rdc, int x, int y)
-{
+int rdcPutAnchor(_rdc_t_* rdc, int x, int y) {
     _geoNode2d_t_* node = snoarDirtyAppend(rdc->nodes);
-    if (!node)
-        return 0;
+    if (!node) return 0;
     *node = {double(x), double(y)};
     return 1;
 }
 
-int rdcPutLine(_rdc_t_* rdc, int dx, int dy)
-{
-    if (dx == 0 && dy == 0)
-        return 1;
+int rdcPutLine(_rdc_t_* rdc, int dx, int dy) {
+    if (dx == 0 && dy == 0) return 1;
     const double hx = dx / 2.0;
     const double hy = dy / 2.0;
     return rdcPutArea(rdc, hx, hy, dx - hx, dy - hy);
 }
 
-int rdcPutQuad(_rdc_t_* rdc, int cdx, int cdy, int adx, int ady)
-{
-    if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0)
-        return 1;
+int rdcPutQuad(_rdc_t_* rdc, int cdx, int cdy, int adx, int ady) {
+    if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0) return 1;
     return rdcPutArea(rdc, cdx, cdy, adx, ady);
 }
 
-int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady)
-{
-    if (rdc->nodes->count == 0)
-        return 0;
-    if (!snoarReserve(rdc->nodes, 2) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 1))
-        return 0;
+int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady) {
+    if (rdc->nodes->count == 0) return 0;
+    if (!snoarReserve(rdc->nodes, 2) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 1)) return 0;
     const uint32_t start = rdc->nodes->count - 1;
     const _geoNode2d_t_ p = rdc->nodes->items[start];
     const _geoNode2d_t_ k = {p.x + cdx, p.y + cdy};
@@ -235,28 +184,23 @@ int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady)
     *segment = {start, start + 1, start + 2, 0.0, 0};
     rdcFillQuad(rdc, segment);
     const uint32_t count = rdc->segments->count;
-    if (count >= 2)
-        storePair(rdc, count - 2, count - 1);
+    if (count >= 2) storePair(rdc, count - 2, count - 1);
     return 1;
 }
 
-int rdcSharpen(_rdc_t_* rdc)
-{
-    if (rdc->liveCount < 3)
-        return 1;
+int rdcSharpen(_rdc_t_* rdc) {
+    if (rdc->liveCount < 3) return 1;
     for (uint32_t a = rdc->head; a != rdcNone;) {
         const uint32_t m = rdc->next[a];
         const uint32_t b = m == rdcNone ? rdcNone : rdc->next[m];
-        if (b == rdcNone)
-            break;
+        if (b == rdcNone) break;
         _geoNode2d_t_ corner;
         const _swfArea_t_* segments = rdc->segments->items;
         if (!findCorner(rdc, segments[a], segments[m], segments[b], &corner)) {
             a = m;
             continue;
         }
-        if (!snoarReserve(rdc->nodes, 1) || !spahaReserve(rdc->pairs, 3))
-            return 0;
+        if (!snoarReserve(rdc->nodes, 1) || !spahaReserve(rdc->pairs, 3)) return 0;
         unlink(rdc, m);
         const uint32_t cornerNode = rdc->nodes->count;
         *snoarDirtyAppend(rdc->nodes) = corner;
@@ -269,26 +213,21 @@ int rdcSharpen(_rdc_t_* rdc)
         sb.start = cornerNode;
         storePair(rdc, a, b);
         // Moving the ends of a and b changes their other pairs as well.
-        if (rdc->prev[a] != rdcNone)
-            storePair(rdc, rdc->prev[a], a);
-        if (rdc->next[b] != rdcNone)
-            storePair(rdc, b, rdc->next[b]);
+        if (rdc->prev[a] != rdcNone) storePair(rdc, rdc->prev[a], a);
+        if (rdc->next[b] != rdcNone) storePair(rdc, b, rdc->next[b]);
         a = b;
     }
     return 1;
 }
 
-int rdcFindMinimalSubstitution(_rdc_t_* rdc)
-{
-    if (rdc->liveCount < 2)
-        return 0;
+int rdcFindMinimalSubstitution(_rdc_t_* rdc) {
+    if (rdc->liveCount < 2) return 0;
     while (!rdc->queue.empty()) {
         std::pop_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
         const RdcCandidate top = rdc->queue.back();
         rdc->queue.pop_back();
         // Pairs whose segments were merged since stay queued; skip them.
-        if (rdc->next[top.key.a] != top.key.b)
-            continue;
+        if (rdc->next[top.key.a] != top.key.b) continue;
         rdc->chosen = top.key;
         rdc->chosenArea = top.area;
         return 1;
@@ -296,10 +235,8 @@ int rdcFindMinimalSubstitution(_rdc_t_* rdc)
     return 0;
 }
 
-int rdcPerformSubstitution(_rdc_t_* rdc)
-{
-    if (!snoarReserve(rdc->nodes, 1) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 2))
-        return 0;
+int rdcPerformSubstitution(_rdc_t_* rdc) {
+    if (!snoarReserve(rdc->nodes, 1) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 2)) return 0;
     const _swfPair_t_ pair = spahaDirtyFind(rdc->pairs, &rdc->chosen)->pair;
     const uint32_t a = pair.key.a;
     const uint32_t b = pair.key.b;
@@ -321,28 +258,23 @@ int rdcPerformSubstitution(_rdc_t_* rdc)
         rdc->next[before] = merged;
     else
         rdc->head = merged;
-    if (after != rdcNone)
-        rdc->prev[after] = merged;
+    if (after != rdcNone) rdc->prev[after] = merged;
     rdc->next[a] = rdcNone;
     rdc->prev[a] = rdcNone;
 
     const double cosineLimit = jointCosineLimit(rdc);
-    if (before != rdcNone)
-        queuePair(rdc, storePair(rdc, before, merged), cosineLimit);
-    if (after != rdcNone)
-        queuePair(rdc, storePair(rdc, merged, after), cosineLimit);
+    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged), cosineLimit);
+    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after), cosineLimit);
     return 1;
 }
 
-int rdcSimplify(_rdc_t_* rdc)
-{
+int rdcSimplify(_rdc_t_* rdc) {
     try {
         // A second call goes on from the live segments of the first.
         std::vector<uint32_t> path = rdc->order;
         if (path.empty()) {
             path.resize(rdc->segments->count);
-            for (uint32_t i = 0; i < path.size(); ++i)
-                path[i] = i;
+            for (uint32_t i = 0; i < path.size(); ++i) path[i] = i;
         }
         const size_t live = path.size();
         const size_t slots = size_t(rdc->segments->count) + live;  // each merge adds one segment
@@ -376,45 +308,35 @@ int rdcSimplify(_rdc_t_* rdc)
 
         double sum = 0.0;
         while (rdcFindMinimalSubstitution(rdc) && sum + rdc->chosenArea < budget) {
-            if (!rdcPerformSubstitution(rdc))
-                return 0;
+            if (!rdcPerformSubstitution(rdc)) return 0;
             sum += rdc->chosenArea;
         }
 
         rdc->order.reserve(rdc->liveCount);
-        for (uint32_t s = rdc->head; s != rdcNone; s = rdc->next[s])
-            rdc->order.push_back(s);
+        for (uint32_t s = rdc->head; s != rdcNone; s = rdc->next[s]) rdc->order.push_back(s);
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
-void rdcRestartGetting(_rdc_t_* rdc)
-{
-    rdc->cursor = rdcNone;
-}
+void rdcRestartGetting(_rdc_t_* rdc) { rdc->cursor = rdcNone; }
 
-bool rdcSucc(_rdc_t_* rdc)
-{
+bool rdcSucc(_rdc_t_* rdc) {
     const uint32_t next = rdc->cursor + 1;  // wraps from "before the first" to 0
-    if (next >= rdc->order.size())
-        return false;
+    if (next >= rdc->order.size()) return false;
     rdc->cursor = next;
     return true;
 }
 
-int rdcGetKind(const _rdc_t_* rdc)
-{
+int rdcGetKind(const _rdc_t_* rdc) {
     const _swfArea_t_* segment = segmentAtCursor(rdc);
     return segment && !segment->straight ? 1 : 0;
 }
 
-int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady)
-{
+int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady) {
     const _swfArea_t_* segment = segmentAtCursor(rdc);
-    if (!segment)
-        return 0;
+    if (!segment) return 0;
     const _geoNode2d_t_* nodes = rdc->nodes->items;
     const _geoNode2d_t_& s = nodes[segment->start];
     const _geoNode2d_t_& k = nodes[segment->control];
@@ -425,11 +347,9 @@ int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady)
                : 0;
 }
 
-int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy)
-{
+int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy) {
     const _swfArea_t_* segment = segmentAtCursor(rdc);
-    if (!segment)
-        return 0;
+    if (!segment) return 0;
     const _geoNode2d_t_& s = rdc->nodes->items[segment->start];
     const _geoNode2d_t_& e = rdc->nodes->items[segment->end];
     return geo2nRoundedDelta(s.x, e.x, dx) && geo2nRoundedDelta(s.y, e.y, dy) ? 1 : 0;

@@ -9,11 +9,11 @@
 // output delta that does not fit in an int); nothing throws.
 #pragma once
 
-#include "GeoArrays.h"
-#include "PairHash.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "GeoArrays.h"
+#include "PairHash.h"
 
 // A pair that may be merged, queued by cost and then by path order.
 struct RdcCandidate {
@@ -24,18 +24,18 @@ struct RdcCandidate {
 };
 
 struct _rdc_t_ {
-    _snoar_t_* nodes;     // only appended
-    _sarar_t_* segments;  // only appended; merged segments leave the order
-    _spaha_t_* pairs;     // every pair ever costed
-    uint8_t approxMode;   // 0 area fit, 1 point fit, other strip fit
+    _snoar_t_* nodes;             // only appended
+    _sarar_t_* segments;          // only appended; merged segments leave the order
+    _spaha_t_* pairs;             // every pair ever costed
+    uint8_t approxMode;           // 0 area fit, 1 point fit, other strip fit
     std::vector<uint32_t> order;  // live segments in path order, set by rdcSimplify
     double deviation;             // twips
     double jointAngleThreshold;   // degrees
     double rectifyTolerance;      // relative
     double cutOffRatio;
-    double chosenArea;     // area of the pair chosen by the last search
+    double chosenArea;  // area of the pair chosen by the last search
     _swfPairKey_t_ chosen;
-    uint32_t cursor;       // position in the order, 0xFFFFFFFF before the first
+    uint32_t cursor;  // position in the order, 0xFFFFFFFF before the first
 
     // While simplifying: the live segments as a doubly linked list in path
     // order, and the queue of merge candidates (a binary heap).

@@ -9,10 +9,10 @@
 // copyable records.
 #pragma once
 
+#include <cstdint>
+
 #include "CurveReducerRecords.h"
 #include "KnifeRecords.h"
-
-#include <cstdint>
 
 template <class Element>
 struct GeoArray {

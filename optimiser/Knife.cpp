@@ -1,9 +1,9 @@
 #include "Knife.h"
 
-#include "KnifeClassify.h"
-
 #include <cmath>
 #include <new>
+
+#include "KnifeClassify.h"
 
 namespace {
 
@@ -11,29 +11,18 @@ namespace {
 // overflow and every position stays an exact integer.
 constexpr double kPositionLimit = 1099511627776.0;  // 2^40 twips
 
-bool withinLimit(double x, double y)
-{
-    return std::fabs(x) <= kPositionLimit && std::fabs(y) <= kPositionLimit;
-}
+bool withinLimit(double x, double y) { return std::fabs(x) <= kPositionLimit && std::fabs(y) <= kPositionLimit; }
 
-bool recording(const _knf_t_* knf)
-{
-    return knf->flushed == 0;
-}
+bool recording(const _knf_t_* knf) { return knf->flushed == 0; }
 
-bool reserve(_knf_t_* knf, unsigned edges, unsigned nodes)
-{
+bool reserve(_knf_t_* knf, unsigned edges, unsigned nodes) {
     return kearReserve(knf->edges, edges) && knarReserve(knf->nodes, nodes);
 }
 
-_knfVertex_t_ looseVertex(double x, double y)
-{
-    return {x, y, knfUnknown, knfNoNode};
-}
+_knfVertex_t_ looseVertex(double x, double y) { return {x, y, knfUnknown, knfNoNode}; }
 
 // The vertex's node, appended when it has none yet; room is reserved.
-uint32_t nodeOf(_knf_t_* knf, _knfVertex_t_* v)
-{
+uint32_t nodeOf(_knf_t_* knf, _knfVertex_t_* v) {
     if (v->node == knfNoNode) {
         v->node = knf->nodes->count;
         *knarDirtyAppend(knf->nodes) = {v->x, v->y};
@@ -41,8 +30,7 @@ uint32_t nodeOf(_knf_t_* knf, _knfVertex_t_* v)
     return v->node;
 }
 
-void appendEdge(_knf_t_* knf, uint32_t from, uint32_t to, const _knfNode_t_* control, uint8_t kind)
-{
+void appendEdge(_knf_t_* knf, uint32_t from, uint32_t to, const _knfNode_t_* control, uint8_t kind) {
     _knfEdge_t_ edge = {};
     edge.from = from;
     edge.to = to;
@@ -58,17 +46,14 @@ void appendEdge(_knf_t_* knf, uint32_t from, uint32_t to, const _knfNode_t_* con
 }
 
 // The open stretch ends at the pen: one straight edge replaces it.
-void appendShortcut(_knf_t_* knf)
-{
+void appendShortcut(_knf_t_* knf) {
     knfInsertEdge(knf, &knf->committed, &knf->pen, nullptr, knfKindShortcut);
     knf->committed = knf->pen;
 }
 
 // Recording mode: the edge goes in as it is, from the last node.
-int recordEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
-{
-    if (knf->nodes->count == 0)
-        return 0;
+int recordEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta) {
+    if (knf->nodes->count == 0) return 0;
     const _knfNode_t_ last = knf->nodes->items[knf->nodes->count - 1];
     _knfNode_t_ control = {};
     _knfNode_t_ end = {last.x + dx, last.y + dy};
@@ -76,8 +61,7 @@ int recordEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDel
         control = {last.x + controlDelta->x, last.y + controlDelta->y};
         end = {control.x + dx, control.y + dy};
     }
-    if (!withinLimit(control.x, control.y) || !withinLimit(end.x, end.y) || !reserve(knf, 1, 1))
-        return 0;
+    if (!withinLimit(control.x, control.y) || !withinLimit(end.x, end.y) || !reserve(knf, 1, 1)) return 0;
     *knarDirtyAppend(knf->nodes) = end;
     const uint32_t to = knf->nodes->count - 1;
     appendEdge(knf, to - 1, to, controlDelta ? &control : nullptr, knfKindOutside);
@@ -87,24 +71,21 @@ int recordEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDel
 // A quadratic whose chord is hidden is hidden as a whole only when its
 // control legs are hidden too and no outline node lies inside its control
 // triangle: the curve stays within that triangle.
-bool quadHidden(_knf_t_* knf, const _knfNode_t_& control)
-{
+bool quadHidden(_knf_t_* knf, const _knfNode_t_& control) {
     _knfVertex_t_ k = looseVertex(control.x, control.y);
     return knfLineLocation(knf, &knf->pen, &k) == knfInside && knfLineLocation(knf, &k, &knf->fed) == knfInside &&
            !knfTriangleHoldsNode(knf, &knf->pen, &k, &knf->fed);
 }
 
 // Keeps the fed edge, from the pen to the fed vertex.
-void keepEdge(_knf_t_* knf, const _knfNode_t_* control, uint8_t kind)
-{
+void keepEdge(_knf_t_* knf, const _knfNode_t_* control, uint8_t kind) {
     knfInsertEdge(knf, &knf->pen, &knf->fed, control, kind);
     knf->pen = knf->fed;
     knf->committed = knf->fed;
 }
 
 // Cutting mode: classify the edge from the pen and extend, cut or keep.
-int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
-{
+int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta) {
     _knfNode_t_ control = {};
     double endX = knf->pen.x + dx;
     double endY = knf->pen.y + dy;
@@ -113,8 +94,7 @@ int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
         endX = control.x + dx;
         endY = control.y + dy;
     }
-    if (!withinLimit(control.x, control.y) || !withinLimit(endX, endY) || !reserve(knf, 2, 3))
-        return 0;
+    if (!withinLimit(control.x, control.y) || !withinLimit(endX, endY) || !reserve(knf, 2, 3)) return 0;
     knf->fed = looseVertex(endX, endY);
     const uint32_t location = knfLineLocation(knf, &knf->pen, &knf->fed);
     const bool hidden = location == knfInside && (!controlDelta || quadHidden(knf, control));
@@ -141,13 +121,11 @@ int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
     return 1;
 }
 
-int feedEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
-{
+int feedEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta) {
     return recording(knf) ? recordEdge(knf, dx, dy, controlDelta) : cutEdge(knf, dx, dy, controlDelta);
 }
 
-void closeEdge(_knfEdge_t_* edge, const _knfNode_t_* nodes)
-{
+void closeEdge(_knfEdge_t_* edge, const _knfNode_t_* nodes) {
     const _knfNode_t_& from = nodes[edge->from];
     const _knfNode_t_& to = nodes[edge->to];
     edge->minX = std::fmin(from.x, to.x);
@@ -166,8 +144,7 @@ void closeEdge(_knfEdge_t_* edge, const _knfNode_t_* nodes)
 // Indexes the edges [from, to) as the next body. A grid that the closed
 // edges have outgrown is laid out anew over all of them, which keeps the
 // total work linear. Throws std::bad_alloc with the old index unchanged.
-void indexBody(_knf_t_* knf, uint32_t from, uint32_t to)
-{
+void indexBody(_knf_t_* knf, uint32_t from, uint32_t to) {
     const _knfNode_t_* nodes = knf->nodes->items;
     const _knfEdge_t_* edges = knf->edges->items;
     const uint32_t nodeCount = knf->nodes->count;
@@ -193,20 +170,16 @@ void indexBody(_knf_t_* knf, uint32_t from, uint32_t to)
     knf->index = std::move(fresh);
 }
 
-const _knfEdge_t_* edgeAtCursor(const _knf_t_* knf)
-{
-    if (knf->cursor == 0 || knf->cursor > knf->edges->count)
-        return nullptr;
+const _knfEdge_t_* edgeAtCursor(const _knf_t_* knf) {
+    if (knf->cursor == 0 || knf->cursor > knf->edges->count) return nullptr;
     return &knf->edges->items[knf->cursor - 1];
 }
 
-} // namespace
+}  // namespace
 
-_knf_t_* knfCreate()
-{
+_knf_t_* knfCreate() {
     auto* knf = new (std::nothrow) _knf_t_();
-    if (!knf)
-        return nullptr;
+    if (!knf) return nullptr;
     if (!knfEngage(knf)) {
         delete knf;
         return nullptr;
@@ -214,8 +187,7 @@ _knf_t_* knfCreate()
     return knf;
 }
 
-int knfEngage(_knf_t_* knf)
-{
+int knfEngage(_knf_t_* knf) {
     *knf = _knf_t_();
     knf->committed = looseVertex(0.0, 0.0);
     knf->pen = knf->committed;
@@ -223,14 +195,12 @@ int knfEngage(_knf_t_* knf)
     knf->nodes = knarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     knf->edges = kearCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     knf->bodies = kblsCreate();
-    if (knf->nodes && knf->edges && knf->bodies)
-        return 1;
+    if (knf->nodes && knf->edges && knf->bodies) return 1;
     knfShutdown(knf);
     return 0;
 }
 
-void knfShutdown(_knf_t_* knf)
-{
+void knfShutdown(_knf_t_* knf) {
     knf->index.reset();
     knarDemolish(knf->nodes);
     kearDemolish(knf->edges);
@@ -240,16 +210,13 @@ void knfShutdown(_knf_t_* knf)
     knf->bodies = nullptr;
 }
 
-void knfDemolish(_knf_t_* knf)
-{
-    if (!knf)
-        return;
+void knfDemolish(_knf_t_* knf) {
+    if (!knf) return;
     knfShutdown(knf);
     delete knf;
 }
 
-void knfRestartPutting(_knf_t_* knf)
-{
+void knfRestartPutting(_knf_t_* knf) {
     knarEmpty(knf->nodes);
     kearEmpty(knf->edges);
     kblsEmpty(knf->bodies);
@@ -259,64 +226,45 @@ void knfRestartPutting(_knf_t_* knf)
     knf->pending = 0;
 }
 
-void knfPutFillStyle0(_knf_t_* knf, unsigned style)
-{
-    knf->fill0 = style != 0 ? 1 : 0;
-}
+void knfPutFillStyle0(_knf_t_* knf, unsigned style) { knf->fill0 = style != 0 ? 1 : 0; }
 
-void knfPutFillStyle1(_knf_t_* knf, unsigned style)
-{
-    knf->fill1 = style != 0 ? 1 : 0;
-}
+void knfPutFillStyle1(_knf_t_* knf, unsigned style) { knf->fill1 = style != 0 ? 1 : 0; }
 
-int knfPutAnchor(_knf_t_* knf, int x, int y)
-{
+int knfPutAnchor(_knf_t_* knf, int x, int y) {
     if (recording(knf)) {
         _knfNode_t_* node = knarDirtyAppend(knf->nodes);
-        if (!node)
-            return 0;
+        if (!node) return 0;
         *node = {double(x), double(y)};
         return 1;
     }
-    if (!knfFlush(knf))
-        return 0;
+    if (!knfFlush(knf)) return 0;
     knf->committed = looseVertex(x, y);
     knf->pen = knf->committed;
     knf->pending = 0;
     return 1;
 }
 
-int knfPutLine(_knf_t_* knf, int dx, int dy)
-{
-    return feedEdge(knf, dx, dy, nullptr);
-}
+int knfPutLine(_knf_t_* knf, int dx, int dy) { return feedEdge(knf, dx, dy, nullptr); }
 
-int knfPutQuad(_knf_t_* knf, int cdx, int cdy, int adx, int ady)
-{
+int knfPutQuad(_knf_t_* knf, int cdx, int cdy, int adx, int ady) {
     const _knfNode_t_ controlDelta = {double(cdx), double(cdy)};
     return feedEdge(knf, adx, ady, &controlDelta);
 }
 
-int knfFlush(_knf_t_* knf)
-{
-    if (recording(knf) || !knf->pending)
-        return 1;
-    if (!reserve(knf, 1, 2))
-        return 0;
+int knfFlush(_knf_t_* knf) {
+    if (recording(knf) || !knf->pending) return 1;
+    if (!reserve(knf, 1, 2)) return 0;
     appendShortcut(knf);
     knf->pending = 0;
     return 1;
 }
 
-int knfFlushBody(_knf_t_* knf)
-{
-    if (!knfFlush(knf) || !kblsReserve(knf->bodies, 1))
-        return 0;
+int knfFlushBody(_knf_t_* knf) {
+    if (!knfFlush(knf) || !kblsReserve(knf->bodies, 1)) return 0;
     const uint32_t from = knf->flushed;
     const uint32_t to = knf->edges->count;
     if (to > from) {
-        for (uint32_t e = from; e < to; ++e)
-            closeEdge(&knf->edges->items[e], knf->nodes->items);
+        for (uint32_t e = from; e < to; ++e) closeEdge(&knf->edges->items[e], knf->nodes->items);
         try {
             indexBody(knf, from, to);
         } catch (const std::bad_alloc&) {
@@ -330,40 +278,30 @@ int knfFlushBody(_knf_t_* knf)
     return 1;
 }
 
-void knfRestartGetting(_knf_t_* knf)
-{
-    knf->cursor = knf->flushed;
-}
+void knfRestartGetting(_knf_t_* knf) { knf->cursor = knf->flushed; }
 
-int knfSucc(_knf_t_* knf)
-{
-    if (knf->cursor >= knf->edges->count)
-        return 0;
+int knfSucc(_knf_t_* knf) {
+    if (knf->cursor >= knf->edges->count) return 0;
     ++knf->cursor;
     return 1;
 }
 
-int knfGetKind(const _knf_t_* knf)
-{
+int knfGetKind(const _knf_t_* knf) {
     const _knfEdge_t_* edge = edgeAtCursor(knf);
     return edge && !edge->straight ? 1 : 0;
 }
 
-int knfGetLine(const _knf_t_* knf, int* dx, int* dy)
-{
+int knfGetLine(const _knf_t_* knf, int* dx, int* dy) {
     const _knfEdge_t_* edge = edgeAtCursor(knf);
-    if (!edge)
-        return 0;
+    if (!edge) return 0;
     const _knfNode_t_& from = knf->nodes->items[edge->from];
     const _knfNode_t_& to = knf->nodes->items[edge->to];
     return geo2nRoundedDelta(from.x, to.x, dx) && geo2nRoundedDelta(from.y, to.y, dy) ? 1 : 0;
 }
 
-int knfGetQuad(const _knf_t_* knf, int* cdx, int* cdy, int* adx, int* ady)
-{
+int knfGetQuad(const _knf_t_* knf, int* cdx, int* cdy, int* adx, int* ady) {
     const _knfEdge_t_* edge = edgeAtCursor(knf);
-    if (!edge)
-        return 0;
+    if (!edge) return 0;
     const _knfNode_t_& from = knf->nodes->items[edge->from];
     const _knfNode_t_& to = knf->nodes->items[edge->to];
     return geo2nRoundedDelta(from.x, edge->controlX, cdx) && geo2nRoundedDelta(from.y, edge->controlY, cdy) &&
@@ -372,8 +310,7 @@ int knfGetQuad(const _knf_t_* knf, int* cdx, int* cdy, int* adx, int* ady)
                : 0;
 }
 
-void knfInsertEdge(_knf_t_* knf, _knfVertex_t_* from, _knfVertex_t_* to, const _knfNode_t_* control, uint8_t kind)
-{
+void knfInsertEdge(_knf_t_* knf, _knfVertex_t_* from, _knfVertex_t_* to, const _knfNode_t_* control, uint8_t kind) {
     const uint32_t fromNode = nodeOf(knf, from);
     appendEdge(knf, fromNode, nodeOf(knf, to), control, kind);
 }

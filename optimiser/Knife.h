@@ -10,12 +10,12 @@
 // does not fit in an int); a failed call leaves the knife as it was.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "BodyList.h"
 #include "GeoArrays.h"
 #include "KnifeIndex.h"
-
-#include <cstdint>
-#include <memory>
 
 // Where a point lies against the closed bodies.
 enum : uint32_t {
@@ -42,10 +42,10 @@ struct _knf_t_ {
     uint32_t cursor;   // next edge to read
     uint8_t fill0;     // 1 when new edges have the side of fill style 0 filled
     uint8_t fill1;
-    uint8_t pending;   // a hidden stretch is open
-    _knfVertex_t_ committed;  // end of the last edge kept, or start of the open stretch
-    _knfVertex_t_ pen;        // end of the last edge fed
-    _knfVertex_t_ fed;        // end of the edge being fed
+    uint8_t pending;                    // a hidden stretch is open
+    _knfVertex_t_ committed;            // end of the last edge kept, or start of the open stretch
+    _knfVertex_t_ pen;                  // end of the last edge fed
+    _knfVertex_t_ fed;                  // end of the edge being fed
     std::unique_ptr<KnifeIndex> index;  // over the closed edges
 };
 

@@ -21,8 +21,7 @@ bool knfIsCrossByQuad(const _knfNode_t_* a, const _knfNode_t_* b, const _knfNode
 // Ray tests toward +x: add the edge's crossings to the counter (2 for a
 // crossing, +-1 where the ray meets an end point); true when v lies on the
 // edge. fill0 tells whether the side of fill style 0 is filled.
-bool knfLineFillVertex(const _knfNode_t_* p, const _knfNode_t_* q, bool fill0, const _knfNode_t_* v,
-                       int32_t* counter);
+bool knfLineFillVertex(const _knfNode_t_* p, const _knfNode_t_* q, bool fill0, const _knfNode_t_* v, int32_t* counter);
 bool knfQuadFillVertex(const _knfNode_t_* p, const _knfNode_t_* k, const _knfNode_t_* q, bool fill0,
                        const _knfNode_t_* v, int32_t* counter);
 

@@ -7,29 +7,24 @@ namespace {
 // Reserves room for n elements, at least doubling when it grows, so that
 // many small additions stay linear.
 template <class T>
-void makeRoom(std::vector<T>& v, size_t n)
-{
-    if (n > v.capacity())
-        v.reserve(std::max(n, 2 * v.capacity()));
+void makeRoom(std::vector<T>& v, size_t n) {
+    if (n > v.capacity()) v.reserve(std::max(n, 2 * v.capacity()));
 }
 
 // Makes room in each cell for as many new entries as the sorted list names it.
-void reserveCells(std::vector<std::vector<uint32_t>>& grid, const std::vector<size_t>& cells)
-{
+void reserveCells(std::vector<std::vector<uint32_t>>& grid, const std::vector<size_t>& cells) {
     for (size_t i = 0; i < cells.size();) {
         size_t j = i;
-        while (j < cells.size() && cells[j] == cells[i])
-            ++j;
+        while (j < cells.size() && cells[j] == cells[i]) ++j;
         auto& cell = grid[cells[i]];
         makeRoom(cell, cell.size() + (j - i));
         i = j;
     }
 }
 
-} // namespace
+}  // namespace
 
-KnifeIndex::KnifeIndex(const Box& box, uint32_t expectedEdges) : m_plannedEdges(expectedEdges)
-{
+KnifeIndex::KnifeIndex(const Box& box, uint32_t expectedEdges) : m_plannedEdges(expectedEdges) {
     const double width = std::fmax(box.maxX - box.minX, 0.0);
     const double height = std::fmax(box.maxY - box.minY, 0.0);
     const double n = std::max<uint32_t>(expectedEdges, 1);
@@ -45,24 +40,19 @@ KnifeIndex::KnifeIndex(const Box& box, uint32_t expectedEdges) : m_plannedEdges(
     m_nodeCells.resize(size_t(m_cols) * m_rows);
 }
 
-uint32_t KnifeIndex::clampCell(double v, uint32_t count)
-{
-    if (!(v >= 0.0))
-        return 0;
-    if (v >= double(count - 1))
-        return count - 1;
+uint32_t KnifeIndex::clampCell(double v, uint32_t count) {
+    if (!(v >= 0.0)) return 0;
+    if (v >= double(count - 1)) return count - 1;
     return uint32_t(v);
 }
 
-bool KnifeIndex::clipToRow(const _knfNode_t_& a, const _knfNode_t_& b, uint32_t row, double* xl, double* xh) const
-{
+bool KnifeIndex::clipToRow(const _knfNode_t_& a, const _knfNode_t_& b, uint32_t row, double* xl, double* xh) const {
     // Border rows reach to infinity, as positions beyond the grid clamp to them.
     const double bandLo = row == 0 ? -INFINITY : m_y0 + row * m_cell - m_pad;
     const double bandHi = row + 1 == m_rows ? INFINITY : m_y0 + (row + 1) * m_cell + m_pad;
     const double yl = std::fmax(std::fmin(a.y, b.y), bandLo);
     const double yh = std::fmin(std::fmax(a.y, b.y), bandHi);
-    if (yl > yh)
-        return false;
+    if (yl > yh) return false;
     if (a.y == b.y) {
         *xl = std::fmin(a.x, b.x);
         *xh = std::fmax(a.x, b.x);
@@ -76,20 +66,17 @@ bool KnifeIndex::clipToRow(const _knfNode_t_& a, const _knfNode_t_& b, uint32_t 
     return true;
 }
 
-void KnifeIndex::add(const _knfNode_t_* nodes, uint32_t nodeCount, const _knfEdge_t_* edges, uint32_t from,
-                     uint32_t to, uint32_t body)
-{
+void KnifeIndex::add(const _knfNode_t_* nodes, uint32_t nodeCount, const _knfEdge_t_* edges, uint32_t from, uint32_t to,
+                     uint32_t body) {
     // Gather (cell, item) entries first, then make room in every cell, then
     // commit: only the first two steps allocate.
     std::vector<std::pair<size_t, uint32_t>> edgeEntries;
     std::vector<std::pair<uint32_t, size_t>> nodeEntries;  // (node, cell)
     for (uint32_t e = from; e < to; ++e) {
         const _knfEdge_t_& edge = edges[e];
-        if ((edge.fill0 != 0) == (edge.fill1 != 0))
-            continue;
+        if ((edge.fill0 != 0) == (edge.fill1 != 0)) continue;
         auto put = [&](uint32_t row, uint32_t c0, uint32_t c1) {
-            for (uint32_t c = c0; c <= c1; ++c)
-                edgeEntries.emplace_back(size_t(row) * m_cols + c, e);
+            for (uint32_t c = c0; c <= c1; ++c) edgeEntries.emplace_back(size_t(row) * m_cols + c, e);
             return false;
         };
         if (edge.straight)
@@ -107,12 +94,10 @@ void KnifeIndex::add(const _knfNode_t_* nodes, uint32_t nodeCount, const _knfEdg
 
     std::vector<size_t> cellsUsed;
     cellsUsed.reserve(std::max(edgeEntries.size(), nodeEntries.size()));
-    for (const auto& entry : edgeEntries)
-        cellsUsed.push_back(entry.first);
+    for (const auto& entry : edgeEntries) cellsUsed.push_back(entry.first);
     reserveCells(m_edgeCells, cellsUsed);
     cellsUsed.clear();
-    for (const auto& entry : nodeEntries)
-        cellsUsed.push_back(entry.second);
+    for (const auto& entry : nodeEntries) cellsUsed.push_back(entry.second);
     std::sort(cellsUsed.begin(), cellsUsed.end());
     reserveCells(m_nodeCells, cellsUsed);
     const size_t edgeTotal = std::max<size_t>(m_bodyOfEdge.size(), to);
@@ -125,8 +110,7 @@ void KnifeIndex::add(const _knfNode_t_* nodes, uint32_t nodeCount, const _knfEdg
     makeRoom(m_tally.listed, bodies);
 
     // Commit; nothing below allocates.
-    for (const auto& entry : edgeEntries)
-        m_edgeCells[entry.first].push_back(entry.second);
+    for (const auto& entry : edgeEntries) m_edgeCells[entry.first].push_back(entry.second);
     m_nodeIndexed.resize(std::max<size_t>(m_nodeIndexed.size(), nodeCount), 0);
     for (const auto& entry : nodeEntries) {
         m_nodeCells[entry.second].push_back(entry.first);
@@ -139,24 +123,21 @@ void KnifeIndex::add(const _knfNode_t_* nodes, uint32_t nodeCount, const _knfEdg
     m_tally.flags.resize(bodies, 0);
 }
 
-void KnifeIndex::nextQuery()
-{
+void KnifeIndex::nextQuery() {
     if (++m_stamp == 0) {
         std::fill(m_edgeStamp.begin(), m_edgeStamp.end(), 0);
         m_stamp = 1;
     }
 }
 
-void KnifeIndex::Tally::touch(uint32_t body)
-{
+void KnifeIndex::Tally::touch(uint32_t body) {
     if (!(flags[body] & kListed)) {
         flags[body] |= kListed;
         listed.push_back(body);
     }
 }
 
-void KnifeIndex::Tally::clear()
-{
+void KnifeIndex::Tally::clear() {
     for (uint32_t body : listed) {
         counter[body] = 0;
         flags[body] = 0;

@@ -9,12 +9,12 @@
 // when later bodies reach beyond the first ones.
 #pragma once
 
-#include "KnifeRecords.h"
-
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "KnifeRecords.h"
 
 class KnifeIndex {
 public:
@@ -90,44 +90,37 @@ private:
 };
 
 template <class Visit>
-bool KnifeIndex::coverSegment(const _knfNode_t_& a, const _knfNode_t_& b, Visit visit) const
-{
+bool KnifeIndex::coverSegment(const _knfNode_t_& a, const _knfNode_t_& b, Visit visit) const {
     const uint32_t r0 = rowOf(std::fmin(a.y, b.y) - m_pad);
     const uint32_t r1 = rowOf(std::fmax(a.y, b.y) + m_pad);
     for (uint32_t r = r0; r <= r1; ++r) {
         double xl, xh;
-        if (clipToRow(a, b, r, &xl, &xh) && visit(r, colOf(xl - m_pad), colOf(xh + m_pad)))
-            return true;
+        if (clipToRow(a, b, r, &xl, &xh) && visit(r, colOf(xl - m_pad), colOf(xh + m_pad))) return true;
     }
     return false;
 }
 
 template <class Visit>
-bool KnifeIndex::coverBox(double minX, double minY, double maxX, double maxY, Visit visit) const
-{
+bool KnifeIndex::coverBox(double minX, double minY, double maxX, double maxY, Visit visit) const {
     const uint32_t r0 = rowOf(minY - m_pad);
     const uint32_t r1 = rowOf(maxY + m_pad);
     const uint32_t c0 = colOf(minX - m_pad);
     const uint32_t c1 = colOf(maxX + m_pad);
     for (uint32_t r = r0; r <= r1; ++r) {
-        if (visit(r, c0, c1))
-            return true;
+        if (visit(r, c0, c1)) return true;
     }
     return false;
 }
 
 template <class Visit>
-bool KnifeIndex::anyEdgeNear(const _knfNode_t_& a, const _knfNode_t_& b, Visit visit)
-{
+bool KnifeIndex::anyEdgeNear(const _knfNode_t_& a, const _knfNode_t_& b, Visit visit) {
     nextQuery();
     return coverSegment(a, b, [&](uint32_t row, uint32_t c0, uint32_t c1) {
         for (uint32_t c = c0; c <= c1; ++c) {
             for (uint32_t edge : m_edgeCells[size_t(row) * m_cols + c]) {
-                if (m_edgeStamp[edge] == m_stamp)
-                    continue;
+                if (m_edgeStamp[edge] == m_stamp) continue;
                 m_edgeStamp[edge] = m_stamp;
-                if (visit(edge))
-                    return true;
+                if (visit(edge)) return true;
             }
         }
         return false;
@@ -135,14 +128,12 @@ bool KnifeIndex::anyEdgeNear(const _knfNode_t_& a, const _knfNode_t_& b, Visit v
 }
 
 template <class Visit>
-void KnifeIndex::forEdgesRightOf(const _knfNode_t_& v, Visit visit)
-{
+void KnifeIndex::forEdgesRightOf(const _knfNode_t_& v, Visit visit) {
     nextQuery();
     const size_t row = rowOf(v.y);
     for (uint32_t c = colOf(v.x - m_pad); c < m_cols; ++c) {
         for (uint32_t edge : m_edgeCells[row * m_cols + c]) {
-            if (m_edgeStamp[edge] == m_stamp)
-                continue;
+            if (m_edgeStamp[edge] == m_stamp) continue;
             m_edgeStamp[edge] = m_stamp;
             visit(edge);
         }
@@ -150,8 +141,7 @@ void KnifeIndex::forEdgesRightOf(const _knfNode_t_& v, Visit visit)
 }
 
 template <class Visit>
-bool KnifeIndex::anyNodeNear(const _knfNode_t_& a, const _knfNode_t_& b, const _knfNode_t_& c, Visit visit) const
-{
+bool KnifeIndex::anyNodeNear(const _knfNode_t_& a, const _knfNode_t_& b, const _knfNode_t_& c, Visit visit) const {
     const uint32_t r0 = rowOf(std::fmin(a.y, std::fmin(b.y, c.y)) - m_pad);
     const uint32_t r1 = rowOf(std::fmax(a.y, std::fmax(b.y, c.y)) + m_pad);
     const std::pair<const _knfNode_t_*, const _knfNode_t_*> sides[3] = {{&a, &b}, {&b, &c}, {&c, &a}};
@@ -166,12 +156,10 @@ bool KnifeIndex::anyNodeNear(const _knfNode_t_& a, const _knfNode_t_& b, const _
                 hi = std::fmax(hi, xh);
             }
         }
-        if (lo > hi)
-            continue;
+        if (lo > hi) continue;
         for (uint32_t col = colOf(lo - m_pad), end = colOf(hi + m_pad); col <= end; ++col) {
             for (uint32_t node : m_nodeCells[size_t(r) * m_cols + col]) {
-                if (visit(node))
-                    return true;
+                if (visit(node)) return true;
             }
         }
     }

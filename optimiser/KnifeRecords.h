@@ -1,9 +1,9 @@
 // Records of the knife that its containers store.
 #pragma once
 
-#include "Geo2d.h"
-
 #include <cstdint>
+
+#include "Geo2d.h"
 
 typedef _geoNode2d_t_ _knfNode_t_;
 

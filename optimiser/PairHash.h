@@ -4,9 +4,9 @@
 // would not fit in 32 bits); a failed operation leaves the table as it was.
 #pragma once
 
-#include "CurveReducerRecords.h"
-
 #include <cstdint>
+
+#include "CurveReducerRecords.h"
 
 struct _spahaItm_t_ {
     uint32_t hash;

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ ninja-build pkg-config
+    cmake g++ ninja-build pkg-config clang-format
     clang libclang-rt-14-dev
     zlib1g-dev libplist-dev
     googletest libgtest-dev libbenchmark-dev

@@ -7,13 +7,9 @@ CDoAbcTag::CDoAbcTag(CSWFObject* owner, uint8_t style)
 
 CDoAbcTag::~CDoAbcTag() { delete m_pData; }
 
-void CDoAbcTag::SetData(const CDumpItem* data) {
-    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
-}
+void CDoAbcTag::SetData(const CDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
-bool CDoAbcTag::ReadSWF(CSWFStream* stream) {
-    return ReadBodyRest(m_pData, stream);
-}
+bool CDoAbcTag::ReadSWF(CSWFStream* stream) { return ReadBodyRest(m_pData, stream); }
 
 bool CDoAbcTag::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }
 
@@ -27,9 +23,7 @@ CDoAbc2Tag::CDoAbc2Tag(CSWFObject* owner, uint8_t style)
 
 CDoAbc2Tag::~CDoAbc2Tag() { delete m_pName; }
 
-void CDoAbc2Tag::SetName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
-}
+void CDoAbc2Tag::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 // A name without its terminator fails the tag: written back, it would gain one.
 bool CDoAbc2Tag::ReadSWF(CSWFStream* stream) {

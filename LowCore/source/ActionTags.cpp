@@ -13,9 +13,7 @@ bool CDoActionTag::ReadSWF(CSWFStream* stream) { return m_pActions->ReadSWF(stre
 
 bool CDoActionTag::WriteSWF(CSWFStream* stream) { return m_pActions->WriteSWF(stream); }
 
-void CDoActionTag::SetActions(const CActionsItem* actions) {
-    CopyIfGiven(actions, m_pActions, m_pOwner, NoItemStyle);
-}
+void CDoActionTag::SetActions(const CActionsItem* actions) { CopyIfGiven(actions, m_pActions, m_pOwner, NoItemStyle); }
 
 void CDoActionTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CTag::MakeCopy(owner, style, copy);

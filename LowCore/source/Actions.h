@@ -18,6 +18,7 @@ public:
 
 // Every class built from CPlainAction. CCharToMBASCIIAction has no action
 // code; the action list never reads one.
+// clang-format off
 inline constexpr std::array<int, 84> PlainActionIds = {
     ClassId::CAdd2Action,           ClassId::CAddAction,           ClassId::CAndAction,
     ClassId::CASCIIToCharAction,    ClassId::CBitAndAction,        ClassId::CBitLShiftAction,
@@ -48,3 +49,4 @@ inline constexpr std::array<int, 84> PlainActionIds = {
     ClassId::CToggleQualityAction,  ClassId::CToIntegerAction,     ClassId::CToNumberAction,
     ClassId::CToStringAction,       ClassId::CTraceAction,         ClassId::CTypeOfAction,
 };
+// clang-format on

@@ -15,6 +15,7 @@ constexpr uint8_t FirstCodeWithBody = 0x80;
 constexpr uint32_t MaxBodySize = 0xFFFF;
 constexpr int64_t EndRecordSize = 1;
 
+// clang-format off
 constexpr std::array<std::pair<uint8_t, int>, 100> CodeClasses = {{
     {0x00, ClassId::CEndAction},           {0x04, ClassId::CNextFrameAction},
     {0x05, ClassId::CPreviousFrameAction}, {0x06, ClassId::CPlayAction},
@@ -67,6 +68,7 @@ constexpr std::array<std::pair<uint8_t, int>, 100> CodeClasses = {{
     {0x9B, ClassId::CDefineFunctionAction}, {0x9D, ClassId::CIfAction},
     {0x9E, ClassId::CCallAction},          {0x9F, ClassId::CGoToFrame2Action},
 }};
+// clang-format on
 
 constexpr std::array<int, 256> ActionClasses = [] {
     std::array<int, 256> classes{};
@@ -203,7 +205,8 @@ void CActionsItem::ScanRecords(CSWFStream* stream) {
     // A view of the bytes ahead, so the stream itself is left as it is.
     CSWFStream scan;
     scan.m_pMessages = stream->m_pMessages;
-    if (const int64_t rest = stream->GetDataRest(); rest > 0) scan.Assign(stream->GetCurrent(), static_cast<uint32_t>(rest));
+    if (const int64_t rest = stream->GetDataRest(); rest > 0)
+        scan.Assign(stream->GetCurrent(), static_cast<uint32_t>(rest));
     for (;;) {
         const uint32_t start = scan.GetPosition();
         uint8_t code = 0;
@@ -269,7 +272,8 @@ void CActionsItem::MeasureRecords(bool keepReadSizes) {
             CSWFStream body;
             action->WriteSWF(&body);
             const auto* surplus = keepReadSizes ? SurplusOf(action) : nullptr;
-            size = action->m_Code < FirstCodeWithBody ? 1 : 3 + int64_t{body.GetSize()} + (surplus ? surplus->size() : 0);
+            size =
+                action->m_Code < FirstCodeWithBody ? 1 : 3 + int64_t{body.GetSize()} + (surplus ? surplus->size() : 0);
         }
         m_ActionStarts.push_back(m_ActionStarts.back() + size);
     }

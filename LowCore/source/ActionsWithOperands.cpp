@@ -51,13 +51,9 @@ bool CGetURLAction::ReadSWF(CSWFStream* stream) {
 }
 bool CGetURLAction::WriteSWF(CSWFStream* stream) { return m_pURL->WriteSWF(stream) && m_pTarget->WriteSWF(stream); }
 
-void CGetURLAction::SetURL(const C0TrmStringItem* url) {
-    CopyIfGiven(url, m_pURL, m_pOwner, m_Style);
-}
+void CGetURLAction::SetURL(const C0TrmStringItem* url) { CopyIfGiven(url, m_pURL, m_pOwner, m_Style); }
 
-void CGetURLAction::SetTarget(const C0TrmStringItem* target) {
-    CopyIfGiven(target, m_pTarget, m_pOwner, m_Style);
-}
+void CGetURLAction::SetTarget(const C0TrmStringItem* target) { CopyIfGiven(target, m_pTarget, m_pOwner, m_Style); }
 
 void CGetURLAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CAction::MakeCopy(owner, style, copy);
@@ -158,9 +154,7 @@ CGoToLabelAction::~CGoToLabelAction() { delete m_pLabelName; }
 bool CGoToLabelAction::ReadSWF(CSWFStream* stream) { return ReadAnnouncedString(m_pLabelName, stream); }
 bool CGoToLabelAction::WriteSWF(CSWFStream* stream) { return m_pLabelName->WriteSWF(stream); }
 
-void CGoToLabelAction::SetLabelName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pLabelName, m_pOwner, m_Style);
-}
+void CGoToLabelAction::SetLabelName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pLabelName, m_pOwner, m_Style); }
 
 void CGoToLabelAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CAction::MakeCopy(owner, style, copy);
@@ -215,9 +209,7 @@ CPushAction::~CPushAction() { delete m_pData; }
 bool CPushAction::ReadSWF(CSWFStream* stream) { return m_pData->ReadSWF(stream); }
 bool CPushAction::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }
 
-void CPushAction::SetData(const CPushArrayItems* values) {
-    CopyIfGiven(values, m_pData, m_pOwner, m_Style);
-}
+void CPushAction::SetData(const CPushArrayItems* values) { CopyIfGiven(values, m_pData, m_pOwner, m_Style); }
 
 void CPushAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CAction::MakeCopy(owner, style, copy);
@@ -236,9 +228,7 @@ bool CUnKnownAction::ReadSWF(CSWFStream* stream) {
 
 bool CUnKnownAction::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }
 
-void CUnKnownAction::SetData(const CDumpItem* data) {
-    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
-}
+void CUnKnownAction::SetData(const CDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
 void CUnKnownAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CAction::MakeCopy(owner, style, copy);

@@ -23,9 +23,7 @@ CAssetTag::CAssetTag(CSWFObject* owner, uint8_t style)
 
 CAssetTag::~CAssetTag() { delete m_pAssets; }
 
-void CAssetTag::SetAssets(const CAssetsItem* assets) {
-    CopyIfGiven(assets, m_pAssets, m_pOwner, m_Style);
-}
+void CAssetTag::SetAssets(const CAssetsItem* assets) { CopyIfGiven(assets, m_pAssets, m_pOwner, m_Style); }
 
 bool CAssetTag::ReadSWF(CSWFStream* stream) { return m_pAssets->ReadSWF(stream) && stream->GetDataRest() >= 0; }
 
@@ -41,9 +39,7 @@ CImportAssetsTag::CImportAssetsTag(CSWFObject* owner, uint8_t style)
 
 CImportAssetsTag::~CImportAssetsTag() { delete m_pURL; }
 
-void CImportAssetsTag::SetURL(const C0TrmStringItem* url) {
-    CopyIfGiven(url, m_pURL, m_pOwner, m_Style);
-}
+void CImportAssetsTag::SetURL(const C0TrmStringItem* url) { CopyIfGiven(url, m_pURL, m_pOwner, m_Style); }
 
 bool CImportAssetsTag::ReadSWF(CSWFStream* stream) { return m_pURL->ReadSWF(stream) && CAssetTag::ReadSWF(stream); }
 

@@ -14,9 +14,7 @@ bool CUnKnownTag::ReadSWF(CSWFStream* stream) {
 
 bool CUnKnownTag::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }
 
-void CUnKnownTag::SetData(const CDumpItem* data) {
-    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
-}
+void CUnKnownTag::SetData(const CDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
 void CUnKnownTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CTag::MakeCopy(owner, style, copy);

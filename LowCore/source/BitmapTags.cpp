@@ -22,9 +22,7 @@ CJPEGTablesTag::CJPEGTablesTag(CSWFObject* owner, uint8_t style)
 
 CJPEGTablesTag::~CJPEGTablesTag() { delete m_pJPEGData; }
 
-void CJPEGTablesTag::SetJPEGData(const CJPEGDataItem* data) {
-    CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style);
-}
+void CJPEGTablesTag::SetJPEGData(const CJPEGDataItem* data) { CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style); }
 
 bool CJPEGTablesTag::ReadSWF(CSWFStream* stream) { return ReadBodyRest(m_pJPEGData, stream); }
 
@@ -42,9 +40,7 @@ CDefineBitsTag::CDefineBitsTag(CSWFObject* owner, uint8_t style)
 
 CDefineBitsTag::~CDefineBitsTag() { delete m_pJPEGData; }
 
-void CDefineBitsTag::SetJPEGData(const CJPEGDataItem* data) {
-    CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style);
-}
+void CDefineBitsTag::SetJPEGData(const CJPEGDataItem* data) { CopyIfGiven(data, m_pJPEGData, m_pOwner, m_Style); }
 
 bool CDefineBitsTag::ReadSWF(CSWFStream* stream) {
     m_CharacterID = stream->GetU16();
@@ -167,12 +163,9 @@ uint64_t CalculateBitMapSize(uint8_t format, uint64_t width, uint64_t height, ui
     switch (format) {
         case BitmapFormat::ColorMapped:
             return RoundUp(width, 4) * height + (hasAlpha ? 4u : 3u) * (uint64_t{tableSize} + 1);
-        case BitmapFormat::RGB15:
-            return RoundUp(width, 2) * height * 2;
-        case BitmapFormat::RGB32:
-            return (hasAlpha ? width : RoundUp(width, 4)) * height * 4;
-        default:
-            return width * height;
+        case BitmapFormat::RGB15: return RoundUp(width, 2) * height * 2;
+        case BitmapFormat::RGB32: return (hasAlpha ? width : RoundUp(width, 4)) * height * 4;
+        default: return width * height;
     }
 }
 
@@ -181,9 +174,7 @@ CBitsLossLessItem::CBitsLossLessItem(CSWFObject* owner, uint8_t style)
 
 CBitsLossLessItem::~CBitsLossLessItem() { delete m_pData; }
 
-void CBitsLossLessItem::SetData(const CZDumpItem* data) {
-    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
-}
+void CBitsLossLessItem::SetData(const CZDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
 bool CBitsLossLessItem::ReadSWF(CSWFStream* stream) {
     m_BitmapFormat = stream->GetU8();

@@ -52,8 +52,7 @@ void ForEachBranchField(CAction* action, Visit&& visit) {
             visit(block->m_FinallySize, block->m_FinallySizeIndex, block->m_FinallySizeIndexValid);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -137,9 +136,7 @@ bool CDefineFunctionAction::WriteSWF(CSWFStream* stream) {
     return m_pName->WriteSWF(stream) && m_pParams->WriteSWF(stream) && stream->WriteU16(m_CodeSize);
 }
 
-void CDefineFunctionAction::SetName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
-}
+void CDefineFunctionAction::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 void CDefineFunctionAction::SetParams(const C0TrmStringsItem* params) {
     CopyIfGiven(params, m_pParams, m_pOwner, m_Style);
@@ -192,9 +189,7 @@ bool CDefineFunction2Action::WriteSWF(CSWFStream* stream) {
            m_pParams->WriteSWF(stream) && stream->WriteU16(m_CodeSize);
 }
 
-void CDefineFunction2Action::SetName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
-}
+void CDefineFunction2Action::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 void CDefineFunction2Action::SetParams(const CRegisterParamS* params) {
     CopyIfGiven(params, m_pParams, m_pOwner, m_Style);
@@ -246,9 +241,7 @@ bool CTryAction::WriteSWF(CSWFStream* stream) {
     return m_CatchInRegisterFlag ? stream->WriteU8(m_CatchRegister) : m_pCatchName->WriteSWF(stream);
 }
 
-void CTryAction::SetCatchName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pCatchName, m_pOwner, m_Style);
-}
+void CTryAction::SetCatchName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pCatchName, m_pOwner, m_Style); }
 
 void CTryAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CAction::MakeCopy(owner, style, copy);

@@ -111,9 +111,7 @@ void CPlaceObject2Tag::SetColorTransform(const CCXFormItem* transform) {
 
 void CPlaceObject2Tag::SetHasName(bool has) { SetPresence(m_pName, has, m_pOwner, NoItemStyle); }
 
-void CPlaceObject2Tag::SetName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
-}
+void CPlaceObject2Tag::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 void CPlaceObject2Tag::SetHasClipActions(bool has) { SetPresence(m_pClipActions, has, m_pOwner, NoItemStyle); }
 

@@ -25,9 +25,7 @@ void CHeaderItem::SetVersion(uint8_t version) {
         Report(MessageCode::InvalidVersion, version, MessageLevel::Warning);
 }
 
-void CHeaderItem::SetFrameRect(const CRectItem* rect) {
-    CopyIfGiven(rect, m_pFrameRect, m_pOwner, m_Style);
-}
+void CHeaderItem::SetFrameRect(const CRectItem* rect) { CopyIfGiven(rect, m_pFrameRect, m_pOwner, m_Style); }
 
 void CHeaderItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CSWFItem::MakeCopy(owner, style, copy);
@@ -115,13 +113,9 @@ CSWF::~CSWF() {
     delete m_pHeader;
 }
 
-void CSWF::SetHeader(const CHeaderItem* header) {
-    CopyIfGiven(header, m_pHeader, this, m_Style);
-}
+void CSWF::SetHeader(const CHeaderItem* header) { CopyIfGiven(header, m_pHeader, this, m_Style); }
 
-void CSWF::SetTags(const CTagsItem* tags) {
-    CopyIfGiven(tags, m_pTags, this, m_Style);
-}
+void CSWF::SetTags(const CTagsItem* tags) { CopyIfGiven(tags, m_pTags, this, m_Style); }
 
 void CSWF::SetTable(CSWFTable* table) {
     if (table == m_pTable) return;

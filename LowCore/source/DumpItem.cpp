@@ -10,9 +10,7 @@ CDumpItem::~CDumpItem() { delete m_pStream; }
 
 bool CDumpItem::IsEmpty() const { return m_pStream->GetSize() == 0; }
 
-void CDumpItem::SetEmpty() {
-    m_pStream->Assign(nullptr, 0);
-}
+void CDumpItem::SetEmpty() { m_pStream->Assign(nullptr, 0); }
 
 CSWFStream* CDumpItem::GetData() { return m_pStream; }
 

@@ -17,9 +17,7 @@ CDefineEditTextTag::~CDefineEditTextTag() {
     delete m_pInitialText;
 }
 
-void CDefineEditTextTag::SetBounds(const CRectItem* bounds) {
-    CopyIfGiven(bounds, m_pBounds, m_pOwner, m_Style);
-}
+void CDefineEditTextTag::SetBounds(const CRectItem* bounds) { CopyIfGiven(bounds, m_pBounds, m_pOwner, m_Style); }
 
 void CDefineEditTextTag::SetVariableName(const C0TrmStringItem* name) {
     CopyIfGiven(name, m_pVariableName, m_pOwner, m_Style);
@@ -97,10 +95,12 @@ bool CDefineEditTextTag::ReadSWF(CSWFStream* stream) {
 
 bool CDefineEditTextTag::WriteSWF(CSWFStream* stream) {
     if (!stream->WriteU16(m_CharacterID) || !m_pBounds->WriteSWF(stream)) return false;
+    // clang-format off
     const bool flags[] = {m_pInitialText != nullptr, m_WordWrap, m_Multiline, m_Password, m_ReadOnly,
                           m_pTextColor != nullptr,   m_HasMaxLength, WritesFont(), m_pFontClass != nullptr,
                           m_AutoSize,                m_HasLayout, m_NoSelect, m_Border, m_WasStatic, m_HTML,
                           m_UseOutlines};
+    // clang-format on
     for (const bool flag : flags)
         if (!stream->WriteBits(flag ? 1 : 0, 1)) return false;
     bool written = true;

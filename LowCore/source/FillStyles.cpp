@@ -73,9 +73,7 @@ void CGradRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& co
     }
 }
 
-void CGradRecordItem::SetColor(const CColorItem* color) {
-    CopyIfGiven(color, m_pColor, m_pOwner, m_Style);
-}
+void CGradRecordItem::SetColor(const CColorItem* color) { CopyIfGiven(color, m_pColor, m_pOwner, m_Style); }
 
 // Gradients.
 
@@ -179,9 +177,7 @@ void CFillGradientItem::SetGradientType(uint8_t type) {
     m_pGradient = gradient;
 }
 
-void CFillGradientItem::SetMatrix(const CMatrixItem* matrix) {
-    CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style);
-}
+void CFillGradientItem::SetMatrix(const CMatrixItem* matrix) { CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style); }
 
 void CFillGradientItem::SetGradient(const CGradientItem* gradient) {
     CopyIfGiven(gradient, m_pGradient, m_pOwner, m_Style);
@@ -195,8 +191,7 @@ CRadialGradientItem::CRadialGradientItem(CSWFObject* owner, uint8_t style) : CFi
     SetGradientType(0x12);
 }
 
-CFocalRadialGradientItem::CFocalRadialGradientItem(CSWFObject* owner, uint8_t style)
-    : CFillGradientItem(owner, style) {
+CFocalRadialGradientItem::CFocalRadialGradientItem(CSWFObject* owner, uint8_t style) : CFillGradientItem(owner, style) {
     SetGradientType(0x13);
 }
 
@@ -224,9 +219,7 @@ void CFillBitMapItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& co
     }
 }
 
-void CFillBitMapItem::SetMatrix(const CMatrixItem* matrix) {
-    CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style);
-}
+void CFillBitMapItem::SetMatrix(const CMatrixItem* matrix) { CopyIfGiven(matrix, m_pMatrix, m_pOwner, m_Style); }
 
 // Fill styles.
 

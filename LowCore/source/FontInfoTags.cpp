@@ -24,9 +24,7 @@ CFontInfoTag::CFontInfoTag(CSWFObject* owner, uint8_t style)
 
 CFontInfoTag::~CFontInfoTag() { delete m_pFontName; }
 
-void CFontInfoTag::SetFontName(const CPascalStringItem* name) {
-    CopyIfGiven(name, m_pFontName, m_pOwner, m_Style);
-}
+void CFontInfoTag::SetFontName(const CPascalStringItem* name) { CopyIfGiven(name, m_pFontName, m_pOwner, m_Style); }
 
 bool CFontInfoTag::ReadSWF(CSWFStream* stream) {
     m_FontID = stream->GetU16();
@@ -141,9 +139,7 @@ void CZoneDataItem::SetAlignmentCoordinate(const CFloat16* value) {
     CopyIfGiven(value, m_pAlignmentCoordinate, m_pOwner, m_Style);
 }
 
-void CZoneDataItem::SetRange(const CFloat16* value) {
-    CopyIfGiven(value, m_pRange, m_pOwner, m_Style);
-}
+void CZoneDataItem::SetRange(const CFloat16* value) { CopyIfGiven(value, m_pRange, m_pOwner, m_Style); }
 
 bool CZoneDataItem::ReadSWF(CSWFStream* stream) {
     return m_pAlignmentCoordinate->ReadSWF(stream) && m_pRange->ReadSWF(stream);
@@ -175,9 +171,8 @@ bool CZoneRecordItem::ReadSWF(CSWFStream* stream) {
 }
 
 bool CZoneRecordItem::WriteSWF(CSWFStream* stream) {
-    return FieldFits(this, m_Reserved, 6) && CSWFItemsByteCount::WriteSWF(stream) &&
-           stream->WriteBits(m_Reserved, 6) && stream->WriteBits(m_ZoneMaskY ? 1 : 0, 1) &&
-           stream->WriteBits(m_ZoneMaskX ? 1 : 0, 1);
+    return FieldFits(this, m_Reserved, 6) && CSWFItemsByteCount::WriteSWF(stream) && stream->WriteBits(m_Reserved, 6) &&
+           stream->WriteBits(m_ZoneMaskY ? 1 : 0, 1) && stream->WriteBits(m_ZoneMaskX ? 1 : 0, 1);
 }
 
 void CZoneRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -312,9 +307,7 @@ CDefineFontNameTag::~CDefineFontNameTag() {
     delete m_pCopyright;
 }
 
-void CDefineFontNameTag::SetName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pName, m_pOwner, m_Style);
-}
+void CDefineFontNameTag::SetName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pName, m_pOwner, m_Style); }
 
 void CDefineFontNameTag::SetCopyright(const C0TrmStringItem* copyright) {
     CopyIfGiven(copyright, m_pCopyright, m_pOwner, m_Style);

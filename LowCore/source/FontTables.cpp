@@ -17,8 +17,7 @@ constexpr uint64_t SharedOutlineAllowance = 65536;
 // The byte size of `count` entries of `width` bytes, kept within what a dump
 // can be asked to read (a read of more stops at the end of its input).
 uint32_t TableBytes(uint32_t count, uint32_t width) {
-    return static_cast<uint32_t>(
-        std::min<uint64_t>(uint64_t{count} * width, std::numeric_limits<uint32_t>::max()));
+    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{count} * width, std::numeric_limits<uint32_t>::max()));
 }
 
 }  // namespace

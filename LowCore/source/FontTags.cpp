@@ -137,9 +137,7 @@ void CDefineFont2Tag::SetLanguageCode(uint8_t code) {
         Report(MessageCode::InvalidParameter, 0, MessageLevel::Hint, "Language code");
 }
 
-void CDefineFont2Tag::SetFontName(const CPascalStringItem* name) {
-    CopyIfGiven(name, m_pFontName, m_pOwner, m_Style);
-}
+void CDefineFont2Tag::SetFontName(const CPascalStringItem* name) { CopyIfGiven(name, m_pFontName, m_pOwner, m_Style); }
 
 void CDefineFont2Tag::SetCodeTable(const CFontCodeTableItem* table) {
     CopyIfGiven(table, m_pCodeTable, m_pOwner, m_Style);
@@ -294,9 +292,7 @@ CDefineFont4Tag::~CDefineFont4Tag() {
     delete m_pData;
 }
 
-void CDefineFont4Tag::SetFontName(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pFontName, m_pOwner, m_Style);
-}
+void CDefineFont4Tag::SetFontName(const C0TrmStringItem* name) { CopyIfGiven(name, m_pFontName, m_pOwner, m_Style); }
 
 void CDefineFont4Tag::SetHasData(bool hasData) {
     if (hasData && m_pData == nullptr) {

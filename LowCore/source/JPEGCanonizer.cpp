@@ -24,11 +24,13 @@ MarkerKind KindOf(uint8_t code) {
     if (code == StartOfImage || code == EndOfImage) return MarkerKind::ImageBoundary;
     if (code >= 0xE0 && code <= 0xEF) return MarkerKind::WithLength;
     switch (code) {
+        // clang-format off
         case 0xC0: case 0xC1: case 0xC2: case 0xC4: case 0xC8: case 0xC9: case 0xCA: case 0xCC:
         case 0xDA: case 0xDB: case 0xDC: case 0xDD: case 0xFE:
             return MarkerKind::WithLength;
         default:
             return MarkerKind::NotRecognised;
+            // clang-format on
     }
 }
 

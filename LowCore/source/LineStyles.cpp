@@ -36,9 +36,7 @@ void CLineStyleItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& cop
     }
 }
 
-void CLineStyleItem::SetColor(const CColorItem* color) {
-    CopyIfGiven(color, m_pColor, m_pOwner, m_Style);
-}
+void CLineStyleItem::SetColor(const CColorItem* color) { CopyIfGiven(color, m_pColor, m_pOwner, m_Style); }
 
 CLineStyle2Item::~CLineStyle2Item() { delete m_pFillType; }
 

@@ -60,8 +60,8 @@ public:
     virtual void AddString(const char* format, ...) = 0;
     // A coded message. Implementations store `code` in m_LastCode before
     // anything else: list readers decide how to go on from it.
-    virtual void AddMessage(CLowCoreObject* source, int32_t code, int64_t value, uint8_t level,
-                            const char* format, ...) = 0;
+    virtual void AddMessage(CLowCoreObject* source, int32_t code, int64_t value, uint8_t level, const char* format,
+                            ...) = 0;
     // Whether a graphic filter record was met since the sink was made.
     virtual bool containsFilter() = 0;
     // Called for every graphic filter record read or written.

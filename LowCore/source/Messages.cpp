@@ -35,8 +35,7 @@ const char* const ErrorMessages[] = {
     "Error count IndexBranchOffset BranchOffset",
     "Data small read big Tag",
 };
-static_assert(sizeof(ErrorMessages) / sizeof(ErrorMessages[0]) ==
-              MessageCode::Last - MessageCode::First + 1);
+static_assert(sizeof(ErrorMessages) / sizeof(ErrorMessages[0]) == MessageCode::Last - MessageCode::First + 1);
 
 const char* const ErrorPredictions[] = {
     "", " Message", "{Hint}", "(Warning)", " Error", " Fatal error", " System error", "(:Internal error:)",
@@ -45,8 +44,7 @@ const char* const ErrorPredictions[] = {
 }  // namespace
 
 const char* GetErrorMessage(uint32_t code) {
-    if (code < static_cast<uint32_t>(MessageCode::First) || code > static_cast<uint32_t>(MessageCode::Last))
-        return "";
+    if (code < static_cast<uint32_t>(MessageCode::First) || code > static_cast<uint32_t>(MessageCode::Last)) return "";
     return ErrorMessages[code - MessageCode::First];
 }
 

@@ -105,9 +105,7 @@ void CDefineMorphShapeTag::SetStartEdges(const CShapeItem* edges) {
     CopyIfGiven(edges, m_pStartEdges, m_pOwner, m_Style);
 }
 
-void CDefineMorphShapeTag::SetEndEdges(const CShapeItem* edges) {
-    CopyIfGiven(edges, m_pEndEdges, m_pOwner, m_Style);
-}
+void CDefineMorphShapeTag::SetEndEdges(const CShapeItem* edges) { CopyIfGiven(edges, m_pEndEdges, m_pOwner, m_Style); }
 
 CDefineMorphShape2Tag::CDefineMorphShape2Tag(CSWFObject* owner, uint8_t)
     : CDefineMorphShapeTag(owner, 4),

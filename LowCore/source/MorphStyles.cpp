@@ -383,9 +383,7 @@ void CMorphLineStyleItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*
     }
 }
 
-void CMorphLineStyleItem::SetStartColor(const CColorItem* color) {
-    CopyColor(color, m_pStartColor, m_pOwner, m_Style);
-}
+void CMorphLineStyleItem::SetStartColor(const CColorItem* color) { CopyColor(color, m_pStartColor, m_pOwner, m_Style); }
 
 void CMorphLineStyleItem::SetEndColor(const CColorItem* color) { CopyColor(color, m_pEndColor, m_pOwner, m_Style); }
 

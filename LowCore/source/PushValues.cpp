@@ -122,7 +122,8 @@ int CPushArrayItems::FloatOrPropertyClass(CSWFStream* stream) const {
                           static_cast<const CSWF*>(m_pOwner)->m_pHeader->m_Version <= LastPropertyVersion;
     // -0.0 is not below 0 and counts as property 0. Checking the range first
     // keeps the conversion to int defined.
-    if (read && oldMovie && value >= 0.0f && value <= static_cast<float>(WithItProperty) && std::floor(value) == value) {
+    if (read && oldMovie && value >= 0.0f && value <= static_cast<float>(WithItProperty) &&
+        std::floor(value) == value) {
         if (const int classId = PropertyClass(static_cast<int>(value)); classId != 0) return classId;
     }
     stream->SetPosition(start);

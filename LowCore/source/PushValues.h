@@ -42,6 +42,7 @@ public:
 };
 
 // Every property class built from CPropertyPop (all but CPopName and CPopURL).
+// clang-format off
 inline constexpr std::array<int, 21> PropertyPopIds = {
     ClassId::CPopX,           ClassId::CPopY,           ClassId::CPopXScale,
     ClassId::CPopYScale,      ClassId::CPopCurrentFrame, ClassId::CPopTotalFrames,
@@ -51,6 +52,7 @@ inline constexpr std::array<int, 21> PropertyPopIds = {
     ClassId::CPopShowFocusRectangle, ClassId::CPopSoundBufferTime, ClassId::CPopQuality,
     ClassId::CPopXMouse,      ClassId::CPopYMouse,      ClassId::CPopWthIt,
 };
+// clang-format on
 
 // Type 0.
 class CPOString : public C0TrmStringItem {

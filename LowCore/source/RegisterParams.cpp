@@ -7,9 +7,7 @@ CRegisterParam::CRegisterParam(CSWFObject* owner, uint8_t style)
 
 CRegisterParam::~CRegisterParam() { delete m_pTrmString; }
 
-void CRegisterParam::SetTrmString(const C0TrmStringItem* name) {
-    CopyIfGiven(name, m_pTrmString, m_pOwner, m_Style);
-}
+void CRegisterParam::SetTrmString(const C0TrmStringItem* name) { CopyIfGiven(name, m_pTrmString, m_pOwner, m_Style); }
 
 void CRegisterParam::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CSWFItem::MakeCopy(owner, style, copy);

@@ -7,6 +7,7 @@ namespace {
 
 enum Category { Shapes, Morphs, Fonts, Scripts, Bitmaps, Sounds, Videos, None };
 
+// clang-format off
 Category CategoryOf(uint16_t code, bool insideSprite) {
     if (insideSprite) {
         switch (code) {
@@ -27,6 +28,7 @@ Category CategoryOf(uint16_t code, bool insideSprite) {
         default: return None;
     }
 }
+// clang-format on
 
 constexpr uint16_t SetBackgroundColorCode = 9;
 constexpr uint16_t DefineSpriteCode = 39;
@@ -39,9 +41,9 @@ CSWFInfo::CSWFInfo(CSWFStream* stream) { ReadSWF(stream); }
 
 void CSWFInfo::CountTag(uint16_t code, uint32_t size, bool insideSprite) {
     ++m_TagsCount;
-    uint32_t* counts[] = {&m_ShapesCount, &m_MorphsCount, &m_FontsCount, &m_ScriptsCount,
+    uint32_t* counts[] = {&m_ShapesCount,  &m_MorphsCount, &m_FontsCount, &m_ScriptsCount,
                           &m_BitmapsCount, &m_SoundsCount, &m_VideosCount};
-    uint32_t* sizes[] = {&m_ShapesSize, &m_MorphsSize, &m_FontsSize, &m_ScriptsSize,
+    uint32_t* sizes[] = {&m_ShapesSize,  &m_MorphsSize, &m_FontsSize, &m_ScriptsSize,
                          &m_BitmapsSize, &m_SoundsSize, &m_VideosSize};
     const Category category = CategoryOf(code, insideSprite);
     if (category == None) return;
@@ -73,10 +75,10 @@ void CSWFInfo::CountTags(CSWFStream* stream, bool insideSprite) {
 }
 
 bool CSWFInfo::ReadSWF(CSWFStream* stream) {
-    for (uint32_t* field : {&m_ShapesCount, &m_MorphsCount, &m_FontsCount, &m_ScriptsCount, &m_BitmapsCount,
-                            &m_SoundsCount, &m_VideosCount, &m_OthersCount, &m_TagsCount, &m_ShapesSize,
-                            &m_MorphsSize, &m_FontsSize, &m_ScriptsSize, &m_BitmapsSize, &m_SoundsSize,
-                            &m_VideosSize, &m_OthersSize, &m_UnCompressedSize, &m_FileLength, &m_InputSize})
+    for (uint32_t* field : {&m_ShapesCount, &m_MorphsCount, &m_FontsCount,       &m_ScriptsCount, &m_BitmapsCount,
+                            &m_SoundsCount, &m_VideosCount, &m_OthersCount,      &m_TagsCount,    &m_ShapesSize,
+                            &m_MorphsSize,  &m_FontsSize,   &m_ScriptsSize,      &m_BitmapsSize,  &m_SoundsSize,
+                            &m_VideosSize,  &m_OthersSize,  &m_UnCompressedSize, &m_FileLength,   &m_InputSize})
         *field = 0;
     m_Compressed = false;
     m_Version = 0;
@@ -105,10 +107,10 @@ bool CSWFInfo::ReadSWF(CSWFStream* stream) {
 
     CountTags(&image, false);
 
-    const uint64_t categorised = uint64_t{m_ShapesSize} + m_MorphsSize + m_FontsSize + m_ScriptsSize +
-                                 m_BitmapsSize + m_SoundsSize + m_VideosSize;
+    const uint64_t categorised = uint64_t{m_ShapesSize} + m_MorphsSize + m_FontsSize + m_ScriptsSize + m_BitmapsSize +
+                                 m_SoundsSize + m_VideosSize;
     m_OthersSize = static_cast<uint32_t>(m_UnCompressedSize - categorised);
-    m_OthersCount = m_TagsCount - (m_ShapesCount + m_MorphsCount + m_FontsCount + m_ScriptsCount +
-                                   m_BitmapsCount + m_SoundsCount + m_VideosCount);
+    m_OthersCount = m_TagsCount - (m_ShapesCount + m_MorphsCount + m_FontsCount + m_ScriptsCount + m_BitmapsCount +
+                                   m_SoundsCount + m_VideosCount);
     return true;
 }

@@ -242,7 +242,8 @@ bool CSWFItemsByteWordCount::ReadSWFItemsCount(CSWFStream* stream, uint32_t& cou
 }
 
 bool CSWFItemsByteWordCount::WriteSWFItemsCount(CSWFStream* stream, uint32_t count) {
-    if (m_Style != 1 && count >= 0xFF) return stream->WriteU8(0xFF) && CSWFItemsWordCount::WriteSWFItemsCount(stream, count);
+    if (m_Style != 1 && count >= 0xFF)
+        return stream->WriteU8(0xFF) && CSWFItemsWordCount::WriteSWFItemsCount(stream, count);
     return count <= 0xFF && stream->WriteU8(static_cast<uint8_t>(count));
 }
 

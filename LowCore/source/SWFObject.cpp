@@ -19,9 +19,7 @@ CSWFObject::~CSWFObject() { m_pOwner = nullptr; }
 bool CSWFObject::ReadSWF(CSWFStream*) { return true; }
 bool CSWFObject::WriteSWF(CSWFStream*) { return true; }
 
-CLowCoreInterface* CSWFObject::GetSink() const {
-    return m_pOwner != nullptr ? m_pOwner->GetDocumentSink() : nullptr;
-}
+CLowCoreInterface* CSWFObject::GetSink() const { return m_pOwner != nullptr ? m_pOwner->GetDocumentSink() : nullptr; }
 
 void CSWFObject::Report(int32_t code, int64_t value, uint8_t level, const char* format, ...) const {
     CLowCoreInterface* sink = GetSink();

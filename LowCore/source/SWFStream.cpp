@@ -27,9 +27,7 @@ int64_t SignedFieldMin(uint8_t n) { return n == 0 ? 0 : -(int64_t{1} << (n - 1))
 int64_t SignedFieldMax(uint8_t n) { return n == 0 ? 0 : (int64_t{1} << (n - 1)) - 1; }
 
 uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
-uint32_t Swap32(uint32_t v) {
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
+uint32_t Swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24); }
 
 int32_t SignExtend(uint32_t value, uint8_t n) {
     if (n == 0) return 0;

@@ -234,9 +234,7 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
                 m_pFonts->AddObject(item);
                 break;
             case ClassId::CDefineFontInfoTag:
-            case ClassId::CDefineFontInfo2Tag:
-                AddLink(static_cast<CFontInfoTag*>(item)->m_FontID, item);
-                break;
+            case ClassId::CDefineFontInfo2Tag: AddLink(static_cast<CFontInfoTag*>(item)->m_FontID, item); break;
             case ClassId::CDefineFontAlignZonesTag:
                 AddLink(static_cast<CDefineFontAlignZonesTag*>(item)->m_FontID, item);
                 break;
@@ -282,9 +280,7 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
             case ClassId::CSoundStreamHeadTag:
             case ClassId::CSoundStreamHead2Tag:
             case ClassId::CSoundStreamBlockTag:
-            case ClassId::CStartSound2Tag:
-                m_pSounds->AddObject(item);
-                break;
+            case ClassId::CStartSound2Tag: m_pSounds->AddObject(item); break;
             case ClassId::CDefineSpriteTag: {
                 auto* sprite = static_cast<CDefineSpriteTag*>(item);
                 Register(sprite->m_SpriteID, sprite, maxId);
@@ -296,9 +292,7 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
                 Register(static_cast<CDefineVideoStreamTag*>(item)->m_CharacterID, item, maxId);
                 m_pVideos->AddObject(item);
                 break;
-            case ClassId::CVideoFrameTag:
-                m_pVideos->AddObject(item);
-                break;
+            case ClassId::CVideoFrameTag: m_pVideos->AddObject(item); break;
             case ClassId::CPlaceObjectTag: {
                 auto* place = static_cast<CPlaceObjectTag*>(item);
                 m_pDisplayList->AddObject(place);
@@ -341,9 +335,7 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
             case ClassId::CDoActionTag:
             case ClassId::CDoInitActionsTag:
             case ClassId::CDoAbcTag:
-            case ClassId::CDoAbc2Tag:
-                m_pScripts->AddObject(item);
-                break;
+            case ClassId::CDoAbc2Tag: m_pScripts->AddObject(item); break;
             case ClassId::CJPEGTablesTag:
             case ClassId::CSetBackGroundColorTag:
             case ClassId::CProtectTag:
@@ -356,11 +348,8 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
             case ClassId::CFileAttributesTag:
             case ClassId::CImportAssets2Tag:
             case ClassId::CMetadataTag:
-            case ClassId::CDefineScalingGridTag:
-                m_pOthers->AddObject(item);
-                break;
-            default:
-                break;
+            case ClassId::CDefineScalingGridTag: m_pOthers->AddObject(item); break;
+            default: break;
         }
     }
 }
@@ -381,6 +370,7 @@ void CSWFTable::MarkHtmlFonts() {
 }
 
 uint8_t CSWFTable::TypeOfClass(int classId) {
+    // clang-format off
     switch (classId) {
         case ClassId::CShapeTag: case ClassId::CDefineShapeTag: case ClassId::CDefineShape2Tag:
         case ClassId::CDefineShape3Tag: case ClassId::CDefineShape4Tag:
@@ -416,10 +406,12 @@ uint8_t CSWFTable::TypeOfClass(int classId) {
             return CharacterType::Other;
         default: return CharacterType::None;
     }
+    // clang-format on
 }
 
 void CSWFTable::InitArrays(uint16_t maxId) {
     m_Types.assign(size_t{maxId} + 1, CharacterType::None);
     for (size_t id = 0; id <= maxId; ++id)
-        if (const CSWFObject* tag = m_pObjects->GetItem(static_cast<int>(id))) m_Types[id] = TypeOfClass(tag->GetClassID());
+        if (const CSWFObject* tag = m_pObjects->GetItem(static_cast<int>(id)))
+            m_Types[id] = TypeOfClass(tag->GetClassID());
 }

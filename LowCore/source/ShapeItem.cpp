@@ -106,12 +106,9 @@ bool CShapeItem::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int) {
 
 bool CShapeItem::PostSWFItem(CSWFStream* stream, CSWFItem* item) {
     switch (item->GetClassID()) {
-        case ClassId::CStyleChangeRecordItem:
-            return stream->WriteBits(0, 1) && ItemWriteSWF(stream, item);
-        case ClassId::CStraightedEdgeRecordItem:
-            return PostStraightEdge(stream, item);
-        case ClassId::CCurvedEdgeRecordItem:
-            return stream->WriteBits(0b10, 2) && ItemWriteSWF(stream, item);
+        case ClassId::CStyleChangeRecordItem: return stream->WriteBits(0, 1) && ItemWriteSWF(stream, item);
+        case ClassId::CStraightedEdgeRecordItem: return PostStraightEdge(stream, item);
+        case ClassId::CCurvedEdgeRecordItem: return stream->WriteBits(0b10, 2) && ItemWriteSWF(stream, item);
         default:
             // Nothing else has a record form in an outline.
             item->Report(MessageCode::CantWrite, item->GetClassID(), MessageLevel::Error);

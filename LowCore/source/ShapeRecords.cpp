@@ -26,9 +26,7 @@ bool EdgeWidth(std::span<const int64_t> deltas, uint8_t* width) {
     return true;
 }
 
-uint8_t ReadEdgeWidth(CSWFStream* stream) {
-    return static_cast<uint8_t>(stream->GetU(EdgeBitsSize) + MinEdgeWidth);
-}
+uint8_t ReadEdgeWidth(CSWFStream* stream) { return static_cast<uint8_t>(stream->GetU(EdgeBitsSize) + MinEdgeWidth); }
 
 bool WriteSigned(CSWFStream* stream, int32_t value, uint8_t width) {
     return stream->WriteBits(static_cast<uint32_t>(value), width);
@@ -138,8 +136,8 @@ bool CStyleChangeRecordItem::WriteSWF(CSWFStream* stream) {
     // A flag is set when not 0, as IsEmpty() sees it: writing 2 as 0 would
     // turn the record into the end of the shape.
     const bool flags = stream->WriteBits(newStyles, 1) && stream->WriteBits(m_StateLineStyle != 0, 1) &&
-                       stream->WriteBits(m_StateFillStyle1 != 0, 1) &&
-                       stream->WriteBits(m_StateFillStyle0 != 0, 1) && stream->WriteBits(m_StateMoveTo != 0, 1);
+                       stream->WriteBits(m_StateFillStyle1 != 0, 1) && stream->WriteBits(m_StateFillStyle0 != 0, 1) &&
+                       stream->WriteBits(m_StateMoveTo != 0, 1);
     if (!flags) return false;
     if (IsEmpty()) {
         stream->FlushBits();
@@ -214,8 +212,8 @@ bool CStraightedEdgeRecordItem::WriteSWF(CSWFStream* stream) {
     if (!stream->WriteBits(width - MinEdgeWidth, EdgeBitsSize)) return false;
     bool written = false;
     if (m_DeltaX != 0 && m_DeltaY != 0)  // general line
-        written = stream->WriteBits(1, 1) && WriteSigned(stream, m_DeltaX, width) &&
-                  WriteSigned(stream, m_DeltaY, width);
+        written =
+            stream->WriteBits(1, 1) && WriteSigned(stream, m_DeltaX, width) && WriteSigned(stream, m_DeltaY, width);
     else if (m_DeltaX != 0)  // horizontal line
         written = stream->WriteBits(0, 2) && WriteSigned(stream, m_DeltaX, width);
     else  // vertical line, also the edge of length 0

@@ -42,9 +42,7 @@ void CShapeTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) co
     }
 }
 
-void CShapeTag::SetShapeBounds(const CRectItem* bounds) {
-    CopyIfGiven(bounds, m_pShapeBounds, m_pOwner, m_Style);
-}
+void CShapeTag::SetShapeBounds(const CRectItem* bounds) { CopyIfGiven(bounds, m_pShapeBounds, m_pOwner, m_Style); }
 
 void CShapeTag::SetShapeWithStyle(const CShapeWithStyleItem* shape) {
     CopyIfGiven(shape, m_pShapeWithStyle, m_pOwner, m_Style);
@@ -83,6 +81,4 @@ void CDefineShape4Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& c
     }
 }
 
-void CDefineShape4Tag::SetEdgeBounds(const CRectItem* bounds) {
-    CopyIfGiven(bounds, m_pEdgeBounds, m_pOwner, m_Style);
-}
+void CDefineShape4Tag::SetEdgeBounds(const CRectItem* bounds) { CopyIfGiven(bounds, m_pEdgeBounds, m_pOwner, m_Style); }

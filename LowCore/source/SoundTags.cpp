@@ -108,9 +108,7 @@ CSoundDataItem::CSoundDataItem(CSWFObject* owner, uint8_t style)
 
 CSoundDataItem::~CSoundDataItem() { delete m_pData; }
 
-void CSoundDataItem::SetData(const CDumpItem* data) {
-    CopyIfGiven(data, m_pData, m_pOwner, m_Style);
-}
+void CSoundDataItem::SetData(const CDumpItem* data) { CopyIfGiven(data, m_pData, m_pOwner, m_Style); }
 
 bool CSoundDataItem::ReadSWF(CSWFStream* stream) { return ReadBodyRest(m_pData, stream); }
 
@@ -139,9 +137,7 @@ void CAudioDataItem::SetSoundParameters(const CSoundParametersItem* parameters) 
     CopyIfGiven(parameters, m_pSoundParameters, m_pOwner, m_Style);
 }
 
-void CAudioDataItem::SetSoundData(const CSoundDataItem* data) {
-    CopyIfGiven(data, m_pSoundData, m_pOwner, m_Style);
-}
+void CAudioDataItem::SetSoundData(const CSoundDataItem* data) { CopyIfGiven(data, m_pSoundData, m_pOwner, m_Style); }
 
 bool CAudioDataItem::ReadSWF(CSWFStream* stream) {
     return m_pSoundParameters->ReadSWF(stream) && m_pSoundData->ReadSWF(stream);
@@ -258,9 +254,7 @@ CDefineSoundTag::CDefineSoundTag(CSWFObject* owner, uint8_t style)
 
 CDefineSoundTag::~CDefineSoundTag() { delete m_pAudioData; }
 
-void CDefineSoundTag::SetAudioData(const CAudioDataItem* data) {
-    CopyIfGiven(data, m_pAudioData, m_pOwner, m_Style);
-}
+void CDefineSoundTag::SetAudioData(const CAudioDataItem* data) { CopyIfGiven(data, m_pAudioData, m_pOwner, m_Style); }
 
 bool CDefineSoundTag::ReadSWF(CSWFStream* stream) {
     m_SoundID = stream->GetU16();
@@ -342,9 +336,7 @@ CStartSoundTag::CStartSoundTag(CSWFObject* owner, uint8_t style)
 
 CStartSoundTag::~CStartSoundTag() { delete m_pSoundInfo; }
 
-void CStartSoundTag::SetSoundInfo(const CSoundInfoItem* info) {
-    CopyIfGiven(info, m_pSoundInfo, m_pOwner, m_Style);
-}
+void CStartSoundTag::SetSoundInfo(const CSoundInfoItem* info) { CopyIfGiven(info, m_pSoundInfo, m_pOwner, m_Style); }
 
 bool CStartSoundTag::ReadSWF(CSWFStream* stream) {
     m_SoundID = stream->GetU16();
@@ -379,9 +371,7 @@ void CStartSound2Tag::SetSoundClassName(const C0TrmStringItem* name) {
     CopyIfGiven(name, m_pSoundClassName, m_pOwner, m_Style);
 }
 
-void CStartSound2Tag::SetSoundInfo(const CSoundInfoItem* info) {
-    CopyIfGiven(info, m_pSoundInfo, m_pOwner, m_Style);
-}
+void CStartSound2Tag::SetSoundInfo(const CSoundInfoItem* info) { CopyIfGiven(info, m_pSoundInfo, m_pOwner, m_Style); }
 
 bool CStartSound2Tag::ReadSWF(CSWFStream* stream) {
     return m_pSoundClassName->ReadSWF(stream) && m_pSoundInfo->ReadSWF(stream);

@@ -40,8 +40,8 @@ bool Inflate(const uint8_t* source, uint32_t n, uint32_t estimate, uint64_t cap,
             status = inflate(&zs, Z_NO_FLUSH);
             out.bytes.resize(before + (grown - before - zs.avail_out));
             if (status == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended early
-            if (status == Z_BUF_ERROR) status = Z_OK;               // needs more room
-            step = std::max<uint64_t>(step, out.bytes.size());      // double each round
+            if (status == Z_BUF_ERROR) status = Z_OK;              // needs more room
+            step = std::max<uint64_t>(step, out.bytes.size());     // double each round
         }
     } catch (const std::bad_alloc&) {
         inflateEnd(&zs);

@@ -109,8 +109,7 @@ int CTagsItem::GetTagClass(uint16_t code) const {
 bool CTagsItem::IsLastItem(const CSWFItem* item) const {
     if (item == nullptr) return false;
     // An End tag kept as bytes (it had a body) still ends the list.
-    return item->GetClassID() == ClassId::CEndTag ||
-           (IsUnknown(item) && static_cast<const CTag*>(item)->m_Code == 0);
+    return item->GetClassID() == ClassId::CEndTag || (IsUnknown(item) && static_cast<const CTag*>(item)->m_Code == 0);
 }
 
 uint32_t CTagsItem::CountFrames() const {

@@ -133,11 +133,10 @@ bool CTextRecordType1Item::WriteSWF(CSWFStream* stream) {
         Report(MessageCode::CantWrite, m_Reserved, MessageLevel::Error);
         return false;
     }
-    bool written = stream->WriteBits(m_TextRecordType ? 1 : 0, 1) && stream->WriteBits(m_Reserved, 3) &&
-                   stream->WriteBits(m_StyleFlagsHasFont ? 1 : 0, 1) &&
-                   stream->WriteBits(m_pTextColor != nullptr ? 1 : 0, 1) &&
-                   stream->WriteBits(m_StyleFlagsHasYOffset ? 1 : 0, 1) &&
-                   stream->WriteBits(m_StyleFlagsHasXOffset ? 1 : 0, 1);
+    bool written =
+        stream->WriteBits(m_TextRecordType ? 1 : 0, 1) && stream->WriteBits(m_Reserved, 3) &&
+        stream->WriteBits(m_StyleFlagsHasFont ? 1 : 0, 1) && stream->WriteBits(m_pTextColor != nullptr ? 1 : 0, 1) &&
+        stream->WriteBits(m_StyleFlagsHasYOffset ? 1 : 0, 1) && stream->WriteBits(m_StyleFlagsHasXOffset ? 1 : 0, 1);
     if (written && m_StyleFlagsHasFont) written = stream->WriteU16(m_FontID);
     if (written && m_pTextColor != nullptr) {
         m_pTextColor->SetItemStyle(m_Style);
@@ -308,13 +307,9 @@ bool CTextTag::WriteSWF(CSWFStream* stream) {
            m_pTextRecords->WriteSWF(stream);
 }
 
-void CTextTag::SetTextBounds(const CRectItem* bounds) {
-    CopyIfGiven(bounds, m_pTextBounds, m_pOwner, m_Style);
-}
+void CTextTag::SetTextBounds(const CRectItem* bounds) { CopyIfGiven(bounds, m_pTextBounds, m_pOwner, m_Style); }
 
-void CTextTag::SetTextMatrix(const CMatrixItem* matrix) {
-    CopyIfGiven(matrix, m_pTextMatrix, m_pOwner, m_Style);
-}
+void CTextTag::SetTextMatrix(const CMatrixItem* matrix) { CopyIfGiven(matrix, m_pTextMatrix, m_pOwner, m_Style); }
 
 void CTextTag::SetTextRecords(const CTextRecordsItem* records) {
     CopyIfGiven(records, m_pTextRecords, m_pOwner, m_Style);

@@ -59,9 +59,7 @@ CVideoFrameTag::CVideoFrameTag(CSWFObject* owner, uint8_t style)
 
 CVideoFrameTag::~CVideoFrameTag() { delete m_pVideoData; }
 
-void CVideoFrameTag::SetVideoData(const CDumpItem* data) {
-    CopyIfGiven(data, m_pVideoData, m_pOwner, m_Style);
-}
+void CVideoFrameTag::SetVideoData(const CDumpItem* data) { CopyIfGiven(data, m_pVideoData, m_pOwner, m_Style); }
 
 bool CVideoFrameTag::ReadSWF(CSWFStream* stream) {
     m_StreamID = stream->GetU16();

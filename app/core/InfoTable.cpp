@@ -55,8 +55,7 @@ std::string FormatInfoTable(const InfoTable& table, const std::string& title) {
             std::snprintf(line, sizeof line, "  %-10s %12u %7.1f%% %12u %7.1f%%\n", row.label.c_str(), row.bytes[0],
                           row.percent[0], row.bytes[1], row.percent[1]);
         else
-            std::snprintf(line, sizeof line, "  %-10s %12u %7.1f%%\n", row.label.c_str(), row.bytes[0],
-                          row.percent[0]);
+            std::snprintf(line, sizeof line, "  %-10s %12u %7.1f%%\n", row.label.c_str(), row.bytes[0], row.percent[0]);
         text += line;
     }
     if (table.hasSecond)

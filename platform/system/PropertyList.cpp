@@ -41,8 +41,7 @@ std::optional<PropertyValue> ScalarOf(plist_t node) {
             if (text == nullptr) return PropertyValue{std::string()};
             return PropertyValue{std::string(text, static_cast<size_t>(length))};
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

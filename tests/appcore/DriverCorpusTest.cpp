@@ -2,7 +2,6 @@
 // the same placements: the same characters at the same depths with the same
 // matrices, those the dictionary completed included.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

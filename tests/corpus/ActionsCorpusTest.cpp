@@ -64,14 +64,11 @@ void Collect(const CTagsItem* tags, Scripts& scripts) {
                 break;
             }
             case ClassId::CPlaceObject2Tag:
-            case ClassId::CPlaceObject3Tag:
-                AddClipActions(static_cast<CPlaceObject2Tag*>(tag), scripts);
-                break;
+            case ClassId::CPlaceObject3Tag: AddClipActions(static_cast<CPlaceObject2Tag*>(tag), scripts); break;
             case ClassId::CDefineSpriteTag:
                 Collect(static_cast<CDefineSpriteTag*>(tag)->m_pControlTags, scripts);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -189,9 +186,10 @@ TEST(Corpus, EveryScriptRoundTrips) {
         lists += long(scripts.lists.size());
         EXPECT_EQ(Write(again), written);
     }
-    std::printf("scripts: %ld movies, %ld action lists, %ld actions; %ld DoAction/DoInitAction tags: %ld identical, "
-                "%ld closed with End, %ld with dropped bytes, %ld kept as bytes\n",
-                movies, lists, actions, scriptTags, identical, closed, dropped, keptRaw);
+    std::printf(
+        "scripts: %ld movies, %ld action lists, %ld actions; %ld DoAction/DoInitAction tags: %ld identical, "
+        "%ld closed with End, %ld with dropped bytes, %ld kept as bytes\n",
+        movies, lists, actions, scriptTags, identical, closed, dropped, keptRaw);
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ TEST_F(Actions, OperandRecordsRoundTrip) {
         {Rec(0x8F, {0x04, 0, 0, 0, 0, 0, 0, 0x02}), ClassId::CTryAction},  // catch in a register
         {Rec(0x8F, {0x03, 0, 0, 0, 0, 0, 0, 'e', 0}), ClassId::CTryAction},
         {Rec(0x94, {0x00, 0x00}), ClassId::CWithAction},
-        {Rec(0x96, {0x00, 'h', 0, 0x02, 0x03, 0x04, 0x01, 0x05, 0x01, 0x06, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0x07, 1,
-                    2, 3, 4, 0x08, 0x05, 0x09, 0x05, 0x00, 0x01, 0x00, 0x00, 0xC0, 0x7F}),
+        {Rec(0x96, {0x00, 'h',  0, 0x02, 0x03, 0x04, 0x01, 0x05, 0x01, 0x06, 0,    0,    0xF0, 0x3F, 0,    0,   0,
+                    0,    0x07, 1, 2,    3,    4,    0x08, 0x05, 0x09, 0x05, 0x00, 0x01, 0x00, 0x00, 0xC0, 0x7F}),
          ClassId::CPushAction},
         {Jump(0), ClassId::CJumpAction},
         {If(0), ClassId::CIfAction},
@@ -138,8 +138,8 @@ TEST_F(Actions, OperandRecordsRoundTrip) {
 
 TEST_F(Actions, OperandFieldsAreRead) {
     Read(Cat({Rec(0x8E, {'f', 0, 0x01, 0x00, 0x04, 0x81, 0x01, 0x03, 'a', 0, 0x0B, 0x00}),
-              Rec(0x8F, {0x07, 1, 0, 2, 0, 3, 0, 0x09}), kPlay, kPlay, kPlay, kPlay, kPlay, kPlay, kPlay, kPlay,
-              kPlay, kPlay, kEnd}));
+              Rec(0x8F, {0x07, 1, 0, 2, 0, 3, 0, 0x09}), kPlay, kPlay, kPlay, kPlay, kPlay, kPlay, kPlay, kPlay, kPlay,
+              kPlay, kEnd}));
     const auto* function = At<CDefineFunction2Action>(0);
     EXPECT_EQ(function->m_pName->GetText(), "f");
     EXPECT_EQ(function->m_NumParams, 1);
@@ -167,8 +167,8 @@ TEST_F(Actions, OperandFieldsAreRead) {
 }
 
 TEST_F(Actions, ReservedBitsAreReportedAndKept) {
-    const Bytes script = Cat({Rec(0x9F, {0xFC}), Rec(0x8F, {0xF8, 0, 0, 0, 0, 0, 0, 0}),
-                              Rec(0x8E, {0, 0, 0, 0, 0, 0xFE, 0, 0}), kEnd});
+    const Bytes script =
+        Cat({Rec(0x9F, {0xFC}), Rec(0x8F, {0xF8, 0, 0, 0, 0, 0, 0, 0}), Rec(0x8E, {0, 0, 0, 0, 0, 0xFE, 0, 0}), kEnd});
     Read(script);
     EXPECT_EQ(sink.Count(MessageCode::InvalidReserved), 3);
     EXPECT_EQ(At<CGoToFrame2Action>(0)->m_Reserved, 0x3Fu);
@@ -205,13 +205,13 @@ TEST_F(Actions, BranchOffsetsBecomeIndices) {
         bool valid;
     };
     const Case cases[] = {
-        {0, 2, true},     // the next action
-        {1, 3, true},     // the start of the End record
-        {2, 0, false},    // beyond the End record
-        {-5, 1, true},    // its own start
-        {-1, 1, false},   // inside its own record
-        {-6, 0, true},    // the first action
-        {-7, 0, false},   // before the script
+        {0, 2, true},    // the next action
+        {1, 3, true},    // the start of the End record
+        {2, 0, false},   // beyond the End record
+        {-5, 1, true},   // its own start
+        {-1, 1, false},  // inside its own record
+        {-6, 0, true},   // the first action
+        {-7, 0, false},  // before the script
         {-3, 1, false},
     };
     for (const auto& c : cases) {
@@ -248,7 +248,7 @@ TEST_F(Actions, ConversionsFollowTheRecordSizes) {
     EXPECT_EQ(list->GetIndexOffset(2, -11), 0);
     EXPECT_EQ(list->GetIndexOffset(2, -8), 1);  // inside GoToFrame: the record holding the byte
     EXPECT_EQ(list->GetIndexOffset(2, -12), 0);
-    EXPECT_EQ(list->GetIndexOffset(0, 2), 2);   // inside GoToFrame: the next boundary
+    EXPECT_EQ(list->GetIndexOffset(0, 2), 2);  // inside GoToFrame: the next boundary
     EXPECT_EQ(list->GetIndexOffset(0, 11), 4);
     EXPECT_EQ(list->GetIndexOffset(0, 12), 0);  // beyond the End record
     // Indices outside the table neither crash nor convert.
@@ -344,9 +344,9 @@ TEST_F(Actions, DamagedScriptsEndAtTheDamage) {
         Bytes written;
     };
     const Case cases[] = {
-        {kPlay, Cat({kPlay, kEnd})},                                           // no End
-        {Cat({kPlay, {0x96, 0x0A, 0x00, 0x00, 0x61}}), Cat({kPlay, kEnd})},   // length beyond the data
-        {Cat({kPlay, {0x96, 0x0A}}), Cat({kPlay, kEnd})},                     // length cut
+        {kPlay, Cat({kPlay, kEnd})},                                         // no End
+        {Cat({kPlay, {0x96, 0x0A, 0x00, 0x00, 0x61}}), Cat({kPlay, kEnd})},  // length beyond the data
+        {Cat({kPlay, {0x96, 0x0A}}), Cat({kPlay, kEnd})},                    // length cut
         {{}, kEnd},
     };
     for (const auto& c : cases) {
@@ -361,11 +361,11 @@ TEST_F(Actions, DamagedScriptsEndAtTheDamage) {
 // Records whose operands cannot be read whole are kept as they were, in
 // their place, and the list goes on after them.
 TEST_F(Actions, ActionsThatCannotBeReadAreKeptAsBytes) {
-    const Bytes script = Cat({Rec(0x81, {0x05}),                          // frame cut
-                              Rec(0x8F, {0x00, 0x09}),                    // Try cut inside its sizes
-                              Rec(0x96, {0x01, 0x00}),                    // float cut
-                              Rec(0x96, {0x00, 'a', 'b'}),                // string without its end
-                              Rec(0x88, {0x03, 0x00, 'a', 0, 'b', 0}),    // fewer strings than counted
+    const Bytes script = Cat({Rec(0x81, {0x05}),                                  // frame cut
+                              Rec(0x8F, {0x00, 0x09}),                            // Try cut inside its sizes
+                              Rec(0x96, {0x01, 0x00}),                            // float cut
+                              Rec(0x96, {0x00, 'a', 'b'}),                        // string without its end
+                              Rec(0x88, {0x03, 0x00, 'a', 0, 'b', 0}),            // fewer strings than counted
                               Rec(0x8E, {0, 0x02, 0x00, 0, 0, 0, 0x01, 'a', 0}),  // fewer parameters
                               kPlay, kEnd});
     Read(script);
@@ -536,19 +536,21 @@ struct PushCase {
 
 TEST_F(Actions, PushValuesByVersion) {
     const PushCase cases[] = {
-        {4, {0x01, 0, 0, 0x50, 0x41}, {ClassId::CPopName}, {}},        // 13.0
+        {4, {0x01, 0, 0, 0x50, 0x41}, {ClassId::CPopName}, {}},  // 13.0
         {5, {0x01, 0, 0, 0x50, 0x41}, {ClassId::CPOFloat}, {}},
-        {4, {0x01, 0, 0, 0x20, 0x40}, {ClassId::CPOFloat}, {}},        // 2.5
-        {4, {0x01, 0, 0, 0x80, 0xBF}, {ClassId::CPOFloat}, {}},        // -1.0
-        {4, {0x01, 0, 0, 0xB0, 0x41}, {ClassId::CPOFloat}, {}},        // 22.0
-        {4, {0x01, 0, 0, 0xC0, 0x7F}, {ClassId::CPOFloat}, {}},        // NaN
-        {4, {0x01, 0, 0, 0x80, 0x46}, {ClassId::CPopWthIt}, {}},       // 16384.0
+        {4, {0x01, 0, 0, 0x20, 0x40}, {ClassId::CPOFloat}, {}},               // 2.5
+        {4, {0x01, 0, 0, 0x80, 0xBF}, {ClassId::CPOFloat}, {}},               // -1.0
+        {4, {0x01, 0, 0, 0xB0, 0x41}, {ClassId::CPOFloat}, {}},               // 22.0
+        {4, {0x01, 0, 0, 0xC0, 0x7F}, {ClassId::CPOFloat}, {}},               // NaN
+        {4, {0x01, 0, 0, 0x80, 0x46}, {ClassId::CPopWthIt}, {}},              // 16384.0
         {4, {0x01, 0, 0, 0x00, 0x80}, {ClassId::CPopX}, {0x01, 0, 0, 0, 0}},  // -0.0
-        {4, {0x01, 0, 0, 0xA8, 0x41}, {ClassId::CPopYMouse}, {}},      // 21.0
+        {4, {0x01, 0, 0, 0xA8, 0x41}, {ClassId::CPopYMouse}, {}},             // 21.0
         {4, {0x01, 0, 0, 0x70, 0x41, 0x00, 'a', 0}, {ClassId::CPopURL, ClassId::CPOString}, {}},
         {6, {0x09, 0x05, 0x00, 0x08, 0x05}, {ClassId::CPODictionaryU16, ClassId::CPODictionaryU8}, {}},
-        {6, {0x02, 0x03, 0x04, 0x07, 0x05, 0x01}, {ClassId::CPONull, ClassId::CPONone, ClassId::CPOStoreRegister,
-                                                  ClassId::CPOBoolean}, {}},
+        {6,
+         {0x02, 0x03, 0x04, 0x07, 0x05, 0x01},
+         {ClassId::CPONull, ClassId::CPONone, ClassId::CPOStoreRegister, ClassId::CPOBoolean},
+         {}},
         {6, {0x06, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0x07, 1, 2, 3, 4}, {ClassId::CPODouble, ClassId::CPOU32}, {}},
         {6, {}, {}, {}},
     };
@@ -580,8 +582,8 @@ TEST_F(Actions, PushValuesWithoutDocumentAreFloats) {
 // whatever the script holds; nothing reads past its data.
 TEST_F(Actions, ArbitraryBytesRoundTripStably) {
     std::mt19937 random(7);
-    const uint8_t codes[] = {0x06, 0x81, 0x83, 0x87, 0x88, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x94,
-                             0x96, 0x99, 0x9A, 0x9B, 0x9D, 0x9E, 0x9F, 0xA5, 0x00, 0x12};
+    const uint8_t codes[] = {0x06, 0x81, 0x83, 0x87, 0x88, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
+                             0x94, 0x96, 0x99, 0x9A, 0x9B, 0x9D, 0x9E, 0x9F, 0xA5, 0x00, 0x12};
     for (int round = 0; round < 3000; ++round) {
         Bytes script;
         const int records = int(random() % 6);
@@ -604,9 +606,9 @@ TEST_F(Actions, ArbitraryBytesRoundTripStably) {
 
 // The script tags, parsed only when the document asks for it.
 TEST_F(Actions, ScriptTagsFollowTheParseActionsFlag) {
-    const Bytes tags = {0x02, 0x03, 0x06, 0x00,                     // DoAction: Play, End
-                        0xC4, 0x0E, 0x05, 0x00, 0x07, 0x00,         // DoInitAction for sprite 5: Stop, End
-                        0x40, 0x00, 0x00, 0x00};                    // ShowFrame, End
+    const Bytes tags = {0x02, 0x03, 0x06, 0x00,              // DoAction: Play, End
+                        0xC4, 0x0E, 0x05, 0x00, 0x07, 0x00,  // DoInitAction for sprite 5: Stop, End
+                        0x40, 0x00, 0x00, 0x00};             // ShowFrame, End
     Bytes image = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x0C, 0x01, 0x00};
     image.insert(image.end(), tags.begin(), tags.end());
     image[4] = uint8_t(image.size());

@@ -186,10 +186,8 @@ TEST_F(BitmapTags, LossLessPixelsAreInflatedOnReading) {
         size_t pixels;
     };
     const Case cases[] = {
-        {false, 3, 5, 2, 1, 22},
-        {true, 3, 5, 2, 1, 24},
-        {false, 4, 3, 2, 0, 16},
-        {false, 5, 3, 2, 0, 24},  // no table byte for format 5
+        {false, 3, 5, 2, 1, 22}, {true, 3, 5, 2, 1, 24},
+        {false, 4, 3, 2, 0, 16}, {false, 5, 3, 2, 0, 24},  // no table byte for format 5
         {true, 5, 3, 2, 0, 24},
     };
     for (const auto& c : cases) {
@@ -245,8 +243,8 @@ TEST_F(BitmapTags, HugeLossLessHeaderCostsOnlyWhatTheBlockHolds) {
 TEST_F(BitmapTags, BlocksThatDoNotInflateAreWrittenBackAsRead) {
     const Bytes whole = Deflated(Pattern(22));
     const Bytes blocks[] = {
-        {0x01, 0x02, 0x03, 0x04, 0x05},              // not zlib at all
-        Bytes(whole.begin(), whole.end() - 6),        // cut short
+        {0x01, 0x02, 0x03, 0x04, 0x05},         // not zlib at all
+        Bytes(whole.begin(), whole.end() - 6),  // cut short
     };
     for (const Bytes& block : blocks) {
         SCOPED_TRACE(block.size());

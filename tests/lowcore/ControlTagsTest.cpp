@@ -198,14 +198,14 @@ TEST_F(ControlTags, MalformedBodiesFailAndTheTagListKeepsThemAsRead) {
         Bytes body;
     };
     const Case cases[] = {
-        {43, {'a', 'b', 'c'}},                            // label without terminator
-        {66, {0x01, 0x00, 0x02}},                         // tab index cut short
-        {69, {0x08, 0x00, 0x00}},                         // file attributes cut short
-        {76, {0x02, 0x00, 0x01, 0x00, 'A', 0}},           // two symbols announced, one there
-        {82, {0x01, 0x00, 0x00, 0x00, 'x', 'y'}},         // script name without terminator
-        {87, {0x01, 0x00, 0x00}},                         // binary data without its reserved field
-        {39, {0x01, 0x00, 0x01}},                         // sprite without a frame count
-        {39, {0x01, 0x00, 0x01, 0x00, 0x40, 0x00, 0x40}}, // sprite timeline ending in a stray byte
+        {43, {'a', 'b', 'c'}},                             // label without terminator
+        {66, {0x01, 0x00, 0x02}},                          // tab index cut short
+        {69, {0x08, 0x00, 0x00}},                          // file attributes cut short
+        {76, {0x02, 0x00, 0x01, 0x00, 'A', 0}},            // two symbols announced, one there
+        {82, {0x01, 0x00, 0x00, 0x00, 'x', 'y'}},          // script name without terminator
+        {87, {0x01, 0x00, 0x00}},                          // binary data without its reserved field
+        {39, {0x01, 0x00, 0x01}},                          // sprite without a frame count
+        {39, {0x01, 0x00, 0x01, 0x00, 0x40, 0x00, 0x40}},  // sprite timeline ending in a stray byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -244,8 +244,8 @@ TEST_F(ControlTags, SettersCopyAndIgnoreNull) {
 
 // A sprite: frame count 2, ShowFrame, a label, a DoInitAction and a shape
 // definition (neither allowed in sprites), ShowFrame, End.
-const Bytes kSpriteTimeline = Cat({U16(2), TagRecord(1, {}), TagRecord(43, {'f', 0}),
-                                   TagRecord(59, {0x01, 0x00, 0x00}), TagRecord(2, {0xAA}), TagRecord(1, {})});
+const Bytes kSpriteTimeline = Cat({U16(2), TagRecord(1, {}), TagRecord(43, {'f', 0}), TagRecord(59, {0x01, 0x00, 0x00}),
+                                   TagRecord(2, {0xAA}), TagRecord(1, {})});
 const Bytes kSpriteBody = Cat({U16(3), kSpriteTimeline, TagRecord(0, {})});
 
 using Sprite = ControlTagFixture;
@@ -257,8 +257,8 @@ TEST_F(Sprite, TimelineUsesTheSpriteTableAndComesBackUnchanged) {
     const auto& s = static_cast<CDefineSpriteTag&>(*sprite);
     EXPECT_EQ(s.m_SpriteID, 3);
     EXPECT_EQ(s.m_pControlTags->m_FrameCount, 2);
-    const int expected[] = {ClassId::CShowFrameTag, ClassId::CFrameLabelTag, ClassId::CUnKnownTag,
-                            ClassId::CUnKnownTag, ClassId::CShowFrameTag};
+    const int expected[] = {ClassId::CShowFrameTag, ClassId::CFrameLabelTag, ClassId::CUnKnownTag, ClassId::CUnKnownTag,
+                            ClassId::CShowFrameTag};
     ASSERT_EQ(s.m_pControlTags->GetSize(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.m_pControlTags->GetAt(i)->GetClassID(), expected[i]);
     EXPECT_EQ(Write(*sprite), kSpriteBody);

@@ -64,18 +64,18 @@ TEST_F(Dictionary, DefinitionsReferrersAndTypes) {
     EXPECT_EQ(table.m_Types[7], CharacterType::Bitmap);
     EXPECT_EQ(table.m_pShapes->GetSize(), 2);
     EXPECT_EQ(table.m_pBitmaps->GetSize(), 1);  // JPEG4 is not entered
-    EXPECT_EQ(table.GetLinksCount(200), 0u);  // beyond the largest id
+    EXPECT_EQ(table.GetLinksCount(200), 0u);    // beyond the largest id
     EXPECT_EQ(table.GetLink(200, 0), nullptr);
 }
 
 TEST_F(Dictionary, PlacementsWithoutMatrixFollowTheDisplayList) {
     const int32_t at100 = 100, at50 = 50;
     Place(tags, 1, 3, false, &at100);
-    auto* moved = Place(tags, 1, 0, true, &at50);      // moves depth 1
-    auto* replaced = Place(tags, 1, 4, true, nullptr); // replaces the character, keeps where it is
+    auto* moved = Place(tags, 1, 0, true, &at50);       // moves depth 1
+    auto* replaced = Place(tags, 1, 4, true, nullptr);  // replaces the character, keeps where it is
     tags->Add(28);
     static_cast<CReMoveObject2Tag*>(tags->GetAt(tags->GetSize() - 1))->m_Depth = 1;
-    auto* fresh = Place(tags, 1, 5, false, nullptr);   // a new object on an empty depth
+    auto* fresh = Place(tags, 1, 5, false, nullptr);  // a new object on an empty depth
 
     CSWFTable table(tags);
     ASSERT_NE(replaced->m_pMatrix, nullptr);

@@ -75,8 +75,7 @@ TEST_F(DisplayList, PlaceObject2FlagsAndFields) {
              EXPECT_EQ(t.GetID(), 0);
              EXPECT_EQ(t.m_Depth, 3);
          }},
-        {"every field",
-         Cat({{0x7F}, U16(5), U16(9), kMoved, kAddTerms, U16(300), {'i', 'n', 's', 't', 0}, U16(7)}),
+        {"every field", Cat({{0x7F}, U16(5), U16(9), kMoved, kAddTerms, U16(300), {'i', 'n', 's', 't', 0}, U16(7)}),
          [](const CPlaceObject2Tag& t) {
              EXPECT_EQ(t.GetID(), 9);
              ASSERT_NE(t.m_pMatrix, nullptr);
@@ -158,8 +157,22 @@ TEST_F(DisplayList, PlaceObject3FlagsAndTheirFields) {
         // Every optional field after the clip depth, in file order, and clip
         // actions behind them that must still be found.
         {"filters, blend mode, cache, visible, background, clip actions",
-         Cat({{0xC2, 0x67}, U16(1), U16(2), U16(4), {1}, blur, {0x03}, {0x01}, {0x01}, {0xFF, 0xFF, 0xFF, 0x80},
-              U16(0), U32(1), U32(1), U32(2), kStop, U32(0)}),
+         Cat({{0xC2, 0x67},
+              U16(1),
+              U16(2),
+              U16(4),
+              {1},
+              blur,
+              {0x03},
+              {0x01},
+              {0x01},
+              {0xFF, 0xFF, 0xFF, 0x80},
+              U16(0),
+              U32(1),
+              U32(1),
+              U32(2),
+              kStop,
+              U32(0)}),
          [](const CPlaceObject3Tag& t) {
              ASSERT_NE(t.m_pFilterList, nullptr);
              EXPECT_EQ(t.m_pFilterList->GetSize(), 1);
@@ -197,8 +210,8 @@ TEST_F(DisplayList, PlaceObject3FlagsAndTheirFields) {
 }
 
 TEST_F(DisplayList, PlaceObject3ReservedBitAndFilters) {
-    const Bytes body = Cat({{0x02, 0x81}, U16(1), U16(2), {2}, {1}, Fixed(1), Fixed(1), {0x08}, {1}, Fixed(2),
-                            Fixed(2), {0x08}});
+    const Bytes body =
+        Cat({{0x02, 0x81}, U16(1), U16(2), {2}, {1}, Fixed(1), Fixed(1), {0x08}, {1}, Fixed(2), Fixed(2), {0x08}});
     CPlaceObject3Tag tag(&document, 4);
     ReadWhole(tag, body);
     EXPECT_EQ(sink.filters, 2);

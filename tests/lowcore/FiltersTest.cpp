@@ -43,8 +43,7 @@ TEST_F(Filters, EveryKindReadsItsFieldsAndWritesThemBack) {
         std::function<void(const CFilterItem&)> check;
     };
     const Case cases[] = {
-        {"drop shadow",
-         Cat({{0}, kRed, Fixed(5), Fixed(6), Fixed(0.75), Fixed(4), Fixed8(1.5), {0xA1}}),
+        {"drop shadow", Cat({{0}, kRed, Fixed(5), Fixed(6), Fixed(0.75), Fixed(4), Fixed8(1.5), {0xA1}}),
          ClassId::CDropShadowFilter,
          [](const CFilterItem& r) {
              const auto& f = As<CDropShadowFilter>(r);
@@ -90,8 +89,8 @@ TEST_F(Filters, EveryKindReadsItsFieldsAndWritesThemBack) {
              EXPECT_TRUE(f.m_InnerShadow && !f.m_Knockout && f.m_CompositeSource && f.m_OnTop);
              EXPECT_EQ(f.m_Passes, 3);
          }},
-        {"gradient glow", Cat({{4, 2}, kRed, kBlue, {0x00, 0xFF}, Fixed(1), Fixed(2), Fixed(3), Fixed(4), Fixed8(1),
-                               {0x41}}),
+        {"gradient glow",
+         Cat({{4, 2}, kRed, kBlue, {0x00, 0xFF}, Fixed(1), Fixed(2), Fixed(3), Fixed(4), Fixed8(1), {0x41}}),
          ClassId::CGradientGlowFilter,
          [](const CFilterItem& r) {
              const auto& f = As<CGradientGlowFilter>(r);
@@ -126,8 +125,7 @@ TEST_F(Filters, EveryKindReadsItsFieldsAndWritesThemBack) {
              EXPECT_EQ(FloatAt(f.m_pMatrix, 0), -3.0f);
              EXPECT_EQ(FloatAt(f.m_pMatrix, 19), 16.0f);
          }},
-        {"gradient bevel",
-         Cat({{7, 1}, kRed, {0x80}, Fixed(1), Fixed(1), Fixed(0), Fixed(0), Fixed8(1), {0x1F}}),
+        {"gradient bevel", Cat({{7, 1}, kRed, {0x80}, Fixed(1), Fixed(1), Fixed(0), Fixed(0), Fixed8(1), {0x1F}}),
          ClassId::CGradientBevelFilter,
          [](const CFilterItem& r) {
              const auto& f = As<CGradientBevelFilter>(r);
@@ -227,7 +225,12 @@ TEST_F(Filters, CopiedGradientGlowWritesItsCountColoursAndRatios) {
     const Bytes expected = Cat({{4, 3},
                                 {0, 255, 255, 255, 1, 255, 255, 255, 2, 255, 255, 255},
                                 {100, 101, 102},
-                                Fixed(0), Fixed(0), Fixed(0), Fixed(0), Fixed8(0), {0x00}});
+                                Fixed(0),
+                                Fixed(0),
+                                Fixed(0),
+                                Fixed(0),
+                                Fixed8(0),
+                                {0x00}});
     EXPECT_EQ(written, expected);
 }
 

@@ -140,8 +140,17 @@ TEST_F(Fonts, DefineFont2TakesWideOffsetsExactlyWhenNeeded) {
 
 // A DefineFont2 with one empty glyph, code 'A', and layout cut after the advances.
 Bytes LayoutWithoutBounds(uint8_t language) {
-    return Cat({U16(1), {HasLayoutFlag, language, 0}, U16(1), U16(4), U16(6), kEmptyGlyph, {'A'}, U16(900),
-                U16(200), U16(10), U16(500)});
+    return Cat({U16(1),
+                {HasLayoutFlag, language, 0},
+                U16(1),
+                U16(4),
+                U16(6),
+                kEmptyGlyph,
+                {'A'},
+                U16(900),
+                U16(200),
+                U16(10),
+                U16(500)});
 }
 
 TEST_F(Fonts, LayoutWithoutBoundsIsToldAndReadWithEmptyTables) {
@@ -318,8 +327,8 @@ TEST_F(Fonts, OutlinesInAnyOrderOrSharedAreRead) {
     // Two glyphs sharing one outline each get their own.
     ReadWhole(font, Cat({U16(1), {0, 0, 0}, U16(2), U16(6), U16(6), U16(8), kEmptyGlyph, {'A', 'B'}}));
     EXPECT_EQ(font.m_pGlyphShapeTable->GetSize(), 2);
-    EXPECT_EQ(Written(font), Cat({U16(1), {0, 0, 0}, U16(2), U16(6), U16(8), U16(10), kEmptyGlyph, kEmptyGlyph,
-                                  {'A', 'B'}}));
+    EXPECT_EQ(Written(font),
+              Cat({U16(1), {0, 0, 0}, U16(2), U16(6), U16(8), U16(10), kEmptyGlyph, kEmptyGlyph, {'A', 'B'}}));
 }
 
 TEST_F(Fonts, AnEmptyOutlineMayLackItsEndRecord) {
@@ -329,8 +338,8 @@ TEST_F(Fonts, AnEmptyOutlineMayLackItsEndRecord) {
     ReadWhole(font, Cat({U16(1), {0, 0, 0}, U16(2), U16(6), U16(7), U16(9), {0x00}, kEmptyGlyph, {'A', 'B'}}));
     ASSERT_EQ(font.m_pGlyphShapeTable->GetSize(), 2);
     EXPECT_EQ(static_cast<CShapeItem*>(font.m_pGlyphShapeTable->GetAt(0))->GetSize(), 0);
-    EXPECT_EQ(Written(font), Cat({U16(1), {0, 0, 0}, U16(2), U16(6), U16(8), U16(10), kEmptyGlyph, kEmptyGlyph,
-                                  {'A', 'B'}}));
+    EXPECT_EQ(Written(font),
+              Cat({U16(1), {0, 0, 0}, U16(2), U16(6), U16(8), U16(10), kEmptyGlyph, kEmptyGlyph, {'A', 'B'}}));
 }
 
 TEST_F(Fonts, ADeviceFontMayEndAfterItsGlyphCount) {

@@ -35,9 +35,7 @@ Bytes Pack(std::initializer_list<Field> fields) {
     return Bytes(s.GetData(), s.GetData() + s.GetSize());
 }
 
-Bytes Contents(const CSWFStream& s) {
-    return s.GetSize() ? Bytes(s.GetData(), s.GetData() + s.GetSize()) : Bytes{};
-}
+Bytes Contents(const CSWFStream& s) { return s.GetSize() ? Bytes(s.GetData(), s.GetData() + s.GetSize()) : Bytes{}; }
 
 void Fill(CSWFStream& s, const Bytes& bytes) {
     ASSERT_TRUE(s.WriteBuf(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -186,7 +184,11 @@ TEST(MatrixItem, WritesEachPairInItsWidthAndReadsBack) {
         {"zero scale keeps its presence bit", {0, 0, 0, 0}, 0, 0, {0, -1, 0}, {0, 0, 0, 0}},
         {"rotation that rounds to nothing", {1, 1, 1e-6f, -1e-6f}, 0, 0, {-1, 0, 0}, {1, 1, 0, 0}},
         {"rotation and skew", {1, 1, 0.5f, -0.25f}, 0, 0, {-1, 17, 0}, {1, 1, 0.5f, -0.25f}},
-        {"largest terms and translation", {-16384, 16383.5f, 0, 0}, -Two30, Two30 - 1, {31, -1, 31},
+        {"largest terms and translation",
+         {-16384, 16383.5f, 0, 0},
+         -Two30,
+         Two30 - 1,
+         {31, -1, 31},
          {-16384, 16383.5f, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -334,8 +336,17 @@ TEST(CXFormItem, ReadsAndWritesOnlyTheTermsThatDifferFromIdentity) {
         Bytes written;
     };
     const Bytes addOnly = Pack({{1, 1}, {0, 1}, {5, 4}, {10, 5}, {-5, 5}, {0, 5}});
-    const Bytes withAlpha = Pack({{1, 1}, {1, 1}, {10, 4}, {128, 10}, {256, 10}, {256, 10}, {0, 10},  //
-                                  {-1, 10}, {0, 10}, {0, 10}, {255, 10}});
+    const Bytes withAlpha = Pack({{1, 1},
+                                  {1, 1},
+                                  {10, 4},
+                                  {128, 10},
+                                  {256, 10},
+                                  {256, 10},
+                                  {0, 10},  //
+                                  {-1, 10},
+                                  {0, 10},
+                                  {0, 10},
+                                  {255, 10}});
     const Bytes multOfOne = Pack({{0, 1}, {1, 1}, {2, 4}, {1, 2}, {1, 2}, {1, 2}});
     const Bytes widest = Pack({{1, 1}, {0, 1}, {15, 4}, {-16384, 15}, {0, 15}, {16383, 15}});
     const Case cases[] = {
@@ -353,7 +364,10 @@ TEST(CXFormItem, ReadsAndWritesOnlyTheTermsThatDifferFromIdentity) {
         {"multiply terms of 1 are kept", false, multOfOne, {{1, 1, 1, 256}, {0, 0, 0, 0}}, multOfOne},
         {"alpha terms", true, withAlpha, {{128, 256, 256, 0}, {-1, 0, 0, 255}}, withAlpha},
         // -16384 fits 15 bits only by the two's-complement width.
-        {"most negative term of the widest field", false, widest, {{256, 256, 256, 256}, {-16384, 0, 16383, 0}},
+        {"most negative term of the widest field",
+         false,
+         widest,
+         {{256, 256, 256, 256}, {-16384, 0, 16383, 0}},
          widest},
     };
     for (const Case& c : cases) {
@@ -572,9 +586,9 @@ TEST(GeometricRecords, MakeCopyCopiesEveryField) {
     CCXFormItem cxform;
     cxform.m_HasAlpha = true;
     const Terms terms = {{1, 2, 3, 4}, {-5, -6, -7, -8}};
-    int32_t* fields[] = {&cxform.m_RedMultTerm, &cxform.m_GreenMultTerm, &cxform.m_BlueMultTerm,
-                         &cxform.m_AlphaMultTerm, &cxform.m_RedAddTerm, &cxform.m_GreenAddTerm,
-                         &cxform.m_BlueAddTerm, &cxform.m_AlphaAddTerm};
+    int32_t* fields[] = {&cxform.m_RedMultTerm,   &cxform.m_GreenMultTerm, &cxform.m_BlueMultTerm,
+                         &cxform.m_AlphaMultTerm, &cxform.m_RedAddTerm,    &cxform.m_GreenAddTerm,
+                         &cxform.m_BlueAddTerm,   &cxform.m_AlphaAddTerm};
     for (int i = 0; i < 4; ++i) {
         *fields[i] = terms.mult[i];
         *fields[4 + i] = terms.add[i];

@@ -13,8 +13,8 @@ TEST(Messages, TextsByCode) {
 }
 
 TEST(Messages, SeverityLabels) {
-    const char* expected[] = {"", " Message", "{Hint}", "(Warning)", " Error", " Fatal error", " System error",
-                              "(:Internal error:)"};
+    const char* expected[] = {"",       " Message",     "{Hint}",        "(Warning)",
+                              " Error", " Fatal error", " System error", "(:Internal error:)"};
     for (uint8_t level = 0; level < 8; ++level) EXPECT_STREQ(ConvertErrorType(level), expected[level]);
     EXPECT_STREQ(ConvertErrorType(8), "");
     EXPECT_STREQ(ConvertErrorType(255), "");

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // A morph shape body: the part before the offset, the start part the offset
 // spans (styles and start edges), the end edges. `gap` bytes lie between the
 // start edges and the end edges, `offsetDelta` is added to the offset.
@@ -126,18 +125,8 @@ MorphBody MorphShape2() {
                      .S(7, 4)
                      .U(0, 6)
                      .Done();
-    body.end = BitBuilder()
-                   .U(0, 8)
-                   .U(0, 1)
-                   .U(0b00001, 5)
-                   .U(0, 5)
-                   .U(0b11, 2)
-                   .U(3, 4)
-                   .U(0, 1)
-                   .U(1, 1)
-                   .S(9, 5)
-                   .U(0, 6)
-                   .Done();
+    body.end =
+        BitBuilder().U(0, 8).U(0, 1).U(0b00001, 5).U(0, 5).U(0b11, 2).U(3, 4).U(0, 1).U(1, 1).S(9, 5).U(0, 6).Done();
     return body;
 }
 

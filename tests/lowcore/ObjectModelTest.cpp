@@ -4,14 +4,15 @@
 #include <memory>
 #include <set>
 
+#include "Document.h"
 #include "ObjectsNames.h"
 #include "RecordingSink.h"
-#include "Document.h"
 #include "SWFObject.h"
 
 namespace {
 
 // The classes that can be built today. Every id not listed must be refused.
+// clang-format off
 const std::set<int> kBuilt = {
     ClassId::CSWFObject, ClassId::CSWFItem, ClassId::CTag, ClassId::CAction,
     ClassId::CRectItem, ClassId::CMatrixItem, ClassId::CCXFormItem, ClassId::CColorItem,
@@ -113,8 +114,10 @@ const std::set<int> kBuilt = {
     ClassId::CPODictionaryU8, ClassId::CPODictionaryU16, ClassId::CPOFloat, ClassId::CPushArrayItems,
     ClassId::CDoActionTag, ClassId::CDoInitActionsTag, ClassId::CActionsItem,
 };
+// clang-format on
 
 // Classes whose constructor or the factory forces a style.
+// clang-format off
 const std::map<int, int> kForcedStyle = {
     {ClassId::CDefineMorphShapeTag, 3}, {ClassId::CDefineShapeTag, 1},  {ClassId::CDefineShape2Tag, 2},
     {ClassId::CDefineShape3Tag, 3},     {ClassId::CPlaceObject3Tag, 4}, {ClassId::CDefineShape4Tag, 4},
@@ -132,6 +135,7 @@ const std::map<int, int> kForcedStyle = {
     // Morph solid fills and morph fill style lists start in style 3.
     {ClassId::CMorphColorItem, 3}, {ClassId::CMorphFillStylesItem, 3},
 };
+// clang-format on
 
 TEST(ObjectModel, FactoryBuildsExactlyTheBuiltClasses) {
     for (int id = -2; id <= ObjectsNamesCount; ++id) {

@@ -25,7 +25,9 @@ TEST_F(RecordLists, ByteWordCountsByStyle) {
         Bytes count;
     };
     const Case cases[] = {
-        {3, 300, true, {0xFF, 0x2C, 0x01}}, {3, 254, true, {0xFE}}, {3, 255, true, {0xFF, 0xFF, 0x00}},
+        {3, 300, true, {0xFF, 0x2C, 0x01}},
+        {3, 254, true, {0xFE}},
+        {3, 255, true, {0xFF, 0xFF, 0x00}},
         {1, 255, true, {0xFF}},
         {1, 300, false, {}},  // never written wrapped to 0x2C
     };

@@ -36,8 +36,8 @@ public:
             detail = Format(format, args);
             va_end(args);
         }
-        messages.push_back({code, static_cast<long>(value), level, source ? source->GetClassName() : "", detail,
-                            m_Depth});
+        messages.push_back(
+            {code, static_cast<long>(value), level, source ? source->GetClassName() : "", detail, m_Depth});
     }
     bool containsFilter() override { return filters > 0; }
     void foundFilter() override { ++filters; }

@@ -54,9 +54,9 @@ TEST(SWFInfo, CountsCategoriesAndSpriteContents) {
     EXPECT_EQ(info.m_UnCompressedSize, image.size());
     EXPECT_EQ(info.m_InputSize, image.size());
     EXPECT_EQ(info.m_FrameCount, 2);
-    EXPECT_EQ(uint64_t{info.m_OthersSize} + info.m_ShapesSize + info.m_ScriptsSize + info.m_BitmapsSize +
-                  info.m_FontsSize,
-              image.size());
+    EXPECT_EQ(
+        uint64_t{info.m_OthersSize} + info.m_ShapesSize + info.m_ScriptsSize + info.m_BitmapsSize + info.m_FontsSize,
+        image.size());
 }
 
 TEST(SWFInfo, CompressedImageAndBadSignature) {

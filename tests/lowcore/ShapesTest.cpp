@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // The records report to this document's sink.
 struct ShapesFixture : ::testing::Test {
     ShapesFixture() : document(nullptr, NoItemStyle, false) { document.m_pMessages = &sink; }
@@ -118,7 +117,7 @@ TEST_F(FillStyles, UndefinedTypesAreReadAsTheTypeTheirBitsSelect) {
     const Bytes focal = BitBuilder().Raw(kIdentity).U(0, 4).U(0, 4).U16(0).Done();
     const Bytes bitmap = BitBuilder().U16(1).Raw(kIdentity).Done();
     const Case cases[] = {
-        {0x11, 0x10, gradient}, {0x5F, 0x13, focal},  {0x47, 0x43, bitmap},
+        {0x11, 0x10, gradient}, {0x5F, 0x13, focal},     {0x47, 0x43, bitmap},
         {0x50, 0x10, gradient}, {0x20, 0x00, {1, 2, 3}}, {0x44, 0x40, bitmap},
     };
     for (const Case& c : cases) {
@@ -217,7 +216,17 @@ TEST_F(LineStyles, ExtendedLineStyleLayouts) {
     // Width, start cap, join, HasFill, NoHScale, NoVScale, PixelHinting,
     // reserved, NoClose, end cap.
     const auto head = [](uint32_t join, uint32_t hasFill, uint32_t reserved) {
-        return BitBuilder().U16(40).U(1, 2).U(join, 2).U(hasFill, 1).U(1, 1).U(0, 1).U(1, 1).U(reserved, 5).U(1, 1).U(2, 2);
+        return BitBuilder()
+            .U16(40)
+            .U(1, 2)
+            .U(join, 2)
+            .U(hasFill, 1)
+            .U(1, 1)
+            .U(0, 1)
+            .U(1, 1)
+            .U(reserved, 5)
+            .U(1, 1)
+            .U(2, 2);
     };
     struct Case {
         const char* name;
@@ -228,8 +237,8 @@ TEST_F(LineStyles, ExtendedLineStyleLayouts) {
     const Case cases[] = {
         {"miter join carries its limit", head(2, 0, 0).U16(0x0380).Raw({1, 2, 3, 4}).Done(), false, 3.5f},
         {"round join has none", head(0, 0, 0).Raw({1, 2, 3, 4}).Done(), false, 0.0f},
-        {"fill style instead of colour", head(1, 1, 0).U(0x10, 8).Raw(kIdentity).U(0, 4).U(1, 4).Raw({0, 9, 8, 7, 6}).Done(),
-         true, 0.0f},
+        {"fill style instead of colour",
+         head(1, 1, 0).U(0x10, 8).Raw(kIdentity).U(0, 4).U(1, 4).Raw({0, 9, 8, 7, 6}).Done(), true, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,9 +301,8 @@ TEST_F(LineStyles, ListElementClassIsFixedWhenBuilt) {
         uint8_t restyled;
         int element;
     };
-    const Case cases[] = {{3, 3, ClassId::CLineStyleItem},
-                          {4, 4, ClassId::CLineStyle2Item},
-                          {3, 4, ClassId::CLineStyleItem}};
+    const Case cases[] = {
+        {3, 3, ClassId::CLineStyleItem}, {4, 4, ClassId::CLineStyle2Item}, {3, 4, ClassId::CLineStyleItem}};
     for (const Case& c : cases) {
         CLineStyleArrayItem list(&document, c.built);
         list.SetItemStyle(c.restyled);
@@ -476,8 +484,8 @@ TEST_F(ShapeRecords, LongStraightEdgeIsWrittenInPieces) {
         int32_t dy;
         int pieces;
     };
-    const Case cases[] = {{200000, -70001, 4}, {262140, 0, 4}, {0, -65537, 2}, {65535, -65536, 1},
-                          {INT32_MIN, INT32_MAX, 32769}};
+    const Case cases[] = {
+        {200000, -70001, 4}, {262140, 0, 4}, {0, -65537, 2}, {65535, -65536, 1}, {INT32_MIN, INT32_MAX, 32769}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
         Outline outline(&document);
@@ -583,8 +591,9 @@ TEST_F(ShapeRecords, IndexWidthsHoldArraySizeAndLargestIndexUsed) {
         ASSERT_TRUE(ReadAll(read, written));
         ASSERT_EQ(read.m_pShapeRecords->GetSize(), static_cast<int>(c.used.size()));
         for (size_t i = 0; i < c.used.size(); ++i)
-            EXPECT_EQ(static_cast<CStyleChangeRecordItem*>(read.m_pShapeRecords->GetAt(static_cast<int>(i)))->m_FillStyle0,
-                      c.used[i]);
+            EXPECT_EQ(
+                static_cast<CStyleChangeRecordItem*>(read.m_pShapeRecords->GetAt(static_cast<int>(i)))->m_FillStyle0,
+                c.used[i]);
     }
 }
 

@@ -234,9 +234,8 @@ TEST_F(SoundVideo, MovieTagsParseIntoTheirClassesAndRoundTrip) {
         TagRecord(61, Cat({U16(1), U16(0), {7, 7}})),
     });
     ASSERT_TRUE(ReadMovie(8, tags));
-    const int classes[] = {ClassId::CDefineSoundTag,       ClassId::CSoundStreamHeadTag,
-                           ClassId::CSoundStreamHead2Tag,  ClassId::CSoundStreamBlockTag,
-                           ClassId::CStartSoundTag,        ClassId::CStartSound2Tag,
+    const int classes[] = {ClassId::CDefineSoundTag,       ClassId::CSoundStreamHeadTag, ClassId::CSoundStreamHead2Tag,
+                           ClassId::CSoundStreamBlockTag,  ClassId::CStartSoundTag,      ClassId::CStartSound2Tag,
                            ClassId::CDefineVideoStreamTag, ClassId::CVideoFrameTag};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Tag(i)->GetClassID(), classes[i]) << i;
     EXPECT_TRUE(sink.messages.empty());

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -72,8 +71,8 @@ TEST(Stream, SignedFieldsAndBitCounts) {
     s.SetBit(8);
     EXPECT_EQ(s.GetS(32), -1);
 
-    const std::pair<int64_t, int> signedCases[] = {{0, 0}, {1, 2}, {-1, 1}, {-2, 2}, {3, 3}, {-4, 3},
-                                                   {INT32_MAX, 32}, {INT32_MIN, 32}, {int64_t{1} << 40, 42}};
+    const std::pair<int64_t, int> signedCases[] = {
+        {0, 0}, {1, 2}, {-1, 1}, {-2, 2}, {3, 3}, {-4, 3}, {INT32_MAX, 32}, {INT32_MIN, 32}, {int64_t{1} << 40, 42}};
     for (auto [value, count] : signedCases) EXPECT_EQ(GetBitsCount(value, true), count) << value;
     EXPECT_EQ(GetBitsCount(1, false), 1);
     EXPECT_EQ(GetBitsCount(0xFFFFFFFFll, false), 32);
@@ -104,12 +103,9 @@ TEST(Stream, FixedPointRoundsHalfAwayFromZeroAndSaturates) {
         Bytes fixed8;
     };
     const Case cases[] = {
-        {1.0f, {0x00, 0x01}},
-        {-1.0f / 512.0f, {0xFF, 0xFF}},  // -0.5 of a unit rounds away from zero
-        {1.0f / 512.0f, {0x01, 0x00}},
-        {200.0f, {0xFF, 0x7F}},  // beyond the field: the largest value
-        {-200.0f, {0x00, 0x80}},
-        {std::numeric_limits<float>::quiet_NaN(), {0x00, 0x00}},
+        {1.0f, {0x00, 0x01}},          {-1.0f / 512.0f, {0xFF, 0xFF}},  // -0.5 of a unit rounds away from zero
+        {1.0f / 512.0f, {0x01, 0x00}}, {200.0f, {0xFF, 0x7F}},          // beyond the field: the largest value
+        {-200.0f, {0x00, 0x80}},       {std::numeric_limits<float>::quiet_NaN(), {0x00, 0x00}},
     };
     for (const auto& c : cases) {
         CSWFStream s;
@@ -146,9 +142,9 @@ TEST(Stream, HalfFloats) {
         float value;
     };
     const Read reads[] = {
-        {{0x00, 0x7C}, 65504.0f}, {{0x00, 0xFC}, -65504.0f}, {{0x00, 0x7E}, 65504.0f}, {{0x00, 0xFE}, 65504.0f},
-        {{0x00, 0x80}, 0.0f},     {{0x01, 0x00}, std::ldexp(1.0f, -24)},              {{0x00, 0x3C}, 1.0f},
-        {{0x00, 0xC0}, -2.0f},
+        {{0x00, 0x7C}, 65504.0f}, {{0x00, 0xFC}, -65504.0f}, {{0x00, 0x7E}, 65504.0f},
+        {{0x00, 0xFE}, 65504.0f}, {{0x00, 0x80}, 0.0f},      {{0x01, 0x00}, std::ldexp(1.0f, -24)},
+        {{0x00, 0x3C}, 1.0f},     {{0x00, 0xC0}, -2.0f},
     };
     for (const auto& r : reads) {
         CSWFStream s;
@@ -163,9 +159,14 @@ TEST(Stream, HalfFloats) {
         Bytes bytes;
     };
     const Write writes[] = {
-        {65536.0f, {0xFF, 0x7F}}, {1.9999f, {0x00, 0x40}}, {0.0f, {0x00, 0x00}}, {-0.0f, {0x00, 0x00}},
-        {1.0f, {0x00, 0x3C}},     {-2.0f, {0x00, 0xC0}},   {65504.0f, {0xFF, 0x7B}},
-        {std::ldexp(1.0f, -20), {0x00, 0x04}},  // below the normal range: smallest normal value
+        {65536.0f, {0xFF, 0x7F}},
+        {1.9999f, {0x00, 0x40}},
+        {0.0f, {0x00, 0x00}},
+        {-0.0f, {0x00, 0x00}},
+        {1.0f, {0x00, 0x3C}},
+        {-2.0f, {0x00, 0xC0}},
+        {65504.0f, {0xFF, 0x7B}},
+        {std::ldexp(1.0f, -20), {0x00, 0x04}},   // below the normal range: smallest normal value
         {-std::ldexp(1.5f, -15), {0x00, 0x00}},  // rounds to zero, written without a sign
     };
     for (const auto& w : writes) {

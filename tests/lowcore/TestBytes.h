@@ -32,7 +32,9 @@ public:
     // Pads to the next byte.
     BitBuilder& Align() { return U(0, 0); }
     BitBuilder& U16(uint16_t value) { return Align().U(value & 0xFF, 8).U(value >> 8, 8); }
-    BitBuilder& U32(uint32_t value) { return U16(static_cast<uint16_t>(value)).U16(static_cast<uint16_t>(value >> 16)); }
+    BitBuilder& U32(uint32_t value) {
+        return U16(static_cast<uint16_t>(value)).U16(static_cast<uint16_t>(value >> 16));
+    }
     BitBuilder& Raw(const Bytes& bytes) {
         Align();
         for (const uint8_t b : bytes) U(b, 8);

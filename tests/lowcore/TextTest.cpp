@@ -38,9 +38,15 @@ const Bytes kBoundsAndMatrix = {0x00, 0x00};
 // A style record with font 1, red, height 240, then a glyph record of 3
 // glyphs in 2 index bits and 8 advance bits, and the end byte.
 Bytes OneRecordText(uint16_t id) {
-    return Cat({U16(id), kBoundsAndMatrix, {2, 8},
-                {0x8C}, U16(1), {0xFF, 0x00, 0x00}, U16(240),
-                {3}, Bits({{0, 2}, {100, 8}, {1, 2}, {120, 8}, {2, 2}, {90, 8}}),
+    return Cat({U16(id),
+                kBoundsAndMatrix,
+                {2, 8},
+                {0x8C},
+                U16(1),
+                {0xFF, 0x00, 0x00},
+                U16(240),
+                {3},
+                Bits({{0, 2}, {100, 8}, {1, 2}, {120, 8}, {2, 2}, {90, 8}}),
                 {0x00}});
 }
 
@@ -162,8 +168,19 @@ TEST_F(Text, GlyphRecordsBeyondTheirCountByteFailTheWrite) {
 
 TEST_F(Text, AGlyphRecordWithoutEntriesDoesNotEndTheList) {
     // Two text records; the second has a glyph count of 0.
-    const Bytes body = Cat({U16(3), kBoundsAndMatrix, {1, 2}, {0x80}, {1}, Bits({{1, 1}, {1, 2}}),
-                            {0x81}, U16(20), {0}, {0x80}, {1}, Bits({{0, 1}, {1, 2}}), {0x00}});
+    const Bytes body = Cat({U16(3),
+                            kBoundsAndMatrix,
+                            {1, 2},
+                            {0x80},
+                            {1},
+                            Bits({{1, 1}, {1, 2}}),
+                            {0x81},
+                            U16(20),
+                            {0},
+                            {0x80},
+                            {1},
+                            Bits({{0, 1}, {1, 2}}),
+                            {0x00}});
     CDefineText2Tag text(&document);
     ReadWhole(text, body);
     EXPECT_EQ(text.m_pTextRecords->GetSize(), 6);
@@ -277,8 +294,18 @@ TEST_F(EditText, FlagsAndOptionalFieldsRoundTrip) {
     };
     const Case cases[] = {
         {"font, colour, max length, layout, text",
-         Cat({EditTextStart(HasText | WordWrap | HasTextColor | HasMaxLength | HasFont | HasLayout | HTML), U16(3),
-              U16(240), {1, 2, 3, 4}, U16(50), {2}, U16(20), U16(30), U16(40), U16(0xFFFE), {'v', 0}, {'h', 'i', 0}}),
+         Cat({EditTextStart(HasText | WordWrap | HasTextColor | HasMaxLength | HasFont | HasLayout | HTML),
+              U16(3),
+              U16(240),
+              {1, 2, 3, 4},
+              U16(50),
+              {2},
+              U16(20),
+              U16(30),
+              U16(40),
+              U16(0xFFFE),
+              {'v', 0},
+              {'h', 'i', 0}}),
          [](const CDefineEditTextTag& t) {
              EXPECT_EQ(t.m_FontID, 3);
              EXPECT_EQ(t.m_FontHeight, 240);

@@ -1,9 +1,9 @@
-#include "CurveFit.h"
-#include "ReducerHarness.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "CurveFit.h"
+#include "ReducerHarness.h"
 
 namespace {
 
@@ -11,16 +11,14 @@ using Path = std::vector<PathEdge>;
 
 const unsigned kModes[] = {0, 1, 2};
 
-TEST(CurveReducer, OneSegmentComesOutAsItIs)
-{
+TEST(CurveReducer, OneSegmentComesOutAsItIs) {
     for (unsigned mode : kModes) {
         Reducer reducer({.mode = mode});
         EXPECT_EQ(reducer.simplify(10, 20, {quadEdge(100, 100, 200, 0)}), Path{quadEdge(100, 100, 200, 0)}) << mode;
     }
 }
 
-TEST(CurveReducer, NearlyStraightCurveComesOutStraight)
-{
+TEST(CurveReducer, NearlyStraightCurveComesOutStraight) {
     // Length and chord differ by far less than the rectify tolerance.
     Reducer reducer({.rectify = 0.01});
     EXPECT_EQ(reducer.simplify(0, 0, {quadEdge(500, 2, 1000, 0)}), Path{lineEdge(1000, 0)});
@@ -28,8 +26,7 @@ TEST(CurveReducer, NearlyStraightCurveComesOutStraight)
     EXPECT_EQ(strict.simplify(0, 0, {quadEdge(500, 2, 1000, 0)}), Path{quadEdge(500, 2, 1000, 0)});
 }
 
-TEST(CurveReducer, ZeroLengthEdgesMakeAnEmptyRun)
-{
+TEST(CurveReducer, ZeroLengthEdgesMakeAnEmptyRun) {
     Reducer reducer;
     ASSERT_TRUE(reducer.put(5, 5, {lineEdge(0, 0), quadEdge(0, 0, 0, 0), lineEdge(0, 0)}));
     EXPECT_EQ(reducer.get()->segments->count, 0u);
@@ -37,8 +34,7 @@ TEST(CurveReducer, ZeroLengthEdgesMakeAnEmptyRun)
     EXPECT_TRUE(reducer.read().empty());
 }
 
-TEST(CurveReducer, CollinearEdgesMergeIntoOneLine)
-{
+TEST(CurveReducer, CollinearEdgesMergeIntoOneLine) {
     // Balanced (cut-off 10) and unbalanced (cut-off 0) costing, every fit.
     for (double cutOff : {10.0, 0.0}) {
         for (unsigned mode : kModes) {
@@ -49,22 +45,19 @@ TEST(CurveReducer, CollinearEdgesMergeIntoOneLine)
     }
 }
 
-TEST(CurveReducer, BevelIsSharpenedIntoACorner)
-{
+TEST(CurveReducer, BevelIsSharpenedIntoACorner) {
     Reducer reducer({.deviation = 1.0, .jointAngle = 100.0, .rectify = 0.01, .cutOff = 10.0});
     EXPECT_EQ(reducer.simplify(0, 0, {lineEdge(1000, 0), lineEdge(10, 10), lineEdge(0, 1000)}),
               (Path{lineEdge(1010, 0), lineEdge(0, 1010)}));
 }
 
-TEST(CurveReducer, PairThatReturnsToItsStartIsNeverMerged)
-{
+TEST(CurveReducer, PairThatReturnsToItsStartIsNeverMerged) {
     Reducer reducer({.deviation = 1000.0, .jointAngle = 0.0});
     EXPECT_EQ(reducer.simplify(0, 0, {lineEdge(100, 0), lineEdge(-100, 0)}),
               (Path{lineEdge(100, 0), lineEdge(-100, 0)}));
 }
 
-TEST(CurveReducer, LastAndFirstSegmentsOfAClosedPathAreNoPair)
-{
+TEST(CurveReducer, LastAndFirstSegmentsOfAClosedPathAreNoPair) {
     Reducer reducer({.deviation = 1.0, .jointAngle = 170.0});
     // A square: only consecutive sides pair up, and none of them is straight
     // enough to merge; the closing side does not pair with the first.
@@ -77,8 +70,7 @@ TEST(CurveReducer, LastAndFirstSegmentsOfAClosedPathAreNoPair)
     EXPECT_EQ(reducer.read(), square);
 }
 
-TEST(CurveReducer, JointAngleThresholdDecidesWhichJointsQualify)
-{
+TEST(CurveReducer, JointAngleThresholdDecidesWhichJointsQualify) {
     const Path corner = {lineEdge(100, 0), lineEdge(0, 100)};
     const Path straight = {lineEdge(100, 0), lineEdge(100, 0)};
     Reducer none({.deviation = 1e6, .jointAngle = 180.0});
@@ -89,8 +81,7 @@ TEST(CurveReducer, JointAngleThresholdDecidesWhichJointsQualify)
     EXPECT_EQ(wide.simplify(0, 0, corner), corner);
 }
 
-TEST(CurveReducer, OutputRoundsHalvesUp)
-{
+TEST(CurveReducer, OutputRoundsHalvesUp) {
     Reducer reducer({.rectify = 0.0});
     ASSERT_TRUE(reducer.put(0, 0, {}));
     ASSERT_TRUE(rdcPutArea(reducer.get(), 2.5, 100.0, -5.0, 100.0));  // control x 2.5, end x -2.5
@@ -105,8 +96,7 @@ TEST(CurveReducer, OutputRoundsHalvesUp)
     EXPECT_FALSE(rdcSucc(reducer.get()));
 }
 
-TEST(CurveReducer, DeltaBeyondIntRangeIsReportedNotWrapped)
-{
+TEST(CurveReducer, DeltaBeyondIntRangeIsReportedNotWrapped) {
     Reducer reducer({.deviation = 1.0, .jointAngle = 170.0});
     ASSERT_TRUE(reducer.put(0, 0, {lineEdge(INT_MAX, 0), lineEdge(INT_MAX, 0)}));
     ASSERT_TRUE(rdcSimplify(reducer.get()));
@@ -116,16 +106,14 @@ TEST(CurveReducer, DeltaBeyondIntRangeIsReportedNotWrapped)
     EXPECT_EQ(rdcGetLine(reducer.get(), &dx, &dy), 0);
 }
 
-TEST(CurveReducer, EdgeBeforeAnyAnchorIsRefused)
-{
+TEST(CurveReducer, EdgeBeforeAnyAnchorIsRefused) {
     Reducer reducer;
     rdcRestartPutting(reducer.get());
     EXPECT_EQ(rdcPutLine(reducer.get(), 10, 0), 0);
     EXPECT_EQ(reducer.get()->segments->count, 0u);
 }
 
-TEST(CurveReducer, LongLineThenFineArcIsNotMergedIntoOneCurve)
-{
+TEST(CurveReducer, LongLineThenFineArcIsNotMergedIntoOneCurve) {
     // The arc is short next to the line (an unbalanced pair); a quadratic
     // through the line's control point fits the smoothed pair perfectly but
     // strays far from the real arc.
@@ -136,8 +124,7 @@ TEST(CurveReducer, LongLineThenFineArcIsNotMergedIntoOneCurve)
     }
 }
 
-TEST(CurveReducer, UnbalancedPairCostsItsRealArea)
-{
+TEST(CurveReducer, UnbalancedPairCostsItsRealArea) {
     Reducer reducer({.deviation = 2.0, .jointAngle = 45.0, .rectify = 0.01, .cutOff = 10.0});
     ASSERT_TRUE(reducer.put(0, 0, {lineEdge(1000, 0), quadEdge(50, 25, 0, 50)}));
     const _swfPairKey_t_ key = {0, 1};
@@ -149,13 +136,13 @@ TEST(CurveReducer, UnbalancedPairCostsItsRealArea)
     EXPECT_GT(pair.cost, 20.0);
 }
 
-TEST(CurveReducer, SharpeningRecostsTheNeighbouringPairs)
-{
+TEST(CurveReducer, SharpeningRecostsTheNeighbouringPairs) {
     // Line, line, bevel, line, line: sharpening moves the end of segment 1
     // and the start of segment 3, so the pairs (0, 1) and (3, 4) change too.
     Reducer reducer({.deviation = 0.0, .jointAngle = 100.0, .rectify = 0.01, .cutOff = 10.0});
-    ASSERT_TRUE(reducer.put(0, 0, {quadEdge(300, 100, 1000, 0), lineEdge(1000, 0), lineEdge(10, 10),
-                                   lineEdge(0, 1000), quadEdge(100, 300, 0, 1000)}));
+    ASSERT_TRUE(reducer.put(0, 0,
+                            {quadEdge(300, 100, 1000, 0), lineEdge(1000, 0), lineEdge(10, 10), lineEdge(0, 1000),
+                             quadEdge(100, 300, 0, 1000)}));
     ASSERT_TRUE(rdcSimplify(reducer.get()));
     ASSERT_EQ(reducer.get()->order.size(), 4u);  // the bevel is gone
     for (const _swfPairKey_t_& key : {_swfPairKey_t_{0, 1}, _swfPairKey_t_{1, 3}, _swfPairKey_t_{3, 4}}) {
@@ -168,8 +155,7 @@ TEST(CurveReducer, SharpeningRecostsTheNeighbouringPairs)
     }
 }
 
-TEST(CurveReducer, SimplifyingTwiceGoesOnFromTheFirstResult)
-{
+TEST(CurveReducer, SimplifyingTwiceGoesOnFromTheFirstResult) {
     Reducer reducer({.deviation = 1.0, .jointAngle = 170.0});
     ASSERT_TRUE(reducer.put(0, 0, {lineEdge(100, 0), lineEdge(100, 0), lineEdge(0, 100)}));
     ASSERT_TRUE(rdcSimplify(reducer.get()));
@@ -179,13 +165,11 @@ TEST(CurveReducer, SimplifyingTwiceGoesOnFromTheFirstResult)
     EXPECT_EQ(first, (Path{lineEdge(200, 0), lineEdge(0, 100)}));
 }
 
-TEST(CurveFit, StripMeasureIsTwiceTheAreaBetweenTheCurves)
-{
+TEST(CurveFit, StripMeasureIsTwiceTheAreaBetweenTheCurves) {
     // Samples on the x axis, candidate bulging to y = 50 at its middle: the
     // region between is 2/3 * 1600 * 100, measured on 16 chords.
     _geoNode2d_t_ samples[rdcSampleCount];
-    for (unsigned k = 0; k < rdcSampleCount; ++k)
-        samples[k] = {100.0 * k, 0.0};
+    for (unsigned k = 0; k < rdcSampleCount; ++k) samples[k] = {100.0 * k, 0.0};
     const _geoNode2d_t_ control = {800.0, 100.0};
     const double exactTwice = 2.0 * (2.0 / 3.0) * 1600.0 * 50.0;
     EXPECT_NEAR(rdcCalcDiffArea(samples, &control), exactTwice, exactTwice * 0.01);
@@ -195,8 +179,7 @@ TEST(CurveFit, StripMeasureIsTwiceTheAreaBetweenTheCurves)
     EXPECT_DOUBLE_EQ(areaA + areaB, rdcCalcDiffArea(samples, &control));
 }
 
-TEST(CurveFit, EveryFitFindsTheQuadraticTheSamplesLieOn)
-{
+TEST(CurveFit, EveryFitFindsTheQuadraticTheSamplesLieOn) {
     const _geoNode2d_t_ s = {0, 0}, k = {300, 400}, e = {1000, 0};
     _geoNode2d_t_ samples[rdcSampleCount];
     for (unsigned i = 0; i < rdcSampleCount; ++i) {
@@ -212,4 +195,4 @@ TEST(CurveFit, EveryFitFindsTheQuadraticTheSamplesLieOn)
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,14 +1,14 @@
-#include "BodyList.h"
-#include "Geo2d.h"
-#include "GeoArrays.h"
-#include "PairHash.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
+
+#include "BodyList.h"
+#include "Geo2d.h"
+#include "GeoArrays.h"
+#include "PairHash.h"
 
 namespace {
 
@@ -22,16 +22,14 @@ struct HashDeleter {
 };
 using PairTable = std::unique_ptr<_spaha_t_, HashDeleter>;
 
-_swfPair_t_ pairOf(uint32_t a, uint32_t b, double cost = 0.0)
-{
+_swfPair_t_ pairOf(uint32_t a, uint32_t b, double cost = 0.0) {
     _swfPair_t_ pair = {};
     pair.key = {a, b};
     pair.cost = cost;
     return pair;
 }
 
-TEST(GeoArray, CreateTakesDefaultsForAllOnes)
-{
+TEST(GeoArray, CreateTakesDefaultsForAllOnes) {
     NodeArray arr(knarCreate(0xFFFFFFFFu, 0xFFFFFFFFu));
     ASSERT_TRUE(arr);
     EXPECT_EQ(arr->capacity, 64u);
@@ -42,8 +40,7 @@ TEST(GeoArray, CreateTakesDefaultsForAllOnes)
     EXPECT_EQ(zeroGrowth->growth, 64u);
 }
 
-TEST(GeoArray, PutCapRoundsSmallCapacitiesUpAndZeroFrees)
-{
+TEST(GeoArray, PutCapRoundsSmallCapacitiesUpAndZeroFrees) {
     NodeArray arr(knarCreate(0, 0xFFFFFFFFu));
     ASSERT_TRUE(knarPutCap(arr.get(), 3));
     EXPECT_EQ(arr->capacity, 8u);
@@ -53,8 +50,7 @@ TEST(GeoArray, PutCapRoundsSmallCapacitiesUpAndZeroFrees)
     EXPECT_EQ(arr->items, nullptr);
 }
 
-TEST(GeoArray, PutCapBelowTheCountIsRefused)
-{
+TEST(GeoArray, PutCapBelowTheCountIsRefused) {
     NodeArray arr(knarCreate(8, 0xFFFFFFFFu));
     for (int i = 0; i < 5; ++i) {
         const _knfNode_t_ node = {double(i), 0.0};
@@ -66,8 +62,7 @@ TEST(GeoArray, PutCapBelowTheCountIsRefused)
     EXPECT_EQ(arr->items[4].x, 4.0);
 }
 
-TEST(GeoArray, ReserveGrowsByTheGrowthShareOfTheNeed)
-{
+TEST(GeoArray, ReserveGrowsByTheGrowthShareOfTheNeed) {
     NodeArray arr(knarCreate(10, 64));
     ASSERT_TRUE(knarReserve(arr.get(), 100));
     EXPECT_EQ(arr->capacity, 125u);
@@ -75,8 +70,7 @@ TEST(GeoArray, ReserveGrowsByTheGrowthShareOfTheNeed)
     EXPECT_EQ(arr->capacity, 125u);
 }
 
-TEST(GeoArray, AppendKeepsEarlierElementsAcrossGrowth)
-{
+TEST(GeoArray, AppendKeepsEarlierElementsAcrossGrowth) {
     NodeArray arr(knarCreate(0, 0xFFFFFFFFu));
     for (int i = 0; i < 1000; ++i) {
         const _knfNode_t_ node = {double(i), double(-i)};
@@ -85,8 +79,7 @@ TEST(GeoArray, AppendKeepsEarlierElementsAcrossGrowth)
     // Appending a copy of an element of the array itself survives the move.
     ASSERT_TRUE(knarAppend(arr.get(), &arr->items[0]));
     ASSERT_EQ(arr->count, 1001u);
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(arr->items[i].y, -i);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(arr->items[i].y, -i);
     EXPECT_EQ(arr->items[1000].x, 0.0);
     knarEmpty(arr.get());
     EXPECT_EQ(arr->count, 0u);
@@ -95,8 +88,7 @@ TEST(GeoArray, AppendKeepsEarlierElementsAcrossGrowth)
     EXPECT_EQ(arr->capacity, 0u);
 }
 
-TEST(GeoArray, GrowthBeyond32BitsFailsAndLeavesTheArray)
-{
+TEST(GeoArray, GrowthBeyond32BitsFailsAndLeavesTheArray) {
     NodeArray arr(knarCreate(0, 0xFFFFFFFFu));
     const _knfNode_t_ node = {1.0, 2.0};
     ASSERT_TRUE(knarAppend(arr.get(), &node));
@@ -107,8 +99,7 @@ TEST(GeoArray, GrowthBeyond32BitsFailsAndLeavesTheArray)
     EXPECT_EQ(arr->items[0].y, 2.0);
 }
 
-TEST(PairHash, CapacitiesArePrimesOfAtLeastSeven)
-{
+TEST(PairHash, CapacitiesArePrimesOfAtLeastSeven) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->capacity, 19u);
@@ -122,8 +113,7 @@ TEST(PairHash, CapacitiesArePrimesOfAtLeastSeven)
     }
 }
 
-TEST(PairHash, GrowsByHalfWhenThreeQuartersWouldBeExceeded)
-{
+TEST(PairHash, GrowsByHalfWhenThreeQuartersWouldBeExceeded) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     for (uint32_t i = 0; i < 14; ++i) {
         const _swfPair_t_ pair = pairOf(i, i + 1);
@@ -138,8 +128,7 @@ TEST(PairHash, GrowsByHalfWhenThreeQuartersWouldBeExceeded)
     }
 }
 
-TEST(PairHash, InsertingAStoredKeyFailsAndKeepsTheRecord)
-{
+TEST(PairHash, InsertingAStoredKeyFailsAndKeepsTheRecord) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     const _swfPair_t_ first = pairOf(3, 4, 1.5);
     const _swfPair_t_ second = pairOf(3, 4, 9.0);
@@ -153,19 +142,16 @@ TEST(PairHash, InsertingAStoredKeyFailsAndKeepsTheRecord)
     EXPECT_EQ(spahaFindPlace(table.get(), &key), nullptr);
 }
 
-TEST(PairHash, ProbesVisitEverySlot)
-{
+TEST(PairHash, ProbesVisitEverySlot) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     for (uint32_t h : {0u, 1u, 17u, 0xFFFFFFFFu, 0x80000000u}) {
         std::set<uint32_t> seen;
-        for (uint32_t i = 0; i < table->capacity; ++i)
-            seen.insert(spahaHash(table.get(), h, i));
+        for (uint32_t i = 0; i < table->capacity; ++i) seen.insert(spahaHash(table.get(), h, i));
         EXPECT_EQ(seen.size(), table->capacity) << h;
     }
 }
 
-TEST(PairHash, LookupsFollowTheProbeSequence)
-{
+TEST(PairHash, LookupsFollowTheProbeSequence) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     const _swfPairKey_t_ key = {12, 13};
     const uint32_t h = spahaKeyHash(&key);
@@ -178,8 +164,7 @@ TEST(PairHash, LookupsFollowTheProbeSequence)
     }
 }
 
-TEST(PairHash, KeysDifferingInHighBitsSpreadOverTheSlots)
-{
+TEST(PairHash, KeysDifferingInHighBitsSpreadOverTheSlots) {
     // Keys that share their low 16 bits must not pile onto a few probe
     // sequences; a table of many such keys still finds each in few probes.
     PairTable table(spahaCreate(0xFFFFFFFFu));
@@ -194,8 +179,7 @@ TEST(PairHash, KeysDifferingInHighBitsSpreadOverTheSlots)
     EXPECT_EQ(table->count, 4096u);
 }
 
-TEST(PairHash, EmptyForgetsRecordsAndPutCapZeroFreesSlots)
-{
+TEST(PairHash, EmptyForgetsRecordsAndPutCapZeroFreesSlots) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     const _swfPair_t_ pair = pairOf(1, 2);
     ASSERT_TRUE(spahaInsert(table.get(), &pair));
@@ -209,8 +193,7 @@ TEST(PairHash, EmptyForgetsRecordsAndPutCapZeroFreesSlots)
     EXPECT_EQ(table->capacity, 7u);
 }
 
-TEST(PairHash, CapacityBeyond32BitsFailsAndKeepsTheTable)
-{
+TEST(PairHash, CapacityBeyond32BitsFailsAndKeepsTheTable) {
     PairTable table(spahaCreate(0xFFFFFFFFu));
     const _swfPair_t_ pair = pairOf(1, 2);
     ASSERT_TRUE(spahaInsert(table.get(), &pair));
@@ -223,16 +206,13 @@ TEST(PairHash, CapacityBeyond32BitsFailsAndKeepsTheTable)
     EXPECT_NE(spahaDirtyFind(table.get(), &pair.key), nullptr);
 }
 
-TEST(BodyList, AppendsInOrderAndReusesFreedCells)
-{
+TEST(BodyList, AppendsInOrderAndReusesFreedCells) {
     _kbls_t_* list = kblsCreate();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(kblsFirst(list), nullptr);
-    for (uint32_t body : {4u, 7u, 2u})
-        ASSERT_TRUE(kblsAppend(list, body));
+    for (uint32_t body : {4u, 7u, 2u}) ASSERT_TRUE(kblsAppend(list, body));
     std::vector<uint32_t> seen;
-    for (_knfBody_t_* body = kblsFirst(list); body; body = kblsSucc(list, body))
-        seen.push_back(*body);
+    for (_knfBody_t_* body = kblsFirst(list); body; body = kblsSucc(list, body)) seen.push_back(*body);
     EXPECT_EQ(seen, (std::vector<uint32_t>{4, 7, 2}));
     EXPECT_EQ(list->count, 3u);
 
@@ -247,13 +227,11 @@ TEST(BodyList, AppendsInOrderAndReusesFreedCells)
     kblsDemolish(list);
 }
 
-TEST(BodyList, ReserveMakesFreeCells)
-{
+TEST(BodyList, ReserveMakesFreeCells) {
     _kbls_t_* list = kblsCreate();
     ASSERT_TRUE(kblsReserve(list, 3));
     int freeCells = 0;
-    for (_kblsCell_t_* cell = list->freeCells; cell; cell = cell->next)
-        ++freeCells;
+    for (_kblsCell_t_* cell = list->freeCells; cell; cell = cell->next) ++freeCells;
     EXPECT_EQ(freeCells, 3);
     ASSERT_TRUE(kblsReserve(list, 2));  // enough already
     ASSERT_TRUE(kblsAppend(list, 1u));
@@ -262,8 +240,7 @@ TEST(BodyList, ReserveMakesFreeCells)
     kblsDemolish(list);
 }
 
-TEST(Geo2d, VectorHelpers)
-{
+TEST(Geo2d, VectorHelpers) {
     const _geoNode2d_t_ a = {4.0, 1.0};
     const _geoNode2d_t_ o = {1.0, 1.0};
     const _geoNode2d_t_ b = {1.0, 5.0};
@@ -274,25 +251,19 @@ TEST(Geo2d, VectorHelpers)
     EXPECT_EQ(geo2nnrm(&a, &b), 5.0);
 }
 
-TEST(Geo2d, RelationOrdersByYThenX)
-{
+TEST(Geo2d, RelationOrdersByYThenX) {
     struct Case {
         _geoNode2d_t_ a, b;
         int expected;
     };
     const Case cases[] = {
         {{0, 0}, {5e-9, -5e-9}, 0},  // both differences below eps
-        {{0, 0}, {0, 1}, -1},
-        {{5, 2}, {0, 1}, 1},
-        {{0, 1}, {1, 1}, -1},
-        {{2, 1}, {1, 1}, 1},
+        {{0, 0}, {0, 1}, -1},       {{5, 2}, {0, 1}, 1}, {{0, 1}, {1, 1}, -1}, {{2, 1}, {1, 1}, 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(geo2nrel(&c.a, &c.b, 1e-8), c.expected) << c.a.x << "," << c.a.y;
+    for (const Case& c : cases) EXPECT_EQ(geo2nrel(&c.a, &c.b, 1e-8), c.expected) << c.a.x << "," << c.a.y;
 }
 
-TEST(Geo2d, RoundedDeltaRoundsHalvesUpAndRefusesOverflow)
-{
+TEST(Geo2d, RoundedDeltaRoundsHalvesUpAndRefusesOverflow) {
     int delta = 0;
     ASSERT_TRUE(geo2nRoundedDelta(0.0, 2.5, &delta));
     EXPECT_EQ(delta, 3);
@@ -302,4 +273,4 @@ TEST(Geo2d, RoundedDeltaRoundsHalvesUpAndRefusesOverflow)
     EXPECT_FALSE(geo2nRoundedDelta(0.0, std::numeric_limits<double>::quiet_NaN(), &delta));
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
 // Feeds layers to the knife and reads back what it keeps, for tests.
 #pragma once
 
-#include "Knife.h"
-#include "ReducerHarness.h"
-
 #include <memory>
 #include <vector>
+
+#include "Knife.h"
+#include "ReducerHarness.h"
 
 struct Subpath {
     int x, y;  // anchor
@@ -18,8 +18,7 @@ struct Layer {
     std::vector<Subpath> paths;
 };
 
-inline Subpath rectangle(int x, int y, int w, int h)
-{
+inline Subpath rectangle(int x, int y, int w, int h) {
     return {x, y, {lineEdge(w, 0), lineEdge(0, h), lineEdge(-w, 0), lineEdge(0, -h)}};
 }
 
@@ -31,12 +30,10 @@ public:
 
     // Feeds one layer; returns the edges read back per subpath (nothing for
     // the topmost layer) and closes the layer as a body.
-    std::vector<std::vector<PathEdge>> layer(const Layer& layer)
-    {
+    std::vector<std::vector<PathEdge>> layer(const Layer& layer) {
         std::vector<std::vector<PathEdge>> out;
         const bool top = get()->flushed == 0;
-        if (top)
-            knfRestartGetting(get());
+        if (top) knfRestartGetting(get());
         for (const Subpath& path : layer.paths) {
             knfPutFillStyle0(get(), layer.fill0);
             knfPutFillStyle1(get(), layer.fill1);
@@ -53,14 +50,12 @@ public:
             }
         }
         ok &= knfFlushBody(get()) == 1;
-        if (top)
-            knfRestartGetting(get());
+        if (top) knfRestartGetting(get());
         return out;
     }
 
     // The edges fed since the last read.
-    std::vector<PathEdge> read()
-    {
+    std::vector<PathEdge> read() {
         std::vector<PathEdge> out;
         while (knfSucc(get())) {
             PathEdge e = {};
@@ -77,15 +72,13 @@ public:
     }
 
     // The kinds of the edges from `first` on.
-    std::vector<uint8_t> kindsSince(uint32_t first) const
-    {
+    std::vector<uint8_t> kindsSince(uint32_t first) const {
         std::vector<uint8_t> kinds;
-        for (uint32_t e = first; e < get()->edges->count; ++e)
-            kinds.push_back(get()->edges->items[e].kind);
+        for (uint32_t e = first; e < get()->edges->count; ++e) kinds.push_back(get()->edges->items[e].kind);
         return kinds;
     }
 
-    bool ok = true;  // every call succeeded
+    bool ok = true;                           // every call succeeded
     std::vector<std::vector<uint8_t>> kinds;  // per subpath read back
 
 private:

@@ -1,6 +1,3 @@
-#include "KnifeHarness.h"
-#include "PathPoints.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +6,9 @@
 #include <random>
 #include <set>
 
+#include "KnifeHarness.h"
+#include "PathPoints.h"
+
 namespace {
 
 using Path = std::vector<PathEdge>;
@@ -16,8 +16,7 @@ using Path = std::vector<PathEdge>;
 using Polyline = std::vector<Point>;
 
 // Winding number of a closed polyline (last point joined to the first).
-int winding(const Polyline& loop, Point p)
-{
+int winding(const Polyline& loop, Point p) {
     int w = 0;
     for (size_t i = 0; i < loop.size(); ++i) {
         const Point& a = loop[i];
@@ -31,8 +30,7 @@ int winding(const Polyline& loop, Point p)
     return w;
 }
 
-double distanceToSegment(Point p, Point a, Point b)
-{
+double distanceToSegment(Point p, Point a, Point b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
     const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
@@ -43,28 +41,23 @@ double distanceToSegment(Point p, Point a, Point b)
 // the knife counts its bodies).
 class Cover {
 public:
-    void add(const Layer& layer)
-    {
+    void add(const Layer& layer) {
         std::vector<Polyline> loops;
-        for (const Subpath& path : layer.paths)
-            loops.push_back(flatten({double(path.x), double(path.y)}, path.edges));
+        for (const Subpath& path : layer.paths) loops.push_back(flatten({double(path.x), double(path.y)}, path.edges));
         m_layers.push_back(loops);
     }
 
     // True when p is inside some layer or within a twip of an outline.
-    bool covers(Point p) const
-    {
+    bool covers(Point p) const {
         for (const auto& loops : m_layers) {
             int crossings = 0;
             for (const Polyline& loop : loops) {
                 crossings += std::abs(winding(loop, p)) % 2;
                 for (size_t i = 0; i < loop.size(); ++i) {
-                    if (distanceToSegment(p, loop[i], loop[(i + 1) % loop.size()]) <= 1.0)
-                        return true;
+                    if (distanceToSegment(p, loop[i], loop[(i + 1) % loop.size()]) <= 1.0) return true;
                 }
             }
-            if (crossings % 2)
-                return true;
+            if (crossings % 2) return true;
         }
         return false;
     }
@@ -74,24 +67,21 @@ private:
 };
 
 // A star-shaped closed outline with distinct integer vertices.
-Subpath randomStar(std::mt19937& rng, int maxVertices, bool curves)
-{
+Subpath randomStar(std::mt19937& rng, int maxVertices, bool curves) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (;;) {
         const int count = 3 + int(rng() % (maxVertices - 2));
         const double cx = 1000 * unit(rng), cy = 1000 * unit(rng);
         const double radius = 50 + 350 * unit(rng);
         std::vector<double> angles;
-        for (int i = 0; i < count; ++i)
-            angles.push_back(2 * std::numbers::pi * unit(rng));
+        for (int i = 0; i < count; ++i) angles.push_back(2 * std::numbers::pi * unit(rng));
         std::sort(angles.begin(), angles.end());
         std::vector<std::pair<int, int>> points;
         for (double a : angles) {
             const double r = radius * (0.3 + 0.7 * unit(rng));
             points.emplace_back(int(std::lround(cx + r * std::cos(a))), int(std::lround(cy + r * std::sin(a))));
         }
-        if (std::set<std::pair<int, int>>(points.begin(), points.end()).size() != points.size())
-            continue;
+        if (std::set<std::pair<int, int>>(points.begin(), points.end()).size() != points.size()) continue;
         Subpath path = {points[0].first, points[0].second, {}};
         for (int i = 0; i < count; ++i) {
             const auto& a = points[i];
@@ -110,8 +100,7 @@ Subpath randomStar(std::mt19937& rng, int maxVertices, bool curves)
     }
 }
 
-Layer randomRectangles(std::mt19937& rng)
-{
+Layer randomRectangles(std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo)); };
     Layer layer;
     if (rng() % 2) {  // a sheet with small holes for the lower outlines to pass around
@@ -135,8 +124,7 @@ Layer randomRectangles(std::mt19937& rng)
 // every removed edge, and the region between a removed stretch and its
 // shortcut, lies under the cover.
 void checkCut(const Layer& lower, const std::vector<Path>& out, const std::vector<std::vector<uint8_t>>& kinds,
-              const Cover& cover)
-{
+              const Cover& cover) {
     ASSERT_EQ(out.size(), lower.paths.size());
     for (size_t s = 0; s < lower.paths.size(); ++s) {
         const Path& in = lower.paths[s].edges;
@@ -186,19 +174,16 @@ void checkCut(const Layer& lower, const std::vector<Path>& out, const std::vecto
     }
 }
 
-TEST(KnifeProperty, RemovesOnlyWhatUpperLayersCover)
-{
+TEST(KnifeProperty, RemovesOnlyWhatUpperLayersCover) {
     std::mt19937 rng(31337);
     int removedSomething = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
         const Layer top = randomRectangles(rng);
         Layer middle;
-        for (int i = 0, n = 1 + int(rng() % 2); i < n; ++i)
-            middle.paths.push_back(randomStar(rng, 10, false));
+        for (int i = 0, n = 1 + int(rng() % 2); i < n; ++i) middle.paths.push_back(randomStar(rng, 10, false));
         Layer bottom;
-        for (int i = 0, n = 2 + int(rng() % 3); i < n; ++i)
-            bottom.paths.push_back(randomStar(rng, 12, true));
+        for (int i = 0, n = 2 + int(rng() % 3); i < n; ++i) bottom.paths.push_back(randomStar(rng, 12, true));
 
         KnifeRun run;
         run.layer(top);
@@ -217,4 +202,4 @@ TEST(KnifeProperty, RemovesOnlyWhatUpperLayersCover)
     EXPECT_GT(removedSomething, 100);  // the scenes do hide things
 }
 
-} // namespace
+}  // namespace

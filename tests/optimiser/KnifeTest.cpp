@@ -1,9 +1,9 @@
-#include "KnifeClassify.h"
-#include "KnifeHarness.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "KnifeClassify.h"
+#include "KnifeHarness.h"
 
 namespace {
 
@@ -12,14 +12,12 @@ using Kinds = std::vector<uint8_t>;
 
 const Layer kSquare = {1, 0, {rectangle(0, 0, 1000, 1000)}};
 
-uint32_t locate(KnifeRun& run, double x, double y)
-{
+uint32_t locate(KnifeRun& run, double x, double y) {
     _knfVertex_t_ v = {x, y, knfUnknown, knfNoNode};
     return knfVertexLocation(run.get(), &v);
 }
 
-TEST(Knife, TopLayerIsRecordedUnchanged)
-{
+TEST(Knife, TopLayerIsRecordedUnchanged) {
     KnifeRun run;
     run.layer({1, 0, {rectangle(0, 0, 1000, 1000), {50, 50, {quadEdge(10, 40, 20, 0)}}}});
     ASSERT_TRUE(run.ok);
@@ -30,8 +28,7 @@ TEST(Knife, TopLayerIsRecordedUnchanged)
     EXPECT_EQ(run.read(), Path{});  // the top layer is not read back
 }
 
-TEST(Knife, SquareInsideAnUpperSquareBecomesOneShortcut)
-{
+TEST(Knife, SquareInsideAnUpperSquareBecomesOneShortcut) {
     // Any fill index other than 0 counts, on either side.
     for (auto [fill0, fill1] : {std::pair{1u, 0u}, std::pair{256u, 0u}, std::pair{0u, 7u}}) {
         KnifeRun run;
@@ -43,8 +40,7 @@ TEST(Knife, SquareInsideAnUpperSquareBecomesOneShortcut)
     }
 }
 
-TEST(Knife, HiddenStretchIsShortcutAndCrossingEdgeStaysWhole)
-{
+TEST(Knife, HiddenStretchIsShortcutAndCrossingEdgeStaysWhole) {
     KnifeRun run;
     run.layer(kSquare);
     const auto out = run.layer({1, 0, {{200, 500, {lineEdge(200, 0), lineEdge(200, 0), lineEdge(800, 0)}}}});
@@ -53,8 +49,7 @@ TEST(Knife, HiddenStretchIsShortcutAndCrossingEdgeStaysWhole)
     EXPECT_EQ(run.kinds[0], (Kinds{knfKindShortcut, knfKindCrossing}));
 }
 
-TEST(Knife, EdgesOutsideAreKept)
-{
+TEST(Knife, EdgesOutsideAreKept) {
     KnifeRun run;
     run.layer(kSquare);
     const Subpath outside = rectangle(2000, 0, 100, 100);
@@ -64,8 +59,7 @@ TEST(Knife, EdgesOutsideAreKept)
     EXPECT_EQ(run.kinds[0], (Kinds{3, 3, 3, 3}));
 }
 
-TEST(Knife, QuadraticIsHiddenOnlyWhenItsControlTriangleIs)
-{
+TEST(Knife, QuadraticIsHiddenOnlyWhenItsControlTriangleIs) {
     struct Case {
         const char* name;
         Layer upper;
@@ -76,7 +70,8 @@ TEST(Knife, QuadraticIsHiddenOnlyWhenItsControlTriangleIs)
         {"bulge", kSquare, {100, 500, {quadEdge(400, -1200, 800, 0)}}},
         // Chord and control legs are inside, but a hole of the upper body
         // lies between the curve and its chord.
-        {"hole", {1, 0, {rectangle(0, 0, 1000, 1000), rectangle(470, 350, 60, 100)}},
+        {"hole",
+         {1, 0, {rectangle(0, 0, 1000, 1000), rectangle(470, 350, 60, 100)}},
          {100, 500, {quadEdge(400, -400, 800, 0)}}},
     };
     for (const Case& c : cases) {
@@ -89,12 +84,10 @@ TEST(Knife, QuadraticIsHiddenOnlyWhenItsControlTriangleIs)
     // A curve well inside is hidden.
     KnifeRun run;
     run.layer(kSquare);
-    EXPECT_EQ(run.layer({1, 0, {{100, 500, {quadEdge(400, -300, 800, 0)}}}}),
-              std::vector<Path>{{lineEdge(800, 0)}});
+    EXPECT_EQ(run.layer({1, 0, {{100, 500, {quadEdge(400, -300, 800, 0)}}}}), std::vector<Path>{{lineEdge(800, 0)}});
 }
 
-TEST(Knife, ShortcutNeverSweepsOverAHoleOfTheUpperBody)
-{
+TEST(Knife, ShortcutNeverSweepsOverAHoleOfTheUpperBody) {
     // The hole lies in the triangle (200, 200), (800, 200), (800, 800): the
     // stretch may not be shortcut across that corner.
     KnifeRun run;
@@ -104,19 +97,16 @@ TEST(Knife, ShortcutNeverSweepsOverAHoleOfTheUpperBody)
     EXPECT_EQ(out, (std::vector<Path>{{lineEdge(600, 0), lineEdge(0, 600), lineEdge(-600, -600)}}));
 }
 
-TEST(Knife, PointsOnAnUpperEdgeAreNeitherInsideNorOutside)
-{
+TEST(Knife, PointsOnAnUpperEdgeAreNeitherInsideNorOutside) {
     KnifeRun run;
     run.layer(kSquare);
     struct Case {
         double x, y;
         uint32_t location;
     };
-    const Case cases[] = {{500, 500, knfInside}, {0, 500, knfOnEdge},   {1000, 1000, knfOnEdge},
-                          {500, 0, knfOnEdge},   {1500, 500, knfOutside}, {-1, 500, knfOutside},
-                          {500, 1001, knfOutside}};
-    for (const Case& c : cases)
-        EXPECT_EQ(locate(run, c.x, c.y), c.location) << c.x << "," << c.y;
+    const Case cases[] = {{500, 500, knfInside},   {0, 500, knfOnEdge},   {1000, 1000, knfOnEdge}, {500, 0, knfOnEdge},
+                          {1500, 500, knfOutside}, {-1, 500, knfOutside}, {500, 1001, knfOutside}};
+    for (const Case& c : cases) EXPECT_EQ(locate(run, c.x, c.y), c.location) << c.x << "," << c.y;
     // A segment along an upper edge touches nothing it could cross and
     // counts as outside.
     const auto out = run.layer({1, 0, {{0, 200, {lineEdge(0, 600)}}}});
@@ -124,12 +114,11 @@ TEST(Knife, PointsOnAnUpperEdgeAreNeitherInsideNorOutside)
     EXPECT_EQ(run.kinds[0], Kinds{knfKindOutside});
 }
 
-TEST(Knife, TangentRayDoesNotCountAsACrossing)
-{
+TEST(Knife, TangentRayDoesNotCountAsACrossing) {
     // The body's lower side is a curve whose lowest point (500, 0) touches
     // the ray from (200, 0); points on that ray lie outside.
-    const Layer upper = {1, 0, {{0, 100, {quadEdge(500, -200, 1000, 0), lineEdge(0, 400), lineEdge(-1000, 0),
-                                          lineEdge(0, -400)}}}};
+    const Layer upper = {
+        1, 0, {{0, 100, {quadEdge(500, -200, 1000, 0), lineEdge(0, 400), lineEdge(-1000, 0), lineEdge(0, -400)}}}};
     KnifeRun run;
     run.layer(upper);
     EXPECT_EQ(locate(run, 200, 0), knfOutside);
@@ -138,8 +127,7 @@ TEST(Knife, TangentRayDoesNotCountAsACrossing)
     EXPECT_EQ(run.layer({1, 0, {{200, 0, lower}}}), std::vector<Path>{lower});
 }
 
-TEST(Knife, InertEdgesNeverCount)
-{
+TEST(Knife, InertEdgesNeverCount) {
     struct Case {
         unsigned fill0, fill1;
         bool inert;
@@ -158,8 +146,7 @@ TEST(Knife, InertEdgesNeverCount)
     }
 }
 
-TEST(Knife, ShortcutsOfAClosedBodyAreNoCrossings)
-{
+TEST(Knife, ShortcutsOfAClosedBodyAreNoCrossings) {
     KnifeRun run;
     run.layer(kSquare);
     run.layer({1, 0, {{200, 200, {lineEdge(600, 0), lineEdge(0, 600)}}}});
@@ -172,8 +159,7 @@ TEST(Knife, ShortcutsOfAClosedBodyAreNoCrossings)
     EXPECT_FALSE(knfIsCross(run.get(), &a, &b));
 }
 
-TEST(Knife, EveryClosedBodyHides)
-{
+TEST(Knife, EveryClosedBodyHides) {
     KnifeRun run;
     run.layer({1, 0, {rectangle(0, 0, 100, 100)}});
     const auto second = run.layer({1, 0, {rectangle(200, 0, 100, 100)}});
@@ -184,33 +170,34 @@ TEST(Knife, EveryClosedBodyHides)
     EXPECT_EQ(run.get()->bodies->count, 3u);
 }
 
-TEST(Knife, CrossingTestsAgreeWithTheGeometry)
-{
+TEST(Knife, CrossingTestsAgreeWithTheGeometry) {
     const _knfNode_t_ a = {0, 0}, b = {10, 0};
     struct Case {
         _knfNode_t_ p, q;
         bool cross;
     };
     const Case lines[] = {
-        {{5, -5}, {5, 5}, true},   {{10, -5}, {10, 5}, true},  // touching counts
-        {{11, -5}, {11, 5}, false}, {{0, 0}, {20, 0}, false},  // parallel never crosses
+        {{5, -5}, {5, 5}, true},    {{10, -5}, {10, 5}, true},  // touching counts
+        {{11, -5}, {11, 5}, false}, {{0, 0}, {20, 0}, false},   // parallel never crosses
         {{5, 1}, {5, 5}, false},
     };
-    for (const Case& c : lines)
-        EXPECT_EQ(knfIsCrossByLine(&a, &b, &c.p, &c.q), c.cross) << c.p.x << "," << c.p.y;
+    for (const Case& c : lines) EXPECT_EQ(knfIsCrossByLine(&a, &b, &c.p, &c.q), c.cross) << c.p.x << "," << c.p.y;
     const _knfNode_t_ k = {5, -10};
-    const _knfNode_t_ p = {0, 5}, q = {10, 5};   // dips to y = -2.5
-    const _knfNode_t_ high = {5, 20};             // stays above
+    const _knfNode_t_ p = {0, 5}, q = {10, 5};  // dips to y = -2.5
+    const _knfNode_t_ high = {5, 20};           // stays above
     EXPECT_TRUE(knfIsCrossByQuad(&a, &b, &p, &k, &q));
     EXPECT_FALSE(knfIsCrossByQuad(&a, &b, &p, &high, &q));
 }
 
-TEST(Knife, OutputDeltaBeyondIntRangeIsReported)
-{
+TEST(Knife, OutputDeltaBeyondIntRangeIsReported) {
     const int g = 2000000000;
     KnifeRun run;
-    run.layer({1, 0, {{-g, -g, {lineEdge(g, 0), lineEdge(g, 0), lineEdge(0, g), lineEdge(0, g), lineEdge(-g, 0),
-                                 lineEdge(-g, 0), lineEdge(0, -g), lineEdge(0, -g)}}}});
+    run.layer({1,
+               0,
+               {{-g,
+                 -g,
+                 {lineEdge(g, 0), lineEdge(g, 0), lineEdge(0, g), lineEdge(0, g), lineEdge(-g, 0), lineEdge(-g, 0),
+                  lineEdge(0, -g), lineEdge(0, -g)}}}});
     ASSERT_TRUE(run.ok);
     knfPutFillStyle0(run.get(), 1);
     ASSERT_TRUE(knfPutAnchor(run.get(), -1500000000, 0));
@@ -222,16 +209,14 @@ TEST(Knife, OutputDeltaBeyondIntRangeIsReported)
     EXPECT_EQ(knfGetLine(run.get(), &dx, &dy), 0);
 }
 
-TEST(Knife, PositionsBeyondTheLimitAreRefused)
-{
+TEST(Knife, PositionsBeyondTheLimitAreRefused) {
     KnifeRun run;
     EXPECT_EQ(knfPutLine(run.get(), 10, 0), 0);  // no anchor yet
     ASSERT_TRUE(knfPutAnchor(run.get(), 0, 0));
     int accepted = 0;
-    while (accepted < 600 && knfPutLine(run.get(), INT_MAX, 0))
-        ++accepted;
+    while (accepted < 600 && knfPutLine(run.get(), INT_MAX, 0)) ++accepted;
     EXPECT_EQ(accepted, 512);  // 2^40 / (2^31 - 1)
     EXPECT_EQ(run.get()->edges->count, 512u);
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-inline std::vector<Point> flatten(Point start, const std::vector<PathEdge>& path)
-{
+inline std::vector<Point> flatten(Point start, const std::vector<PathEdge>& path) {
     std::vector<Point> out = {start};
     for (const PathEdge& e : path) {
         const Point end = {start.x + e.adx, start.y + e.ady};

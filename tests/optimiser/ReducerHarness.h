@@ -1,11 +1,11 @@
 // Feeds paths to the curve reducer and reads its edges back, for tests.
 #pragma once
 
-#include "CurveReducer.h"
-
 #include <memory>
 #include <ostream>
 #include <vector>
+
+#include "CurveReducer.h"
 
 struct PathEdge {
     bool quad;
@@ -14,20 +14,12 @@ struct PathEdge {
     bool operator==(const PathEdge&) const = default;
 };
 
-inline PathEdge lineEdge(int dx, int dy)
-{
-    return {false, 0, 0, dx, dy};
-}
+inline PathEdge lineEdge(int dx, int dy) { return {false, 0, 0, dx, dy}; }
 
-inline PathEdge quadEdge(int cdx, int cdy, int adx, int ady)
-{
-    return {true, cdx, cdy, adx, ady};
-}
+inline PathEdge quadEdge(int cdx, int cdy, int adx, int ady) { return {true, cdx, cdy, adx, ady}; }
 
-inline std::ostream& operator<<(std::ostream& out, const PathEdge& e)
-{
-    if (e.quad)
-        return out << "quad(" << e.cdx << "," << e.cdy << "," << e.adx << "," << e.ady << ")";
+inline std::ostream& operator<<(std::ostream& out, const PathEdge& e) {
+    if (e.quad) return out << "quad(" << e.cdx << "," << e.cdy << "," << e.adx << "," << e.ady << ")";
     return out << "line(" << e.adx << "," << e.ady << ")";
 }
 
@@ -41,8 +33,7 @@ struct ReducerParams {
 
 class Reducer {
 public:
-    explicit Reducer(const ReducerParams& params = {}) : m_rdc(rdcCreate(), rdcDemolish)
-    {
+    explicit Reducer(const ReducerParams& params = {}) : m_rdc(rdcCreate(), rdcDemolish) {
         rdcPutDeviation(get(), params.deviation);
         rdcPutJointAngleThreshold(get(), params.jointAngle);
         rdcPutRectifyTolerance(get(), params.rectify);
@@ -53,32 +44,27 @@ public:
     _rdc_t_* get() const { return m_rdc.get(); }
 
     // Puts the path; false when a Put failed.
-    bool put(int x, int y, const std::vector<PathEdge>& path)
-    {
+    bool put(int x, int y, const std::vector<PathEdge>& path) {
         rdcRestartPutting(get());
-        if (!rdcPutAnchor(get(), x, y))
-            return false;
+        if (!rdcPutAnchor(get(), x, y)) return false;
         for (const PathEdge& e : path) {
             const int ok = e.quad ? rdcPutQuad(get(), e.cdx, e.cdy, e.adx - e.cdx, e.ady - e.cdy)
                                   : rdcPutLine(get(), e.adx, e.ady);
-            if (!ok)
-                return false;
+            if (!ok) return false;
         }
         return true;
     }
 
     // The simplified edges, quadratics with their control delta and their
     // whole delta; an edge whose deltas could not be read ends the list.
-    std::vector<PathEdge> read() const
-    {
+    std::vector<PathEdge> read() const {
         std::vector<PathEdge> out;
         rdcRestartGetting(get());
         while (rdcSucc(get())) {
             PathEdge e = {};
             if (rdcGetKind(get())) {
                 int adx = 0, ady = 0;
-                if (!rdcGetQuad(get(), &e.cdx, &e.cdy, &adx, &ady))
-                    break;
+                if (!rdcGetQuad(get(), &e.cdx, &e.cdy, &adx, &ady)) break;
                 e = quadEdge(e.cdx, e.cdy, e.cdx + adx, e.cdy + ady);
             } else if (!rdcGetLine(get(), &e.adx, &e.ady)) {
                 break;
@@ -88,10 +74,8 @@ public:
         return out;
     }
 
-    std::vector<PathEdge> simplify(int x, int y, const std::vector<PathEdge>& path)
-    {
-        if (!put(x, y, path) || !rdcSimplify(get()))
-            return {};
+    std::vector<PathEdge> simplify(int x, int y, const std::vector<PathEdge>& path) {
+        if (!put(x, y, path) || !rdcSimplify(get())) return {};
         return read();
     }
 

@@ -1,6 +1,3 @@
-#include "PathPoints.h"
-#include "ReducerHarness.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +5,15 @@
 #include <numbers>
 #include <random>
 
+#include "PathPoints.h"
+#include "ReducerHarness.h"
+
 namespace {
 
 using Path = std::vector<PathEdge>;
 
 // A random path mixing long and short lines and wide and tight curves.
-Path randomPath(std::mt19937& rng, int edges)
-{
+Path randomPath(std::mt19937& rng, int edges) {
     std::uniform_real_distribution<double> angle(0.0, 2 * std::numbers::pi);
     auto polar = [&](double lo, double hi, int* dx, int* dy) {
         const double a = angle(rng);
@@ -26,31 +25,30 @@ Path randomPath(std::mt19937& rng, int edges)
     for (int i = 0; i < edges; ++i) {
         int cx, cy, ax, ay;
         switch (rng() % 4) {
-        case 0:
-            polar(200, 1000, &ax, &ay);
-            path.push_back(lineEdge(ax, ay));
-            break;
-        case 1:
-            polar(5, 60, &ax, &ay);
-            path.push_back(lineEdge(ax, ay));
-            break;
-        case 2:
-            polar(20, 400, &cx, &cy);
-            polar(20, 400, &ax, &ay);
-            path.push_back(quadEdge(cx, cy, cx + ax, cy + ay));
-            break;
-        default:
-            polar(5, 40, &cx, &cy);
-            polar(5, 40, &ax, &ay);
-            path.push_back(quadEdge(cx, cy, cx + ax, cy + ay));
-            break;
+            case 0:
+                polar(200, 1000, &ax, &ay);
+                path.push_back(lineEdge(ax, ay));
+                break;
+            case 1:
+                polar(5, 60, &ax, &ay);
+                path.push_back(lineEdge(ax, ay));
+                break;
+            case 2:
+                polar(20, 400, &cx, &cy);
+                polar(20, 400, &ax, &ay);
+                path.push_back(quadEdge(cx, cy, cx + ax, cy + ay));
+                break;
+            default:
+                polar(5, 40, &cx, &cy);
+                polar(5, 40, &ax, &ay);
+                path.push_back(quadEdge(cx, cy, cx + ax, cy + ay));
+                break;
         }
     }
     return path;
 }
 
-std::vector<Point> vertices(Point start, const Path& path)
-{
+std::vector<Point> vertices(Point start, const Path& path) {
     std::vector<Point> out = {start};
     for (const PathEdge& e : path) {
         start = {start.x + e.adx, start.y + e.ady};
@@ -59,19 +57,16 @@ std::vector<Point> vertices(Point start, const Path& path)
     return out;
 }
 
-double polylineLength(const std::vector<Point>& line)
-{
+double polylineLength(const std::vector<Point>& line) {
     double length = 0;
-    for (size_t i = 1; i < line.size(); ++i)
-        length += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    for (size_t i = 1; i < line.size(); ++i) length += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
     return length;
 }
 
 // The area between two polylines with the same ends: the integral of the
 // absolute winding number of the loop one forward, the other backward,
 // taken on scan lines.
-double areaBetween(const std::vector<Point>& a, const std::vector<Point>& b)
-{
+double areaBetween(const std::vector<Point>& a, const std::vector<Point>& b) {
     std::vector<Point> loop = a;
     loop.insert(loop.end(), b.rbegin(), b.rend());
     double minY = loop[0].y, maxY = loop[0].y;
@@ -100,18 +95,15 @@ double areaBetween(const std::vector<Point>& a, const std::vector<Point>& b)
     return area * step;
 }
 
-bool isSubsequence(const std::vector<Point>& part, const std::vector<Point>& whole)
-{
+bool isSubsequence(const std::vector<Point>& part, const std::vector<Point>& whole) {
     size_t i = 0;
     for (const Point& p : whole) {
-        if (i < part.size() && part[i] == p)
-            ++i;
+        if (i < part.size() && part[i] == p) ++i;
     }
     return i == part.size();
 }
 
-TEST(CurveReducerProperty, RandomPathsStayWithinTheBudget)
-{
+TEST(CurveReducerProperty, RandomPathsStayWithinTheBudget) {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 60; ++round) {
         const Path input = randomPath(rng, 4 + int(rng() % 40));
@@ -141,8 +133,7 @@ TEST(CurveReducerProperty, RandomPathsStayWithinTheBudget)
     }
 }
 
-TEST(CurveReducerProperty, SharpenedPathsKeepTheirEndsAndStayNearTheirVertices)
-{
+TEST(CurveReducerProperty, SharpenedPathsKeepTheirEndsAndStayNearTheirVertices) {
     std::mt19937 rng(7);
     for (int round = 0; round < 60; ++round) {
         const Path input = randomPath(rng, 4 + int(rng() % 40));
@@ -164,16 +155,14 @@ TEST(CurveReducerProperty, SharpenedPathsKeepTheirEndsAndStayNearTheirVertices)
         // A corner made by sharpening lies beyond the end of a long edge, at
         // most twice the dropped short edge away from it.
         double longest = 0;
-        for (const PathEdge& e : input)
-            longest = std::max(longest, polylineLength(flatten(start, {e})));
+        for (const PathEdge& e : input) longest = std::max(longest, polylineLength(flatten(start, {e})));
         const double reach = 2 * longest / params.cutOff + 1;
         for (const Point& p : out) {
             double nearest = INFINITY;
-            for (const Point& q : in)
-                nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+            for (const Point& q : in) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
             EXPECT_LE(nearest, reach) << p.x << "," << p.y;
         }
     }
 }
 
-} // namespace
+}  // namespace
