@@ -11,36 +11,12 @@
 #include "BasicTags.h"
 #include "CorpusFiles.h"
 #include "Document.h"
+#include "MovieBytes.h"
 #include "RecordingSink.h"
 #include "SWFInfo.h"
 #include "TestBytes.h"
 
 namespace {
-
-struct ReadResult {
-    bool read = false;
-    Bytes inflated;  // the input as the reader left it (body inflated)
-};
-
-ReadResult ReadMovie(const Bytes& bytes, CSWF& document, RecordingSink& sink) {
-    ReadResult result;
-    CSWFStream input;
-    input.m_pMessages = &sink;
-    Fill(input, bytes);
-    document.m_pMessages = &sink;
-    result.read = document.ReadSWF(&input);
-    result.inflated = Contents(input);
-    // Written back uncompressed: compare with the plain signature.
-    if (!result.inflated.empty()) result.inflated[0] = 'F';
-    return result;
-}
-
-Bytes WriteUncompressed(CSWF& document) {
-    document.m_pHeader->m_Compressed = false;
-    CSWFStream out;
-    if (!document.WriteSWF(&out)) return {};
-    return Contents(out);
-}
 
 // The frame count and the tags: what follows the header's rectangle and
 // frame rate (the rectangle is written in the smallest width, whatever the
@@ -104,7 +80,7 @@ TEST(Corpus, EveryMovieRoundTrips) {
         const Bytes bytes = ReadWholeFile(file.path);
         RecordingSink sink;
         CSWF document(nullptr, NoItemStyle, true);
-        const ReadResult first = ReadMovie(bytes, document, sink);
+        const MovieRead first = ReadMovie(bytes, document, sink);
         for (const auto& m : sink.messages) ++codes[m.code];
         EXPECT_EQ(sink.m_Depth, 0);
 
