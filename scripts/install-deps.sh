@@ -8,6 +8,7 @@ packages=(
     cmake g++ ninja-build pkg-config clang-format
     clang libclang-rt-14-dev
     zlib1g-dev libplist-dev
+    libjpeg62-turbo-dev libmp3lame-dev libavcodec-dev libavutil-dev libswscale-dev
     googletest libgtest-dev libbenchmark-dev
 )
 

@@ -6,21 +6,23 @@
 #include "FieldWidth.h"
 #include "SWFStream.h"
 
+// Two fields written with one width: a term pair after its presence bit, or
+// the translation.
+struct CMatrixItem::FieldPair {
+    bool present = false;
+    uint8_t width = 0;
+    int64_t values[2] = {0, 0};
+};
+
 namespace {
+
+using FieldPair = CMatrixItem::FieldPair;
 
 // Every bit count of the record is a 5-bit field.
 constexpr uint8_t CountSize = 5;
 constexpr uint8_t MaxFieldWidth = (1u << CountSize) - 1;
 // The widest field holds 16.16 values in [-2^30, 2^30 - 1].
 constexpr int64_t FixedLimit = int64_t{1} << (MaxFieldWidth - 1);
-
-// Two fields written with one width: a term pair after its presence bit, or
-// the translation.
-struct FieldPair {
-    bool present = false;
-    uint8_t width = 0;
-    int64_t values[2] = {0, 0};
-};
 
 // The 16.16 integer a term is written as, rounded half away from zero. A
 // float keeps 24 significant bits, so a term read from the top of the widest
@@ -78,14 +80,23 @@ bool CMatrixItem::ReadSWF(CSWFStream* stream) {
     return stream->GetDataRest() >= 0;
 }
 
+bool CMatrixItem::PrepareFields(FieldPair& scale, FieldPair& rotate, FieldPair& translate) const {
+    translate.values[0] = m_TranslateX;
+    translate.values[1] = m_TranslateY;
+    return PrepareTerms(GetHasScale(), m_ScaleX, m_ScaleY, &scale) &&
+           PrepareTerms(GetHasRotate(), m_RotateSkew0, m_RotateSkew1, &rotate) &&
+           SignedFieldWidth(translate.values, MaxFieldWidth, &translate.width);
+}
+
+bool CMatrixItem::IsWritable() const {
+    FieldPair scale, rotate, translate;
+    return PrepareFields(scale, rotate, translate);
+}
+
 bool CMatrixItem::WriteSWF(CSWFStream* stream) {
     if (stream == nullptr) return false;
     FieldPair scale, rotate, translate;
-    translate.values[0] = m_TranslateX;
-    translate.values[1] = m_TranslateY;
-    if (!PrepareTerms(GetHasScale(), m_ScaleX, m_ScaleY, &scale) ||
-        !PrepareTerms(GetHasRotate(), m_RotateSkew0, m_RotateSkew1, &rotate) ||
-        !SignedFieldWidth(translate.values, MaxFieldWidth, &translate.width)) {
+    if (!PrepareFields(scale, rotate, translate)) {
         Report(MessageCode::CantWrite, 0, MessageLevel::Error);
         return false;
     }

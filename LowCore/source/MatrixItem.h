@@ -25,6 +25,9 @@ public:
     // counts as different).
     bool GetHasScale() const { return !(m_ScaleX == 1.0f && m_ScaleY == 1.0f); }
     bool GetHasRotate() const { return !(m_RotateSkew0 == 0.0f && m_RotateSkew1 == 0.0f); }
+    // Whether every term has an encoding, so that WriteSWF will not refuse
+    // the matrix. Passes that change terms ask before they keep a change.
+    bool IsWritable() const;
 
     float m_ScaleX = 1.0f;
     float m_ScaleY = 1.0f;
@@ -32,4 +35,9 @@ public:
     float m_RotateSkew1 = 0.0f;
     int32_t m_TranslateX = 0;
     int32_t m_TranslateY = 0;
+
+    struct FieldPair;
+
+private:
+    bool PrepareFields(FieldPair& scale, FieldPair& rotate, FieldPair& translate) const;
 };

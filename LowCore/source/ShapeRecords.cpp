@@ -18,6 +18,8 @@ constexpr uint8_t MaxEdgeWidth = (1u << EdgeBitsSize) - 1 + MinEdgeWidth;
 constexpr uint8_t IndexBitsSize = CStyleChangeRecordItem::IndexWidthSize;
 // The longest piece of a split straight edge along either axis.
 constexpr int64_t MaxPieceDelta = (int64_t{1} << (MaxEdgeWidth - 1)) - 1;
+static_assert(CCurvedEdgeRecordItem::MaxDelta == MaxPieceDelta);
+static_assert(CStyleChangeRecordItem::MaxMoveCoordinate == (int64_t{1} << (MaxMoveBits - 1)) - 1);
 
 // The field width of an edge's deltas, at least 2.
 bool EdgeWidth(std::span<const int64_t> deltas, uint8_t* width) {

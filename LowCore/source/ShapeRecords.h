@@ -39,6 +39,8 @@ public:
     // The index widths are 4-bit fields, so an index field is at most 15 bits.
     static constexpr uint8_t IndexWidthSize = 4;
     static constexpr uint8_t MaxIndexBits = (1u << IndexWidthSize) - 1;
+    // The move-to coordinates share a field of at most 31 bits.
+    static constexpr int32_t MaxMoveCoordinate = (int32_t{1} << 30) - 1;
 
     // State flags, each set when not 0.
     uint8_t m_StateLineStyle = 0;
@@ -97,6 +99,9 @@ public:
     // Fails with 0x8019, writing nothing, when a delta needs more than 17 bits.
     bool WriteSWF(CSWFStream* stream) override;
     void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
+
+    // Every delta of a curve must fit the record's 17-bit fields.
+    static constexpr int32_t MaxDelta = (int32_t{1} << 16) - 1;
 
     int32_t m_ControlDeltaX = 0;
     int32_t m_ControlDeltaY = 0;

@@ -11,8 +11,8 @@
 class CSWF;
 
 struct PassTotals {
-    int movies = 0;   // movies read and run through the pass
-    int changed = 0;  // movies whose written bytes the pass changed
+    int movies = 0;       // movies read and run through the pass
+    int changed = 0;      // movies whose written bytes the pass changed
     uint64_t before = 0;  // bytes of those movies written without the pass
     uint64_t after = 0;   // and with it
 };
