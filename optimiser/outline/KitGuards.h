@@ -9,9 +9,7 @@
 class CReducer {
 public:
     CReducer() : m_pKit(rdcCreate()) {}
-    virtual ~CReducer() {
-        rdcDemolish(m_pKit);
-    }
+    virtual ~CReducer() { rdcDemolish(m_pKit); }
     CReducer(const CReducer&) = delete;
     CReducer& operator=(const CReducer&) = delete;
 
@@ -25,9 +23,7 @@ private:
 class CKnifer {
 public:
     CKnifer() : m_pKit(knfCreate()) {}
-    virtual ~CKnifer() {
-        knfDemolish(m_pKit);
-    }
+    virtual ~CKnifer() { knfDemolish(m_pKit); }
     CKnifer(const CKnifer&) = delete;
     CKnifer& operator=(const CKnifer&) = delete;
 

@@ -162,8 +162,8 @@ bool MapOutlinePoints(CShapeItem& shape, const std::function<OutlinePoint(Outlin
             const OutlinePoint mappedAnchor = map(anchor);
             if (edge.curved) {
                 const OutlinePoint mappedControl = map(control);
-                value = {mappedControl.x - mappedPen.x, mappedControl.y - mappedPen.y,
-                         mappedAnchor.x - mappedControl.x, mappedAnchor.y - mappedControl.y};
+                value = {mappedControl.x - mappedPen.x, mappedControl.y - mappedPen.y, mappedAnchor.x - mappedControl.x,
+                         mappedAnchor.y - mappedControl.y};
                 const int64_t limit = CCurvedEdgeRecordItem::MaxDelta;
                 if (!(Within(value.a, limit) && Within(value.b, limit) && Within(value.c, limit) &&
                       Within(value.d, limit)))

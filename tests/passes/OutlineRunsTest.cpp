@@ -75,7 +75,8 @@ TEST(OutlineRuns, CutAtStyleChangesWithPenStylesAndScope) {
     EXPECT_EQ(runs[1].start, (OutlinePoint{100, 50}));
     EXPECT_EQ(runs[1].styles.fill0, 2u);
     EXPECT_EQ(runs[1].scope, 0);
-    EXPECT_EQ(RunEdges(shape, runs[1]), (std::vector<EdgeDeltas>{EdgeDeltas::Line(0, 10), EdgeDeltas::Curve(5, 5, 5, -5)}));
+    EXPECT_EQ(RunEdges(shape, runs[1]),
+              (std::vector<EdgeDeltas>{EdgeDeltas::Line(0, 10), EdgeDeltas::Curve(5, 5, 5, -5)}));
 
     // New arrays start a scope with no style in force but those they set;
     // the pen goes on from the last edge.
@@ -106,8 +107,9 @@ TEST(OutlineEdits, ReplaceRunsInOneRebuild) {
     edits.Apply(shape);
 
     const EdgeDeltas mark = EdgeDeltas::Curve(0, 0, 0, 0);
-    EXPECT_EQ(Records(shape), (std::vector<EdgeDeltas>{mark, EdgeDeltas::Line(20, 0), mark, EdgeDeltas::Curve(1, 1, 1, 1),
-                                                       mark, EdgeDeltas::Line(-7, -7), EdgeDeltas::Line(0, 1)}));
+    EXPECT_EQ(Records(shape),
+              (std::vector<EdgeDeltas>{mark, EdgeDeltas::Line(20, 0), mark, EdgeDeltas::Curve(1, 1, 1, 1), mark,
+                                       EdgeDeltas::Line(-7, -7), EdgeDeltas::Line(0, 1)}));
     EXPECT_EQ(shape.GetSize(), 7);
 }
 
@@ -131,8 +133,8 @@ OutlinePoint Half(OutlinePoint p) {
 TEST(MapOutlinePoints, DeltasComeFromMappedAbsolutePositions) {
     CShapeItem shape;
     Line(shape, 3, 0);
-    Line(shape, 3, 0);     // absolute x 0, 3, 6 -> 0, 2, 3
-    MoveTo(shape, -3, 7);  // -> (-2, 4)
+    Line(shape, 3, 0);         // absolute x 0, 3, 6 -> 0, 2, 3
+    MoveTo(shape, -3, 7);      // -> (-2, 4)
     Curve(shape, 8, 0, 4, 0);  // control at x 5, anchor at 9 -> 3 and 5, from -2
     ASSERT_TRUE(MapOutlinePoints(shape, Half));
     const EdgeDeltas mark = EdgeDeltas::Curve(0, 0, 0, 0);

@@ -19,9 +19,9 @@ TEST(Scaling, RoundingHalvesAwayFromZero) {
         double f;
         int64_t expected;
     };
-    for (const Case& c : {Case{3, 0.5, 2}, Case{-3, 0.5, -2}, Case{1, 0.5, 1}, Case{0, 0.5, 0}, Case{9, 0.5, 5},
-                          Case{5, 0.5, 3}, Case{100, 1.0, 100}, Case{20, 0.5, 10}, Case{int64_t{1} << 40, 1e30,
-                                                                                      int64_t{9'000'000'000'000'000'000}}}) {
+    for (const Case& c :
+         {Case{3, 0.5, 2}, Case{-3, 0.5, -2}, Case{1, 0.5, 1}, Case{0, 0.5, 0}, Case{9, 0.5, 5}, Case{5, 0.5, 3},
+          Case{100, 1.0, 100}, Case{20, 0.5, 10}, Case{int64_t{1} << 40, 1e30, int64_t{9'000'000'000'000'000'000}}}) {
         SCOPED_TRACE(testing::Message() << c.v << " * " << c.f);
         EXPECT_EQ(ScaleRound(c.v, c.f), c.expected);
     }

@@ -21,6 +21,14 @@ bool ReadForPasses(const Bytes& bytes, CSWF& document, RecordingSink& sink) {
 
 }  // namespace
 
+int CorpusSampleStride() {
+#ifdef TREVASSE_SANITIZED_BUILD
+    return 7;
+#else
+    return 1;
+#endif
+}
+
 PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride, int offset) {
     PassTotals totals;
     const auto files = CorpusFiles();

@@ -17,9 +17,14 @@ struct PassTotals {
     uint64_t after = 0;   // and with it
 };
 
-// Every `stride`-th movie of the corpus (1 for all of them), starting at
-// `offset`. Failures are reported through GoogleTest with the movie's name.
-PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride = 1, int offset = 0);
+// How many corpus movies a slow corpus suite steps over for each one it
+// takes: 1 (all of them) in a normal build, more under the sanitizers.
+int CorpusSampleStride();
+
+// Every `stride`-th movie of the corpus, starting at `offset`. Failures are
+// reported through GoogleTest with the movie's name.
+PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride = CorpusSampleStride(),
+                                int offset = 0);
 
 // Prints the totals under `name`, for the test log.
 void PrintPassTotals(const std::string& name, const PassTotals& totals);
