@@ -32,6 +32,9 @@ std::string RunReport(const ProgressController& sheet, double seconds) {
     report += "To optimize: " + CountText(total, total) + "\n";
     report += "Optimized:   " + CountText(sheet.optimizedTasks().size(), total) + "\n";
     report += "Omitted:     " + CountText(sheet.omittedTasks().size(), total) + "\n";
+    // Optimised files whose movie did not get smaller went out as they came.
+    if (!sheet.keptTasks().empty())
+        report += "As read:     " + CountText(sheet.keptTasks().size(), total) + " (no smaller after the passes)\n";
     report += "Size before: " + std::to_string(sheet.originalSize()) + " bytes\n";
     report += "Size after:  " + std::to_string(sheet.optimizedSize()) + " bytes\n";
     char ratio[32];

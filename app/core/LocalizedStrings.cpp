@@ -6,8 +6,9 @@
 namespace {
 
 // Only keys whose text differs from the key itself need an entry.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 1> Table = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> Table = {{
     {"CanceledString", "Optimization of file \"%@\" was cancelled"},
+    {"KeptAsReadString", "The movie did not get smaller: it was written as it was read"},
 }};
 
 }  // namespace

@@ -28,6 +28,10 @@ inline constexpr std::array<const char*, 6> ErrorMessagesFormat = {
 // The header of a file's messages in the run's log.
 inline constexpr const char* LogString = "Debugger log for \"%@\"";
 
+// The line a file's log gets when its optimised movie came out no smaller
+// than the movie as read, which is then written as it was read.
+inline constexpr const char* KeptAsReadString = "KeptAsReadString";
+
 inline constexpr const char* TRErrorName = "Trevasse Error";
 
 class OptimizationError : public std::exception {

@@ -20,6 +20,8 @@ struct ProgressController::FileWork {
     CLowCoreMessages sink;
     CSWF document{nullptr, NoItemStyle, true};
     std::unique_ptr<CSWFStream> input;
+    // The output is the movie as read: optimising did not make it smaller.
+    bool keptAsRead = false;
 };
 
 namespace {
@@ -149,13 +151,23 @@ void ProgressController::writeMovie(FileWork& work) {
     if (!work.document.WriteSWF(&output)) Fail(OptimizationErrorCode::NotOptimized);
     output.SetPosition(0);
     if (terminateFlag()) Fail(OptimizationErrorCode::Cancelled);
-    if (_isPreview && _passes.ReadStatistics) {
-        _optInfo = _passes.ReadStatistics(output);
-        output.SetPosition(0);
-    }
     const uint8_t* bytes = output.GetData();
     _optData = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + output.GetSize());
+    if (keepMovieAsRead(*_optData)) {
+        _optData = _data;
+        work.keptAsRead = true;
+        work.sink.AddString("%s", LocalizedString(KeptAsReadString).c_str());
+    }
+    if (_isPreview && _passes.ReadStatistics) _optInfo = work.keptAsRead ? _info : _passes.ReadStatistics(output);
     work.document.SetTable(nullptr);
+}
+
+// An optimised movie is never larger than the movie as read (for a projector,
+// the movie inside it): an output that is not smaller gives way to the input.
+// Only a request for uncompressed output may make a compressed movie larger.
+bool ProgressController::keepMovieAsRead(const std::vector<uint8_t>& output) const {
+    const bool uncompressedAsked = _params.GetBool(UseZLibKey) && _params.GetInt(CompressTypeKey) != 0;
+    return !uncompressedAsked && output.size() >= _data->size();
 }
 
 // Step 22: in a batch the output file first, then the record, the totals and
@@ -172,6 +184,7 @@ void ProgressController::recordAndSave(FileWork& work) {
     }
     _tasks[_currentTask] = record;
     _optimizedTasks.push_back(record);
+    if (work.keptAsRead) _keptTasks.push_back(record);
     _originalSize += record.before;
     _optimizedSize += record.after;
     if (!_isPreview) releaseData();

@@ -69,6 +69,9 @@ public:
     const ParameterSet& parameters() const { return _params; }
     const std::vector<TaskRecord>& optimizedTasks() const { return _optimizedTasks; }
     const std::vector<TaskRecord>& omittedTasks() const { return _omittedTasks; }
+    // The optimised files whose output is the movie as read, because the
+    // optimisation did not make it smaller (also listed as optimised).
+    const std::vector<TaskRecord>& keptTasks() const { return _keptTasks; }
     const std::vector<std::string>& logStrings() const { return _logStrings; }
     int64_t originalSize() const { return _originalSize; }
     int64_t optimizedSize() const { return _optimizedSize; }
@@ -89,6 +92,7 @@ private:
     void readMovie(FileWork& work);
     void runPasses(FileWork& work);
     void writeMovie(FileWork& work);
+    bool keepMovieAsRead(const std::vector<uint8_t>& output) const;
     void recordAndSave(FileWork& work);
     void endFailedFile(FileWork& work, const std::string& logLine);
     std::string outputPathText(const std::string& input) const;
@@ -105,6 +109,7 @@ private:
 
     std::vector<TaskRecord> _optimizedTasks;
     std::vector<TaskRecord> _omittedTasks;
+    std::vector<TaskRecord> _keptTasks;
     MovieBytes _data;
     std::shared_ptr<const CSWFInfo> _info;
     MovieBytes _optData;

@@ -1,6 +1,7 @@
-// Corpus movies run through the driver with every pass off come back with
-// the same placements: the same characters at the same depths with the same
-// matrices, those the dictionary completed included.
+// Corpus movies run through the driver with every pass off but compression
+// come back with the same placements: the same characters at the same depths
+// with the same matrices, those the dictionary completed included; or, when
+// that output is no smaller, as they were read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -65,13 +66,19 @@ TEST(DriverCorpus, EveryPassOffKeepsThePlacements) {
         sheet.setTasks({{file.path, 0, 0}});
         sheet.setIsPreview(false);
         sheet.setOutputFolder(folder);
-        sheet.setParameters(ParameterSet{});
+        ParameterSet params;
+        params.Set(UseZLibKey, true);
+        sheet.setParameters(params);
         sheet.setPasses(BuiltPasses());
         sheet.optimizationTask();
         if (sheet.optimizedTasks().empty()) continue;
         const auto output = folder / (std::filesystem::path(file.path).stem().string() + "_opt.swf");
         const Bytes written = ReadFile(output);
         std::filesystem::remove(output);
+        if (!sheet.keptTasks().empty()) {
+            EXPECT_EQ(written, ReadFile(file.path));
+            continue;
+        }
         EXPECT_EQ(Placements(written, false), Placements(ReadFile(file.path), true));
         ++compared;
     }

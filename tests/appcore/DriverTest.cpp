@@ -7,6 +7,7 @@
 
 #include "Document.h"
 #include "LocalizedStrings.h"
+#include "OptimizationError.h"
 #include "ProgressController.h"
 #include "SWFStream.h"
 #include "TempFolder.h"
@@ -198,6 +199,12 @@ ParameterSet AllOn() {
     return params;
 }
 
+// A movie that recompression makes smaller, with the tags given in front.
+Bytes ShrinkingMovie(Bytes tags = {}) {
+    for (uint8_t byte : CompressibleTag()) tags.push_back(byte);
+    return Movie(tags);
+}
+
 std::string Line(const char* format, const std::filesystem::path& path) {
     return FormatString(LocalizedString(format), path.string());
 }
@@ -356,8 +363,8 @@ TEST_F(Driver, AFailingPassEndsOnlyItsFileAsNotOptimized) {
         recorder.thrower = c.thrower;
         const auto first = own / "first.swf";
         const auto second = own / "second.swf";
-        WriteFile(first, Movie());
-        WriteFile(second, Movie());
+        WriteFile(first, ShrinkingMovie());
+        WriteFile(second, ShrinkingMovie());
         run.setTasks({{first.string(), 17, 9}, {second.string(), 17, 0}});
         run.setParameters(AllOn());
         run.setPasses(recorder.Table());
@@ -442,8 +449,8 @@ TEST_F(Driver, FilesThatAreNoMoviesAreNotValid) {
 }
 
 TEST_F(Driver, ASuccessfulFileLogsItsMessagesUnderItsHeader) {
-    const auto quiet = AddMovie("quiet.swf", Movie());
-    const auto noisy = AddMovie("noisy.swf", Movie(kUnknownTag));
+    const auto quiet = AddMovie("quiet.swf", ShrinkingMovie());
+    const auto noisy = AddMovie("noisy.swf", ShrinkingMovie(kUnknownTag));
     Run({quiet, noisy});
     const auto& log = sheet.logStrings();
     ASSERT_GE(log.size(), 3u);
@@ -492,8 +499,8 @@ TEST_F(Driver, TotalsGoPastFourGigabytes) {
 }
 
 TEST_F(Driver, AFailureOutsideThePassesIsLoggedAndTheRunGoesOn) {
-    const auto first = AddMovie("first.swf", Movie());
-    const auto second = AddMovie("second.swf", Movie());
+    const auto first = AddMovie("first.swf", ShrinkingMovie());
+    const auto second = AddMovie("second.swf", ShrinkingMovie());
     OptimizerPasses failing;
     bool thrown = false;
     failing.ReadStatistics = [&](CSWFStream&) -> std::shared_ptr<const CSWFInfo> {
@@ -502,6 +509,7 @@ TEST_F(Driver, AFailureOutsideThePassesIsLoggedAndTheRunGoesOn) {
     };
     sheet.setIsPreview(true);
     sheet.setTasks({{first.string(), 17, 4}, {second.string(), 17, 0}});
+    sheet.setParameters(AllOn());
     sheet.setPasses(failing);
     for (size_t i = 0; i < 2; ++i) {
         sheet.setCurrentTask(i);
@@ -513,7 +521,7 @@ TEST_F(Driver, AFailureOutsideThePassesIsLoggedAndTheRunGoesOn) {
 }
 
 Bytes CompressedMovie() {
-    const Bytes plain = Movie();
+    const Bytes plain = ShrinkingMovie();
     CSWF document(nullptr, NoItemStyle, false);
     CSWFStream in;
     in.WriteBuf(plain.data(), static_cast<uint32_t>(plain.size()));
@@ -539,7 +547,7 @@ TEST_F(Driver, TheOutputIsCompressedAsTheSettingsSay) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.input)) + " " + std::to_string(c.useZLib) + " " +
                      std::to_string(c.compressType));
         ProgressController run;
-        const auto movie = AddMovie("movie.swf", c.input == 'C' ? CompressedMovie() : Movie());
+        const auto movie = AddMovie("movie.swf", c.input == 'C' ? CompressedMovie() : ShrinkingMovie());
         ParameterSet params;
         params.Set(UseZLibKey, c.useZLib);
         params.Set(CompressTypeKey, c.compressType);
@@ -552,8 +560,42 @@ TEST_F(Driver, TheOutputIsCompressedAsTheSettingsSay) {
     }
 }
 
+TEST_F(Driver, AnOutputNoSmallerThanTheMovieAsReadIsThatMovie) {
+    // Recompressing a tiny movie makes it larger; a projector's output is
+    // compared with the movie inside it.
+    const Bytes tiny = Movie();
+    const auto plain = AddMovie("plain.swf", tiny);
+    const auto projector = AddMovie("game.exe", WindowsProjector(tiny));
+    const auto shrinking = AddMovie("shrinking.swf", ShrinkingMovie());
+    Run({plain, projector, shrinking});
+    EXPECT_EQ(ReadFile(folder / "plain_opt.swf"), tiny);
+    EXPECT_EQ(ReadFile(folder / "game_opt.swf"), tiny);
+    EXPECT_LT(ReadFile(folder / "shrinking_opt.swf").size(), ShrinkingMovie().size());
+    EXPECT_EQ(sheet.optimizedTasks().size(), 3u);
+    ASSERT_EQ(sheet.keptTasks().size(), 2u);
+    EXPECT_EQ(sheet.keptTasks()[0],
+              (TaskRecord{plain.string(), static_cast<int64_t>(tiny.size()), static_cast<int64_t>(tiny.size())}));
+    EXPECT_EQ(sheet.keptTasks()[1].name, projector.string());
+    const std::vector<std::string> keptLog = {Line(LogString, plain), "\t" + LocalizedString(KeptAsReadString), ""};
+    ASSERT_GE(sheet.logStrings().size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(sheet.logStrings().begin(), sheet.logStrings().begin() + 3), keptLog);
+
+    // Asking for uncompressed output is a choice of form, kept even when the
+    // movie grows.
+    ProgressController uncompressed;
+    ParameterSet params;
+    params.Set(UseZLibKey, true);
+    params.Set(CompressTypeKey, 1);
+    const auto compressed = AddMovie("compressed.swf", CompressedMovie());
+    uncompressed.setTasks({{compressed.string(), 0, 0}});
+    uncompressed.setParameters(params);
+    uncompressed.optimizationTask();
+    EXPECT_EQ(ReadFile(folder / "compressed_opt.swf")[0], 'F');
+    EXPECT_TRUE(uncompressed.keptTasks().empty());
+}
+
 TEST_F(Driver, APreviewKeepsBothMoviesAndTheirStatistics) {
-    const Bytes input = Movie(kUnknownTag);
+    const Bytes input = ShrinkingMovie(kUnknownTag);
     const auto movie = AddMovie("movie.swf", input);
     sheet.setIsPreview(true);
     Run({movie});

@@ -73,9 +73,12 @@ TEST(CliRun, OptimisesMoviesBesideThemAndPrintsTheSummary) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(ReadsBack(ReadFile(folder / "first_opt.swf")));
     EXPECT_TRUE(ReadsBack(ReadFile(folder / "second_opt.swf")));
-    for (const char* line :
-         {"Optimized:   2 of 2", "Omitted:     0 of 2", "Size before:", "Size after:", "Saved:", "Debugger log for \""})
+    // Recompressing these tiny movies would make them larger: they go out as
+    // they came, and the summary and the log say so.
+    for (const char* line : {"Optimized:   2 of 2", "Omitted:     0 of 2", "As read:     2 of 2",
+                             "Size before:", "Size after:", "Saved:", "Debugger log for \"", "did not get smaller"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
+    EXPECT_EQ(ReadFile(folder / "first_opt.swf"), Movie());
 }
 
 TEST(CliRun, AFailedFileIsLoggedAndTheExitStatusSaysSo) {
