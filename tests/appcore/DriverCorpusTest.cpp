@@ -12,8 +12,11 @@
 #include "CorpusFiles.h"
 #include "DisplayList.h"
 #include "Document.h"
+#include "MovieBytes.h"
 #include "ParameterSet.h"
+#include "PassRoundTrip.h"
 #include "PassTable.h"
+#include "Preset.h"
 #include "ProgressController.h"
 #include "SpriteTag.h"
 #include "TestMovies.h"
@@ -84,6 +87,49 @@ TEST(DriverCorpus, EveryPassOffKeepsThePlacements) {
     }
     std::filesystem::remove_all(folder);
     EXPECT_GT(compared, 100);
+}
+
+// Every movie that reads goes through the built-in preset, with every pass
+// that is built, and comes out as a movie that reads back and writes the same
+// bytes again.
+TEST(DriverCorpus, TheDefaultPresetKeepsEveryMovieReadable) {
+    const auto files = CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
+    ASSERT_TRUE(preset);
+    int optimised = 0;
+    uint64_t before = 0, after = 0;
+    for (size_t i = 0; i < files.size(); i += static_cast<size_t>(CorpusSampleStride())) {
+        const CorpusFile& file = files[i];
+        if (file.signature != "FWS" && file.signature != "CWS") continue;
+        SCOPED_TRACE(file.name);
+        const Bytes input = ReadFile(file.path);
+        RecordingSink sink;
+        CSWF plain(nullptr, NoItemStyle, false);
+        if (!ReadMovie(input, plain, sink).read) continue;
+
+        ProgressController sheet;
+        sheet.setTasks({{file.path, static_cast<int64_t>(input.size()), 0}});
+        sheet.setIsPreview(true);
+        sheet.setParameters(preset->parameters);
+        sheet.setPasses(BuiltPasses());
+        sheet.optimizationTask();
+        ASSERT_EQ(sheet.optimizedTasks().size(), 1u) << "a movie that reads was not optimised";
+        const Bytes output = *sheet.optData();
+        EXPECT_LE(output.size(), input.size());
+        RecordingSink again;
+        CSWF reread(nullptr, NoItemStyle, false);
+        ASSERT_TRUE(ReadMovie(output, reread, again).read) << "the output does not read back";
+        const Bytes written = WriteUncompressed(reread);
+        CSWF third(nullptr, NoItemStyle, false);
+        ASSERT_TRUE(ReadMovie(written, third, again).read);
+        EXPECT_EQ(WriteUncompressed(third), written);
+        ++optimised;
+        before += input.size();
+        after += output.size();
+    }
+    std::printf("default preset: %d movies, %llu -> %llu bytes\n", optimised, static_cast<unsigned long long>(before),
+                static_cast<unsigned long long>(after));
 }
 
 }  // namespace
