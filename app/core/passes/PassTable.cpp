@@ -1,5 +1,6 @@
 #include "PassTable.h"
 
+#include "Blinder.h"
 #include "Document.h"
 #include "SWFInfo.h"
 
@@ -9,5 +10,18 @@ OptimizerPasses BuiltPasses() {
     OptimizerPasses passes;
     passes.ReadStatistics = [](CSWFStream& movie) { return std::make_shared<const CSWFInfo>(&movie); };
     passes.BuildDictionary = [](CSWF& document) { return std::make_unique<CSWFTable>(document.m_pTags); };
+    passes.ReencodeVideos = [](CSWF& document, const VideoArguments& arguments) {
+        CBlinder blinder;
+        blinder.m_pSWF = &document;
+        blinder.m_BitRate = arguments.BitRate;
+        blinder.m_Scale = arguments.Scale;
+        try {
+            blinder.ProcessVideoStream();
+        } catch (...) {
+            blinder.FreeDecodeBuffer();
+            throw;
+        }
+        blinder.FreeDecodeBuffer();
+    };
     return passes;
 }
