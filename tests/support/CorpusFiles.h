@@ -13,4 +13,7 @@ struct CorpusFile {
 // The corpus folder (empty when there is none on this machine).
 std::string CorpusDirectory();
 std::vector<CorpusFile> CorpusFiles();
+// The movies whose "details" column of TAGS.tsv holds `detail` (such as
+// "video=h263"), in the index's order.
+std::vector<CorpusFile> CorpusFilesWithDetail(const std::string& detail);
 std::vector<unsigned char> ReadWholeFile(const std::string& path);

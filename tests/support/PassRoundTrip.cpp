@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "CorpusFiles.h"
 #include "MovieBytes.h"
 #include "SWFTable.h"
 
@@ -30,10 +29,17 @@ int CorpusSampleStride() {
 }
 
 PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride, int offset) {
+    const auto all = CorpusFiles();
+    std::vector<CorpusFile> files;
+    for (size_t i = static_cast<size_t>(offset); i < all.size(); i += static_cast<size_t>(stride)) {
+        files.push_back(all[i]);
+    }
+    return ExpectPassRoundTrips(pass, files);
+}
+
+PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, const std::vector<CorpusFile>& files) {
     PassTotals totals;
-    const auto files = CorpusFiles();
-    for (size_t i = static_cast<size_t>(offset); i < files.size(); i += static_cast<size_t>(stride)) {
-        const CorpusFile& file = files[i];
+    for (const CorpusFile& file : files) {
         if (file.signature != "FWS" && file.signature != "CWS") continue;
         SCOPED_TRACE(file.name);
         const Bytes bytes = ReadWholeFile(file.path);

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "CorpusFiles.h"
 
 class CSWF;
 
@@ -25,6 +28,9 @@ int CorpusSampleStride();
 // reported through GoogleTest with the movie's name.
 PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride = CorpusSampleStride(),
                                 int offset = 0);
+
+// The same over the movies given.
+PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, const std::vector<CorpusFile>& files);
 
 // Prints the totals under `name`, for the test log.
 void PrintPassTotals(const std::string& name, const PassTotals& totals);
