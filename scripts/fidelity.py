@@ -95,18 +95,18 @@ def main():
                 psnr = result.get("psnr", 0) if result else 0
                 if share <= args.share:
                     within += 1
-                worst.append((share, psnr, frame, str(movie)))
+                worst.append((share, psnr if isinstance(psnr, (int, float)) else float("inf"), frame, str(movie)))
         pairs = compared + unchanged * len(frames)
         good = within + unchanged * len(frames)
         print(f"{len(movies)} movies: {len(changed)} changed, {unchanged} left as they were, "
               f"{len(movies) - len(changed) - unchanged} not optimised")
         print(f"frame pairs within {args.share:g} % of pixels (threshold {args.threshold}): {good} of {pairs}"
               f" ({100.0 * good / pairs if pairs else 100.0:.1f} %); {skipped} pairs whose input did not render")
-        worst.sort(reverse=True)
+        worst.sort(key=lambda entry: (entry[0], -entry[1]), reverse=True)
         for share, psnr, frame, movie in worst[:args.worst]:
             if share <= 0:
                 break
-            print(f"  {share:7.3f} %  PSNR {psnr if isinstance(psnr, str) else f'{psnr:.1f}'} dB  {frame}  {movie}")
+            print(f"  {share:7.3f} %  PSNR {psnr:.1f} dB  {frame}  {movie}")
 
 
 if __name__ == "__main__":
