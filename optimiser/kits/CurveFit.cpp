@@ -67,6 +67,24 @@ double jointCosine(const _geoNode2d_t_& p, const _geoNode2d_t_& j, const _geoNod
     return geo2ndot(&p, &j, &q) / (std::sqrt(geo2nnrm2(&p, &j) * geo2nnrm2(&j, &q)) + kTiny);
 }
 
+// On a nearly straight pair the strip measure hardly changes as the control
+// point slides along the chord, so a fit may leave it far beyond an end; the
+// curve would then run back past that end, which a stroke shows. Keeps the
+// control point over the chord, where the curve runs one way along it;
+// returns whether it moved.
+bool keepOverChord(const _geoNode2d_t_& p, const _geoNode2d_t_& q, _geoNode2d_t_* control) {
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 < kTiny) return false;
+    const double t = ((control->x - p.x) * dx + (control->y - p.y) * dy) / length2;
+    const double over = std::clamp(t, 0.0, 1.0);
+    if (over == t) return false;
+    control->x += (over - t) * dx;
+    control->y += (over - t) * dy;
+    return true;
+}
+
 RdcFit fitControl(uint8_t mode, const _geoNode2d_t_* samples, const _geoNode2d_t_& areaGuess,
                   const _geoNode2d_t_& stripGuess, double scale) {
     if (mode == 0) return rdcApproxByArea(samples, areaGuess, scale);
@@ -157,7 +175,15 @@ void rdcFillQuad(const _rdc_t_* rdc, _swfArea_t_* segment) {
     }
     const double chord = geo2nnrm(&s, &e);
     segment->length = length;
-    segment->straight = rdc->rectifyTolerance > 2.0 * std::fabs(chord - length) / (chord + length + kTiny) ? 1 : 0;
+    // Straightening is a change of the outline like a merge, and is held to
+    // the same cost: the area between the curve and its chord (two thirds
+    // of the control triangle) per length. The relative tolerance alone
+    // would flatten a long curve by far more than the deviation.
+    const double straighteningCost = std::fabs(geo2ncrs(&k, &s, &e)) / 3.0 / (chord + kTiny);
+    segment->straight = rdc->rectifyTolerance > 2.0 * std::fabs(chord - length) / (chord + length + kTiny) &&
+                                straighteningCost <= rdc->deviation
+                            ? 1
+                            : 0;
 }
 
 void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) {
@@ -179,6 +205,7 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     pair->key = {a, b};
     if (rdc->cutOffRatio > ratio) {
         fit = fitControl(rdc->approxMode, real, ca, j, la + lb);
+        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(real, &fit.control);
         pair->jointCosine = jointCosine(ca, j, cb);
         double areaA = 0.0;
         double areaB = 0.0;
@@ -193,6 +220,7 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
         smooth[0] = p;
         smooth[kLast] = q;
         fit = fitControl(rdc->approxMode, smooth, j, j, la + lb);
+        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(smooth, &fit.control);
         pair->jointCosine = jointCosine(p, j, q);
         // ...but judge the fit against the real two segments too: the smooth
         // quadratic ignores how far the short segment turns away.

@@ -24,6 +24,9 @@ TEST(CurveReducer, NearlyStraightCurveComesOutStraight) {
     EXPECT_EQ(reducer.simplify(0, 0, {quadEdge(500, 2, 1000, 0)}), Path{lineEdge(1000, 0)});
     Reducer strict({.rectify = 0.0});
     EXPECT_EQ(strict.simplify(0, 0, {quadEdge(500, 2, 1000, 0)}), Path{quadEdge(500, 2, 1000, 0)});
+    // A long curve within the relative tolerance still strays 150 twips
+    // from its chord: straightening it would cost far beyond the deviation.
+    EXPECT_EQ(reducer.simplify(0, 0, {quadEdge(30000, 300, 60000, 0)}), Path{quadEdge(30000, 300, 60000, 0)});
 }
 
 TEST(CurveReducer, ZeroLengthEdgesMakeAnEmptyRun) {
@@ -35,12 +38,25 @@ TEST(CurveReducer, ZeroLengthEdgesMakeAnEmptyRun) {
 }
 
 TEST(CurveReducer, CollinearEdgesMergeIntoOneLine) {
-    // Balanced (cut-off 10) and unbalanced (cut-off 0) costing, every fit.
+    // Balanced (cut-off 10) and unbalanced (cut-off 0) costing, every fit,
+    // from several anchors: the strip measure cannot tell where along the
+    // line the control point lies, and a fit left beyond an end would make
+    // a curve that runs back past it.
+    const std::pair<int, int> anchors[] = {{0, 0}, {10, 10}, {-3000, 777}};
     for (double cutOff : {10.0, 0.0}) {
         for (unsigned mode : kModes) {
-            Reducer reducer({.deviation = 1.0, .jointAngle = 170.0, .rectify = 0.01, .cutOff = cutOff, .mode = mode});
-            EXPECT_EQ(reducer.simplify(0, 0, {lineEdge(100, 0), lineEdge(100, 0)}), Path{lineEdge(200, 0)})
-                << "cut-off " << cutOff << " mode " << mode;
+            for (const auto& [x, y] : anchors) {
+                for (double rectify : {0.01, 0.000145}) {
+                    Reducer reducer(
+                        {.deviation = 4.9, .jointAngle = 104.2, .rectify = rectify, .cutOff = cutOff, .mode = mode});
+                    EXPECT_EQ(reducer.simplify(x, y, {lineEdge(100, 0), lineEdge(100, 0)}), Path{lineEdge(200, 0)})
+                        << "cut-off " << cutOff << " mode " << mode << " at " << x << "," << y << " rectify "
+                        << rectify;
+                    EXPECT_EQ(reducer.simplify(x, y, {lineEdge(60, 80), lineEdge(30, 40)}), Path{lineEdge(90, 120)})
+                        << "cut-off " << cutOff << " mode " << mode << " at " << x << "," << y << " rectify "
+                        << rectify;
+                }
+            }
         }
     }
 }
