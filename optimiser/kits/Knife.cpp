@@ -97,7 +97,7 @@ int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
     if (!withinLimit(control.x, control.y) || !withinLimit(endX, endY) || !reserve(knf, 2, 3)) return 0;
     knf->fed = looseVertex(endX, endY);
     const uint32_t location = knfLineLocation(knf, &knf->pen, &knf->fed);
-    const bool hidden = location == knfInside && (!controlDelta || quadHidden(knf, control));
+    const bool hidden = !knf->stroked && location == knfInside && (!controlDelta || quadHidden(knf, control));
     if (hidden) {
         if (knf->pending) {
             // Extend the stretch only while its shortcut stays hidden and
@@ -115,8 +115,8 @@ int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
         appendShortcut(knf);
         knf->pending = 0;
     }
-    // Kept whole: outside, or meeting an outline (a curve that is not
-    // wholly hidden counts as meeting one).
+    // Kept whole: outside, meeting an outline (a curve that is not wholly
+    // hidden counts as meeting one), or stroked.
     keepEdge(knf, controlDelta ? &control : nullptr, location == knfOutside ? knfKindOutside : knfKindCrossing);
     return 1;
 }
@@ -230,6 +230,8 @@ void knfPutFillStyle0(_knf_t_* knf, unsigned style) { knf->fill0 = style != 0 ? 
 
 void knfPutFillStyle1(_knf_t_* knf, unsigned style) { knf->fill1 = style != 0 ? 1 : 0; }
 
+void knfPutLineStyle(_knf_t_* knf, unsigned style) { knf->stroked = style != 0 ? 1 : 0; }
+
 int knfPutAnchor(_knf_t_* knf, int x, int y) {
     if (recording(knf)) {
         _knfNode_t_* node = knarDirtyAppend(knf->nodes);
@@ -275,6 +277,7 @@ int knfFlushBody(_knf_t_* knf) {
     knf->flushed = to;
     knf->fill0 = 0;
     knf->fill1 = 0;
+    knf->stroked = 0;
     return 1;
 }
 

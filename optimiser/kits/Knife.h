@@ -42,6 +42,7 @@ struct _knf_t_ {
     uint32_t cursor;   // next edge to read
     uint8_t fill0;     // 1 when new edges have the side of fill style 0 filled
     uint8_t fill1;
+    uint8_t stroked;                    // new edges carry a line style: kept whole
     uint8_t pending;                    // a hidden stretch is open
     _knfVertex_t_ committed;            // end of the last edge kept, or start of the open stretch
     _knfVertex_t_ pen;                  // end of the last edge fed
@@ -58,6 +59,9 @@ void knfRestartPutting(_knf_t_* knf);
 // Any index other than 0 counts as a filled side.
 void knfPutFillStyle0(_knf_t_* knf, unsigned style);
 void knfPutFillStyle1(_knf_t_* knf, unsigned style);
+// Edges fed while a line style other than 0 is set are kept whole, hidden or
+// not: their stroke reaches half its width past the body that hides them.
+void knfPutLineStyle(_knf_t_* knf, unsigned style);
 int knfPutAnchor(_knf_t_* knf, int x, int y);
 int knfPutLine(_knf_t_* knf, int dx, int dy);
 int knfPutQuad(_knf_t_* knf, int cdx, int cdy, int adx, int ady);

@@ -49,6 +49,29 @@ TEST(Knife, HiddenStretchIsShortcutAndCrossingEdgeStaysWhole) {
     EXPECT_EQ(run.kinds[0], (Kinds{knfKindShortcut, knfKindCrossing}));
 }
 
+TEST(Knife, StrokedEdgesAreKeptWholeAndCloseAnOpenStretch) {
+    KnifeRun run;
+    run.layer(kSquare);
+    _knf_t_* knf = run.get();
+    knfPutFillStyle0(knf, 1);
+    ASSERT_TRUE(knfPutAnchor(knf, 200, 500));
+    ASSERT_TRUE(knfPutLine(knf, 100, 0));
+    ASSERT_TRUE(knfPutLine(knf, 100, 0));
+    knfPutLineStyle(knf, 1);
+    ASSERT_TRUE(knfPutLine(knf, 100, 0));
+    ASSERT_TRUE(knfPutLine(knf, 0, 100));
+    knfPutLineStyle(knf, 0);
+    ASSERT_TRUE(knfPutLine(knf, 100, 0));
+    ASSERT_TRUE(knfPutLine(knf, 100, 0));
+    ASSERT_TRUE(knfFlush(knf));
+    EXPECT_EQ(run.read(), (Path{lineEdge(200, 0), lineEdge(100, 0), lineEdge(0, 100), lineEdge(200, 0)}));
+    EXPECT_EQ(run.kindsSince(knf->flushed),
+              (Kinds{knfKindShortcut, knfKindCrossing, knfKindCrossing, knfKindShortcut}));
+    // Closing the layer forgets the line style, as it does the fill sides.
+    ASSERT_TRUE(knfFlushBody(knf));
+    EXPECT_EQ(knf->stroked, 0);
+}
+
 TEST(Knife, EdgesOutsideAreKept) {
     KnifeRun run;
     run.layer(kSquare);
