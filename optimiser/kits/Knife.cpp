@@ -49,6 +49,7 @@ void appendEdge(_knf_t_* knf, uint32_t from, uint32_t to, const _knfNode_t_* con
 void appendShortcut(_knf_t_* knf) {
     knfInsertEdge(knf, &knf->committed, &knf->pen, nullptr, knfKindShortcut);
     knf->committed = knf->pen;
+    knf->stretchEdges = 0;
 }
 
 // Recording mode: the edge goes in as it is, from the last node.
@@ -102,12 +103,15 @@ int cutEdge(_knf_t_* knf, double dx, double dy, const _knfNode_t_* controlDelta)
         if (knf->pending) {
             // Extend the stretch only while its shortcut stays hidden and
             // sweeps over no outline node (a hole of the upper body would be
-            // covered over).
-            if (knfLineLocation(knf, &knf->committed, &knf->fed) != knfInside ||
+            // covered over), and only up to a bounded number of edges: each
+            // test looks at what the whole shortcut passes, so an unbounded
+            // stretch would cost time quadratic in its length.
+            if (knf->stretchEdges >= knfStretchLimit || knfLineLocation(knf, &knf->committed, &knf->fed) != knfInside ||
                 knfTriangleHoldsNode(knf, &knf->committed, &knf->pen, &knf->fed))
                 appendShortcut(knf);
         }
         knf->pending = 1;
+        ++knf->stretchEdges;
         knf->pen = knf->fed;
         return 1;
     }
@@ -224,6 +228,7 @@ void knfRestartPutting(_knf_t_* knf) {
     knf->flushed = 0;
     knf->cursor = 0;
     knf->pending = 0;
+    knf->stretchEdges = 0;
 }
 
 void knfPutFillStyle0(_knf_t_* knf, unsigned style) { knf->fill0 = style != 0 ? 1 : 0; }
@@ -243,6 +248,7 @@ int knfPutAnchor(_knf_t_* knf, int x, int y) {
     knf->committed = looseVertex(x, y);
     knf->pen = knf->committed;
     knf->pending = 0;
+    knf->stretchEdges = 0;
     return 1;
 }
 

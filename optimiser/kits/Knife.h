@@ -3,8 +3,8 @@
 // The topmost layer is fed first and recorded unchanged; knfFlushBody closes
 // it as the first body. Every further layer, fed from the top downwards, is
 // cut against the closed bodies: each maximal stretch of edges hidden inside
-// an upper body becomes one straight shortcut edge, every other edge stays
-// whole. The edges kept and the shortcuts are read back as integer deltas.
+// an upper body (of at most knfStretchLimit edges) becomes one straight
+// shortcut edge, every other edge stays whole. The edges kept and the shortcuts are read back as integer deltas.
 // Functions return 1 on success and 0 on failure (memory short, positions
 // beyond +-2^40 twips, an edge fed before any anchor, or an output delta that
 // does not fit in an int); a failed call leaves the knife as it was.
@@ -27,6 +27,10 @@ enum : uint32_t {
 
 constexpr uint32_t knfNoNode = 0xFFFFFFFFu;
 
+// The most edges one shortcut stands for; a longer hidden stretch gets one
+// shortcut for each run of this many edges.
+constexpr uint32_t knfStretchLimit = 64;
+
 struct _knfVertex_t_ {
     double x;
     double y;
@@ -44,6 +48,7 @@ struct _knf_t_ {
     uint8_t fill1;
     uint8_t stroked;                    // new edges carry a line style: kept whole
     uint8_t pending;                    // a hidden stretch is open
+    uint32_t stretchEdges;              // edges in the open stretch
     _knfVertex_t_ committed;            // end of the last edge kept, or start of the open stretch
     _knfVertex_t_ pen;                  // end of the last edge fed
     _knfVertex_t_ fed;                  // end of the edge being fed

@@ -72,6 +72,17 @@ TEST(Knife, StrokedEdgesAreKeptWholeAndCloseAnOpenStretch) {
     EXPECT_EQ(knf->stroked, 0);
 }
 
+TEST(Knife, LongHiddenStretchGetsOneShortcutPerLimitOfEdges) {
+    KnifeRun run;
+    run.layer(kSquare);
+    Subpath zigzag = {100, 500, {}};
+    for (uint32_t i = 0; i < 2 * knfStretchLimit + 10; ++i) zigzag.edges.push_back(lineEdge(2, i % 2 ? 3 : -3));
+    const auto out = run.layer({1, 0, {zigzag}});
+    ASSERT_TRUE(run.ok);
+    const int limit = int(knfStretchLimit);
+    EXPECT_EQ(out, (std::vector<Path>{{lineEdge(2 * limit, 0), lineEdge(2 * limit, 0), lineEdge(20, 0)}}));
+}
+
 TEST(Knife, EdgesOutsideAreKept) {
     KnifeRun run;
     run.layer(kSquare);
