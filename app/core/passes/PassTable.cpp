@@ -2,6 +2,8 @@
 
 #include "Blinder.h"
 #include "Document.h"
+#include "KnifePass.h"
+#include "Reduce.h"
 #include "SWFInfo.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
@@ -10,6 +12,10 @@ OptimizerPasses BuiltPasses() {
     OptimizerPasses passes;
     passes.ReadStatistics = [](CSWFStream& movie) { return std::make_shared<const CSWFInfo>(&movie); };
     passes.BuildDictionary = [](CSWF& document) { return std::make_unique<CSWFTable>(document.m_pTags); };
+    passes.OptimizeReduce = [](CSWF& document, const ReduceArguments& a) {
+        OptimizeReduce(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio, a.ApproxMode);
+    };
+    passes.OptimizeKnife = [](CSWF& document) { OptimizeKnife(&document); };
     passes.ReencodeVideos = [](CSWF& document, const VideoArguments& arguments) {
         CBlinder blinder;
         blinder.m_pSWF = &document;
@@ -22,6 +28,10 @@ OptimizerPasses BuiltPasses() {
             throw;
         }
         blinder.FreeDecodeBuffer();
+    };
+    passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
+        OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
+                           a.ApproxMode);
     };
     return passes;
 }
