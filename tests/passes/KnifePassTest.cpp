@@ -89,7 +89,14 @@ TEST(OptimizeKnife, LayersStartAtNewStyleArrays) {
         {"edges before the first style change are a run from (0, 0)",
          [](Records& r) {
              r.Line(100, 100).Line(100, -100).Change().MoveTo(2000, 0).Line(10, 0);
-             r.Change().NewStyles(1, 0).MoveTo(-500, -500).Fill1(1).Line(1000, 0).Line(0, 1000).Line(-1000, 0).Line(0, -1000);
+             r.Change()
+                 .NewStyles(1, 0)
+                 .MoveTo(-500, -500)
+                 .Fill1(1)
+                 .Line(1000, 0)
+                 .Line(0, 1000)
+                 .Line(-1000, 0)
+                 .Line(0, -1000);
          },
          "L200,0 S M2000,0 L10,0 S M-500,-500 f1:1 new L1000,0 L0,1000 L-1000,0 L0,-1000"},
         {"a lower layer under two upper ones is cut against both",
@@ -97,7 +104,8 @@ TEST(OptimizeKnife, LayersStartAtNewStyleArrays) {
              r.Rect(100, 100, 800, 800).Fill0(1);
              r.Rect(1100, 100, 800, 800);
              upper(r);
-             r.Change().NewStyles(1, 0).MoveTo(1000, 0).Fill0(1).Line(1000, 0).Line(0, 1000).Line(-1000, 0).Line(0, -1000);
+             r.Change().NewStyles(1, 0).MoveTo(1000, 0).Fill0(1).Line(1000, 0).Line(0, 1000).Line(-1000, 0).Line(0,
+                                                                                                                 -1000);
          },
          "S M100,100 f0:1 L0,0 S M1100,100 L0,0 S M0,0 f0:1 new L1000,0 L0,1000 L-1000,0 L0,-1000 "
          "S M1000,0 f0:1 new L1000,0 L0,1000 L-1000,0 L0,-1000"},
@@ -171,10 +179,10 @@ TEST(OptimizeKnife, ShapeThatMayShowALowerLayerIsLeftAlone) {
          },
          true},
         {"an opaque linear gradient", [](TestMovie&, CShapeTag& tag) { Gradient(UpperFill(tag), 0x10, 255); }, true},
-        {"a radial gradient stop of alpha 10",
-         [](TestMovie&, CShapeTag& tag) { Gradient(UpperFill(tag), 0x12, 10); }, false},
-        {"a focal gradient stop of alpha 200",
-         [](TestMovie&, CShapeTag& tag) { Gradient(UpperFill(tag), 0x13, 200); }, false},
+        {"a radial gradient stop of alpha 10", [](TestMovie&, CShapeTag& tag) { Gradient(UpperFill(tag), 0x12, 10); },
+         false},
+        {"a focal gradient stop of alpha 200", [](TestMovie&, CShapeTag& tag) { Gradient(UpperFill(tag), 0x13, 200); },
+         false},
         {"a gradient without stops", [](TestMovie&, CShapeTag& tag) { UpperFill(tag).SetFillStyle(0x10); }, false},
         {"a DefineBitsLossless picture",
          [](TestMovie& m, CShapeTag& tag) { BitmapFill<CDefineBitsLossLessTag>(m, UpperFill(tag), 20); }, true},
@@ -196,7 +204,9 @@ TEST(OptimizeKnife, ShapeThatMayShowALowerLayerIsLeftAlone) {
          },
          false},
         {"a fill index beyond the arrays",
-         [](TestMovie&, CShapeTag& tag) { static_cast<CStyleChangeRecordItem*>(RecordsOf(tag).GetAt(5))->m_FillStyle0 = 2; },
+         [](TestMovie&, CShapeTag& tag) {
+             static_cast<CStyleChangeRecordItem*>(RecordsOf(tag).GetAt(5))->m_FillStyle0 = 2;
+         },
          false},
         {"placed with an identity colour transform with alpha",
          [](TestMovie& m, CShapeTag&) { ColorTransform(Placement(m)).m_RedAddTerm = 40; }, true},
@@ -318,7 +328,8 @@ TEST(OptimizeKnife, RunTheKnifeCannotWriteStaysAsItWas) {
     records.Change().MoveTo(Left, 0).Fill0(1).Line(Far, 0).Line(Far, 0);
     records.Change().MoveTo(0, 500).Line(100, 0).Line(100, 0);
     records.Change().NewStyles(1, 0).MoveTo(Left - 1000, -1000).Fill0(1);
-    records.Line(Far, 0).Line(Far, 0).Line(10000, 0).Line(0, 2000).Line(-Far, 0).Line(-Far, 0).Line(-10000, 0).Line(0, -2000);
+    records.Line(Far, 0).Line(Far, 0).Line(10000, 0).Line(0, 2000).Line(-Far, 0).Line(-Far, 0).Line(-10000, 0).Line(
+        0, -2000);
     movie.Index();
     OptimizeKnife(&movie.doc);
     EXPECT_EQ(Describe(RecordsOf(tag)).substr(0, 80),

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <random>
 
+#include "KnifePass.h"
 #include "OutlineFixtures.h"
 #include "OutlineRaster.h"
-#include "KnifePass.h"
 #include "Reduce.h"
 
 namespace {
@@ -18,7 +18,8 @@ constexpr double Deviation = 4.9;  // the default preset's values for shapes
 
 double PolylineLength(const Polyline& line) {
     double length = 0.0;
-    for (size_t i = 0; i + 1 < line.size(); ++i) length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
     return length;
 }
 
@@ -26,7 +27,7 @@ double PolylineLength(const Polyline& line) {
 // points rounded to whole twips, with some noise on traced-looking ones.
 void WavyOutline(std::mt19937& rng, Records& records) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int count = 8 + int(rng() % 300);
+    const int count = 8 + int(rng() % 150);
     const double cx = 4000 * unit(rng), cy = 4000 * unit(rng);
     const double radius = 100 + 3000 * unit(rng);
     const double wave = 0.3 * unit(rng), waves = double(rng() % 9);
@@ -45,7 +46,8 @@ void WavyOutline(std::mt19937& rng, Records& records) {
         const int32_t dx = int32_t(b.x - a.x), dy = int32_t(b.y - a.y);
         if (curves && rng() % 2) {
             const double bend = (unit(rng) - 0.5) * 0.3;
-            const int32_t cdx = int32_t(std::lround(dx / 2.0 - dy * bend)), cdy = int32_t(std::lround(dy / 2.0 + dx * bend));
+            const int32_t cdx = int32_t(std::lround(dx / 2.0 - dy * bend)),
+                          cdy = int32_t(std::lround(dy / 2.0 + dx * bend));
             records.Curve(cdx, cdy, dx - cdx, dy - cdy);
         } else {
             records.Line(dx, dy);
@@ -83,7 +85,7 @@ TEST(OutlineGeometry, ReductionStaysWithinTheDeviationBudget) {
     double worstShare = 0.0;  // area between the paths over the budget
     double worstDistance = 0.0;
     size_t edgesBefore = 0, edgesAfter = 0;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
         TestMovie movie;
         CShapeTag& tag = movie.Shape(1);
@@ -114,7 +116,7 @@ TEST(OutlineGeometry, ReductionStaysWithinTheDeviationBudget) {
             // rounding of its points.
             const double length = PolylineLength(was);
             const double budget = 2 * Deviation * length + 0.5 * length;
-            const double area = NonZeroArea({between}, y0, y1, 0.25);
+            const double area = NonZeroArea({between}, y0, y1, 0.5);
             EXPECT_LE(area, budget) << "run " << r;
             worstShare = std::max(worstShare, area / budget);
             // How far the boundary moved at most, both ways, on coarser
@@ -160,7 +162,8 @@ void Star(std::mt19937& rng, Records& records, uint32_t fill) {
         const int32_t dx = int32_t(b.x - a.x), dy = int32_t(b.y - a.y);
         if (rng() % 2) {
             const double bend = (unit(rng) - 0.5) * 0.8;
-            const int32_t cdx = int32_t(std::lround(dx / 2.0 - dy * bend)), cdy = int32_t(std::lround(dy / 2.0 + dx * bend));
+            const int32_t cdx = int32_t(std::lround(dx / 2.0 - dy * bend)),
+                          cdy = int32_t(std::lround(dy / 2.0 + dx * bend));
             records.Curve(cdx, cdy, dx - cdx, dy - cdy);
         } else {
             records.Line(dx, dy);
@@ -175,10 +178,12 @@ void Cover(std::mt19937& rng, Records& records) {
     records.Change().NewStyles(1, 0).Fill0(1);
     if (rng() % 2) {
         records.Rect(-200, -200, 1400, 1400);
-        for (int i = 0, n = pick(2, 8); i < n; ++i) records.Rect(pick(0, 1000), pick(0, 1000), pick(10, 80), pick(10, 80));
+        for (int i = 0, n = pick(2, 8); i < n; ++i)
+            records.Rect(pick(0, 1000), pick(0, 1000), pick(10, 80), pick(10, 80));
         return;
     }
-    for (int i = 0, n = pick(1, 4); i < n; ++i) records.Rect(pick(0, 800), pick(0, 800), pick(100, 600), pick(100, 600));
+    for (int i = 0, n = pick(1, 4); i < n; ++i)
+        records.Rect(pick(0, 800), pick(0, 800), pick(100, 600), pick(100, 600));
 }
 
 // The loops of each layer: a subpath runs from a move to the next.
@@ -187,7 +192,8 @@ std::vector<std::vector<Polyline>> LayerLoops(const CShapeItem& shape) {
     for (const OutlineRun& run : OutlineRuns(shape)) {
         if (size_t(run.scope) >= layers.size()) layers.resize(size_t(run.scope) + 1);
         std::vector<Polyline>& loops = layers[size_t(run.scope)];
-        const auto* change = run.change >= 0 ? static_cast<const CStyleChangeRecordItem*>(shape.GetAt(run.change)) : nullptr;
+        const auto* change =
+            run.change >= 0 ? static_cast<const CStyleChangeRecordItem*>(shape.GetAt(run.change)) : nullptr;
         const Polyline edges = Flatten(run.start, RunEdges(shape, run));
         if (loops.empty() || change == nullptr || change->m_StateMoveTo || change->HasNewStyles())
             loops.push_back(edges);

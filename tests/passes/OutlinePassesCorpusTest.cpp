@@ -14,6 +14,10 @@
 
 namespace {
 
+// Under the sanitizers each pass takes a third of the usual sample, each
+// test another third, so that together they still cover the sample.
+int Stride() { return CorpusSampleStride() == 1 ? 1 : 3 * CorpusSampleStride(); }
+
 ParameterSet DefaultParameters() {
     const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
     EXPECT_TRUE(preset.has_value());
@@ -22,22 +26,28 @@ ParameterSet DefaultParameters() {
 
 TEST(OutlinePassesCorpus, ReduceShapes) {
     const ReduceArguments a = ShapeReduceArguments(DefaultParameters());
-    PrintPassTotals("OptimizeReduce", ExpectPassRoundTrips([&](CSWF& movie) {
-                        OptimizeReduce(&movie, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
-                                       a.ApproxMode);
-                    }));
+    PrintPassTotals("OptimizeReduce", ExpectPassRoundTrips(
+                                          [&](CSWF& movie) {
+                                              OptimizeReduce(&movie, a.Deviation, a.RectifyTolerance,
+                                                             a.JointAngleThreshold, a.CutOffRatio, a.ApproxMode);
+                                          },
+                                          Stride(), 0));
 }
 
 TEST(OutlinePassesCorpus, ReduceGlyphs) {
     const ReduceArguments a = FontReduceArguments(DefaultParameters());
-    PrintPassTotals("OptimizeReduceFont", ExpectPassRoundTrips([&](CSWF& movie) {
-                        OptimizeReduceFont(&movie, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold,
-                                           a.CutOffRatio, a.ApproxMode);
-                    }));
+    PrintPassTotals("OptimizeReduceFont", ExpectPassRoundTrips(
+                                              [&](CSWF& movie) {
+                                                  OptimizeReduceFont(&movie, a.Deviation, a.RectifyTolerance,
+                                                                     a.JointAngleThreshold, a.CutOffRatio,
+                                                                     a.ApproxMode);
+                                              },
+                                              Stride(), Stride() / 3));
 }
 
 TEST(OutlinePassesCorpus, Knife) {
-    PrintPassTotals("OptimizeKnife", ExpectPassRoundTrips([](CSWF& movie) { OptimizeKnife(&movie); }));
+    PrintPassTotals("OptimizeKnife",
+                    ExpectPassRoundTrips([](CSWF& movie) { OptimizeKnife(&movie); }, Stride(), 2 * Stride() / 3));
 }
 
 }  // namespace

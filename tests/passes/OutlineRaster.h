@@ -24,7 +24,8 @@ inline Polyline Flatten(OutlinePoint start, const std::vector<EdgeDeltas>& edges
             const double kx = double(pen.x) + edge.controlX, ky = double(pen.y) + edge.controlY;
             for (int i = 1; i < pieces; ++i) {
                 const double t = double(i) / pieces, u = 1 - t;
-                out.push_back({u * u * pen.x + 2 * t * u * kx + t * t * end.x, u * u * pen.y + 2 * t * u * ky + t * t * end.y});
+                out.push_back(
+                    {u * u * pen.x + 2 * t * u * kx + t * t * end.x, u * u * pen.y + 2 * t * u * ky + t * t * end.y});
             }
         }
         out.push_back({double(end.x), double(end.y)});

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "FontTables.h"
-#include "KitGuards.h"
 #include "FontTags.h"
+#include "KitGuards.h"
 #include "MorphShapes.h"
 #include "OutlineFixtures.h"
 #include "OutlineRuns.h"
@@ -42,17 +42,17 @@ TEST(OptimizeReduce, RunsBetweenStyleChangesAreReducedOneByOne) {
          [](Records& r) { r.Change().Fill0(1).Line(0, 0).Line(0, 0).Change().Fill1(1).Line(10, 0); },
          "S f0:1 S f1:1 L10,0"},
         {"edges before the first style change form the first run, from (0, 0)",
-         [](Records& r) { r.Line(100, 0).Line(100, 0).Change().MoveTo(0, 50).Line(0, 100); },
-         "L200,0 S M0,50 L0,100"},
+         [](Records& r) { r.Line(100, 0).Line(100, 0).Change().MoveTo(0, 50).Line(0, 100); }, "L200,0 S M0,50 L0,100"},
         {"a move starts a new path: no merge across it",
          [](Records& r) { r.Change().MoveTo(0, 0).Line(100, 0).Change().MoveTo(100, 0).Line(100, 0); },
          "S M0,0 L100,0 S M100,0 L100,0"},
         {"new style arrays stay and cut the runs",
-         [](Records& r) { r.Change().Fill0(1).Line(50, 0).Line(50, 0).Change().NewStyles(1, 1).Fill1(1).Line(0, 5).Line(0, 5); },
+         [](Records& r) {
+             r.Change().Fill0(1).Line(50, 0).Line(50, 0).Change().NewStyles(1, 1).Fill1(1).Line(0, 5).Line(0, 5);
+         },
          "S f0:1 L100,0 S f1:1 new L0,10"},
         {"a short bevel between long straight edges is sharpened into a corner",
-         [](Records& r) { r.Change().Fill0(1).Line(1000, 0).Line(10, 10).Line(0, 1000); },
-         "S f0:1 L1010,0 L0,1010"},
+         [](Records& r) { r.Change().Fill0(1).Line(1000, 0).Line(10, 10).Line(0, 1000); }, "S f0:1 L1010,0 L0,1010"},
     };
     for (const Case& c : cases) {
         TestMovie movie;
@@ -67,7 +67,17 @@ TEST(OptimizeReduce, RunsBetweenStyleChangesAreReducedOneByOne) {
 TEST(OptimizeReduce, StyleChangeRecordsStayInPlace) {
     TestMovie movie;
     CShapeItem& shape = RecordsOf(movie.Shape(1));
-    Records(shape).Change().MoveTo(5, 5).Fill0(1).Line(50, 0).Line(50, 0).Change().NewStyles(2, 1).Fill1(2).Line(0, 9).Line(0, 9);
+    Records(shape)
+        .Change()
+        .MoveTo(5, 5)
+        .Fill0(1)
+        .Line(50, 0)
+        .Line(50, 0)
+        .Change()
+        .NewStyles(2, 1)
+        .Fill1(2)
+        .Line(0, 9)
+        .Line(0, 9);
     CSWFItem* first = shape.GetAt(0);
     auto* second = static_cast<CStyleChangeRecordItem*>(shape.GetAt(3));
     CFillStyleArrayItem* arrays = second->m_pFillStyles;
@@ -131,7 +141,8 @@ TEST(OptimizeReduce, RunTheReducerCannotWriteStaysAsItWas) {
         rdcPutCutOffRatio(reducer.Kit(), CutOff);
         rdcRestartPutting(reducer.Kit());
         rdcPutAnchor(reducer.Kit(), -half, height(half));
-        for (const EdgeDeltas& e : RunEdges(shape, run)) rdcPutQuad(reducer.Kit(), e.controlX, e.controlY, e.anchorX, e.anchorY);
+        for (const EdgeDeltas& e : RunEdges(shape, run))
+            rdcPutQuad(reducer.Kit(), e.controlX, e.controlY, e.anchorX, e.anchorY);
         ASSERT_TRUE(rdcSimplify(reducer.Kit()));
         bool writable = true;
         rdcRestartGetting(reducer.Kit());
