@@ -124,8 +124,11 @@ bool knfQuadFillVertex(const _knfNode_t_* p, const _knfNode_t_* k, const _knfNod
     const double c = p->y - v->y;
     double roots[2];
     int count = quadraticRoots(a, b, c, roots);
-    // A double root is where the curve only touches the ray's line: it is
-    // not crossed, and counts nothing.
+    // A double root inside the curve is where it only touches the ray's
+    // line: it is not crossed, and counts nothing. At an end, the curve
+    // counts like any end point, by the direction of its chord, so that it
+    // matches the curve that continues from there (which may meet the line
+    // there at a single root).
     const bool tangent = count == 2 && std::fabs(roots[0] - roots[1]) <= kEps;
     if (tangent) count = 1;
     for (int i = 0; i < count; ++i) {
@@ -133,7 +136,7 @@ bool knfQuadFillVertex(const _knfNode_t_* p, const _knfNode_t_* k, const _knfNod
         const double xr = quadCoordinate(p->x, k->x, q->x, t) - v->x;
         if (xr < -kEps || t < -kEps || 1.0 - t < -kEps) continue;
         if (std::fabs(xr) < kEps) return true;
-        if (tangent) continue;
+        if (tangent && t >= kEps && t <= 1.0 - kEps) continue;
         if (t >= kEps && t <= 1.0 - kEps) {
             *counter += 2;
             continue;

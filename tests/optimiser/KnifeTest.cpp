@@ -161,6 +161,24 @@ TEST(Knife, TangentRayDoesNotCountAsACrossing) {
     EXPECT_EQ(run.layer({1, 0, {{200, 0, lower}}}), std::vector<Path>{lower});
 }
 
+TEST(Knife, RayTouchingAJoinOfTwoCurvesDoesNotCount) {
+    // A dot of eight curves (as drawing programs export circles) whose
+    // lowest point (43, 63) joins two curves with a level tangent: the first
+    // meets the ray's line there at a double root, the second at a single one.
+    auto curve = [](int cx, int cy, int ax, int ay) { return quadEdge(cx, cy, cx + ax, cy + ay); };
+    const Subpath dot = {
+        100,
+        40,
+        {curve(-24, 23, -33, 0), curve(-34, 0, -23, -23), curve(-24, -24, 0, -33), curve(0, -33, 24, -23),
+         curve(23, -24, 34, 0), curve(33, 0, 24, 24), curve(23, 23, 0, 33), curve(0, 33, -23, 24)}};
+    for (const auto& [fill0, fill1] : {std::pair{0u, 1u}, std::pair{1u, 0u}}) {
+        KnifeRun run;
+        run.layer({fill0, fill1, {dot}});
+        EXPECT_EQ(locate(run, -100, 63), knfOutside) << fill0;
+        EXPECT_EQ(locate(run, 43, 10), knfInside) << fill0;
+    }
+}
+
 TEST(Knife, InertEdgesNeverCount) {
     struct Case {
         unsigned fill0, fill1;
