@@ -172,10 +172,26 @@ void Star(std::mt19937& rng, Records& records, uint32_t fill) {
     if (stroked) records.Change().Stroke(0);
 }
 
-// An upper layer: a few rectangles, or a sheet with small holes.
+// Dots of eight curves, as drawing programs export circles, in a row at one
+// height, so that their lowest and highest points (joins of two curves with
+// a level tangent) meet the rays through the other dots' points.
+void Dots(std::mt19937& rng, Records& records) {
+    for (int i = 0, n = 1 + int(rng() % 4); i < n; ++i) {
+        records.Change().MoveTo(60 + int32_t(rng() % 900), 500).Fill1(1).Fill0(0);
+        records.Curve(-24, 23, -33, 0).Curve(-34, 0, -23, -23).Curve(-24, -24, 0, -33).Curve(0, -33, 24, -23);
+        records.Curve(23, -24, 34, 0).Curve(33, 0, 24, 24).Curve(23, 23, 0, 33).Curve(0, 33, -23, 24);
+    }
+}
+
+// An upper layer: a few rectangles, a sheet with small holes, or a row of
+// dots.
 void Cover(std::mt19937& rng, Records& records) {
     auto pick = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo)); };
     records.Change().NewStyles(1, 0).Fill0(1);
+    if (rng() % 3 == 0) {
+        Dots(rng, records);
+        return;
+    }
     if (rng() % 2) {
         records.Rect(-200, -200, 1400, 1400);
         for (int i = 0, n = pick(2, 8); i < n; ++i)
@@ -236,8 +252,10 @@ TEST(OutlineGeometry, KnifeChangesNoCoveredPointOfTheComposite) {
         CShapeItem& shape = *tag.m_pShapeWithStyle->m_pShapeRecords;
         Records records(shape);
         for (int i = 0, n = 2 + int(rng() % 3); i < n; ++i) Star(rng, records, 1);
+        Dots(rng, records);
         records.Change().NewStyles(1, 1);
         for (int i = 0, n = 1 + int(rng() % 2); i < n; ++i) Star(rng, records, 1);
+        Dots(rng, records);
         Cover(rng, records);
         const std::vector<int> before = Composite(shape);
         const std::vector<OutlineRun> runs = OutlineRuns(shape);
