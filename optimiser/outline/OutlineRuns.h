@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct OutlinePoint {
     int64_t x = 0;
     int64_t y = 0;
     bool operator==(const OutlinePoint&) const = default;
+    // Whether both coordinates fit an int, as the geometry kits take them.
+    bool FitsInt() const {
+        constexpr int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+        return x >= low && x <= high && y >= low && y <= high;
+    }
 };
 
 // One edge as its record stores it: a straight edge by its whole delta, a

@@ -1,6 +1,5 @@
 #include "KnifePass.h"
 
-#include <limits>
 #include <memory>
 
 #include "Document.h"
@@ -15,8 +14,6 @@ namespace {
 // The fill-winding-rule flag of a DefineShape4: the lowest of the bits kept
 // before the stroke flags.
 constexpr uint32_t NonZeroWindingFlag = 1;
-
-bool FitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 
 // Where each layer's runs begin, as indices into `runs`, and one past the
 // last run at the end.
@@ -53,8 +50,7 @@ bool PutRun(_knf_t_* knf, const OutlineRun& run, const std::vector<EdgeDeltas>& 
     knfPutFillStyle0(knf, run.styles.fill0);
     knfPutFillStyle1(knf, run.styles.fill1);
     knfPutLineStyle(knf, run.styles.line);
-    if (!FitsInt(run.start.x) || !FitsInt(run.start.y) || !knfPutAnchor(knf, int(run.start.x), int(run.start.y)))
-        return false;
+    if (!run.start.FitsInt() || !knfPutAnchor(knf, int(run.start.x), int(run.start.y))) return false;
     for (const EdgeDeltas& edge : edges) {
         const int put = edge.curved ? knfPutQuad(knf, edge.controlX, edge.controlY, edge.anchorX, edge.anchorY)
                                     : knfPutLine(knf, edge.anchorX, edge.anchorY);

@@ -1,6 +1,5 @@
 #include "Reduce.h"
 
-#include <limits>
 #include <memory>
 
 #include "Document.h"
@@ -13,11 +12,9 @@
 
 namespace {
 
-bool FitsInt(int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
-
 bool PutPath(_rdc_t_* rdc, OutlinePoint start, const std::vector<EdgeDeltas>& edges) {
     rdcRestartPutting(rdc);
-    if (!FitsInt(start.x) || !FitsInt(start.y) || !rdcPutAnchor(rdc, int(start.x), int(start.y))) return false;
+    if (!start.FitsInt() || !rdcPutAnchor(rdc, int(start.x), int(start.y))) return false;
     for (const EdgeDeltas& edge : edges) {
         const int put = edge.curved ? rdcPutQuad(rdc, edge.controlX, edge.controlY, edge.anchorX, edge.anchorY)
                                     : rdcPutLine(rdc, edge.anchorX, edge.anchorY);
