@@ -3,6 +3,7 @@
 #include "Blinder.h"
 #include "Document.h"
 #include "KnifePass.h"
+#include "Muffler.h"
 #include "Reduce.h"
 #include "SWFInfo.h"
 
@@ -16,6 +17,16 @@ OptimizerPasses BuiltPasses() {
         OptimizeReduce(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio, a.ApproxMode);
     };
     passes.OptimizeKnife = [](CSWF& document) { OptimizeKnife(&document); };
+    passes.ReencodeSounds = [](CSWF& document, const SoundLimits& limits) {
+        CMuffler muffler;
+        muffler.m_pSWF = &document;
+        muffler.m_MaxChannels = limits.MaxChannels;
+        muffler.m_MaxRate = limits.MaxRate;
+        muffler.m_MaxRateCode = limits.MaxRateCode;
+        muffler.m_MaxBitRate = limits.MaxBitRate;
+        muffler.ProcessEventSound();
+        if (limits.Streaming) muffler.ProcessStreamSound();
+    };
     passes.ReencodeVideos = [](CSWF& document, const VideoArguments& arguments) {
         CBlinder blinder;
         blinder.m_pSWF = &document;

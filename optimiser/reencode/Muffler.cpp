@@ -1,0 +1,121 @@
+#include "Muffler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ClassIds.h"
+#include "Document.h"
+#include "Mp3Header.h"
+#include "SoundPipeline.h"
+#include "SoundTags.h"
+
+namespace {
+
+// An MP3 DefineSound's samples open with the S16 count of samples to skip.
+constexpr int32_t SeekFieldBytes = 2;
+
+// The rate code of an output rate.
+int32_t RateCodeOf(int32_t rate) {
+    if (rate <= 5512) return 0;
+    if (rate <= 11025) return 1;
+    if (rate <= 22050) return 2;
+    return 3;
+}
+
+// A sample count at one rate expressed at another.
+uint32_t RescaledCount(uint32_t count, int32_t from, int32_t to) {
+    if (from == to || from <= 0) return count;
+    const double scaled = std::round(static_cast<double>(count) * to / from);
+    return static_cast<uint32_t>(std::min<double>(scaled, std::numeric_limits<uint32_t>::max()));
+}
+
+}  // namespace
+
+void CMuffler::ProcessEventSound() {
+    if (m_pSWF == nullptr || m_pSWF->m_pTags == nullptr) return;
+    CTagsItem& tags = *m_pSWF->m_pTags;
+    for (int i = 0; i < tags.GetSize(); ++i) {
+        CSWFItem* tag = tags.GetAt(i);
+        if (tag != nullptr && tag->GetClassID() == ClassId::CDefineSoundTag) {
+            ShrinkDefineSound(*static_cast<CDefineSoundTag*>(tag));
+        }
+    }
+}
+
+bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {
+    CSoundParametersItem& parameters = *tag.m_pAudioData->m_pSoundParameters;
+    CDumpItem& dump = *tag.m_pAudioData->m_pSoundData->m_pData;
+    CSWFStream& data = *dump.GetData();
+    const bool mp3 = parameters.m_SoundFormat == SoundFormatMP3;
+
+    Pipeline pipeline;
+    if (!pipeline.PrepareForEating(parameters, mp3 ? SeekFieldBytes : 0)) return false;
+    m_BitRate = 0;
+    if (mp3) {
+        const int32_t found = FindMp3BitRate(data.GetData(), data.GetSize());
+        m_BitRate = found != 0 ? found : DefaultMp3BitRate;
+    }
+    if (!pipeline.Eat(data)) return false;
+    if (mp3 && data.GetSize() >= SeekFieldBytes && parameters.m_SampleCount > 0) {
+        // The sound is what a player plays of the frames: the declared count
+        // after the seek. The old encoder's lead-in and padding are not part
+        // of it; the new encoder brings its own.
+        data.SetPosition(0);
+        pipeline.KeepSamples(static_cast<uint32_t>(std::max<int16_t>(data.GetS16(), 0)), parameters.m_SampleCount);
+    }
+    if (pipeline.GetSampleCount() == 0) return false;
+    if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels)) return false;
+    if (!Encode(pipeline, SeekFieldBytes)) return false;
+    if (m_Output.GetSize() >= data.GetSize()) return false;
+
+    m_Output.SetPosition(0);
+    m_Output.WriteS16(static_cast<int16_t>(pipeline.m_Lame.GetEncoderDelay() + Mp3DecoderDelay));
+    parameters.m_SoundFormat = SoundFormatMP3;
+    parameters.m_SoundSize = 1;
+    parameters.m_SoundType = static_cast<uint8_t>(m_Channels - 1);
+    parameters.m_SoundRate = static_cast<uint8_t>(m_RateCode);
+    parameters.m_SampleCount = RescaledCount(parameters.m_SampleCount, pipeline.m_Rate, m_Rate);
+    dump.SetData(&m_Output);
+    dump.SetReadingSize(m_Output.GetSize());
+    return true;
+}
+
+bool CMuffler::DeriveRealParamaters(const CSoundParametersItem& parameters, int32_t sourceBitRate, int32_t sourceRate,
+                                    int32_t sourceChannels) {
+    if (parameters.m_SoundRate == 0) return false;
+    bool reencode = false;
+    if (sourceRate <= m_MaxRate) {
+        m_Rate = sourceRate;
+        m_RateCode = parameters.m_SoundRate;
+    } else {
+        m_Rate = m_MaxRate;
+        // The code must fit the format's 2-bit field.
+        m_RateCode = m_MaxRateCode >= 0 && m_MaxRateCode <= 3 ? m_MaxRateCode : RateCodeOf(m_MaxRate);
+        reencode = true;
+    }
+    const int32_t maxChannels = std::clamp(m_MaxChannels, 1, 2);
+    if (sourceChannels <= maxChannels) {
+        m_Channels = sourceChannels;
+    } else {
+        m_Channels = maxChannels;
+        reencode = true;
+    }
+    if (sourceBitRate != 0 && sourceBitRate <= m_MaxBitRate) {
+        m_BitRate = sourceBitRate;
+    } else {
+        m_BitRate = m_MaxBitRate;
+        reencode = true;
+    }
+    return reencode;
+}
+
+bool CMuffler::Encode(Pipeline& pipeline, int32_t offset) {
+    pipeline.m_OutChannels = m_Channels;
+    pipeline.m_OutRate = m_Rate;
+    pipeline.m_OutBitRate = m_BitRate;
+    if (!pipeline.PrepareForVomiting(offset)) return false;
+    m_Output.SetSize(0);
+    m_Output.SetSize(static_cast<uint32_t>(offset));
+    return pipeline.Vomit(m_Output) && m_Output.GetSize() > static_cast<uint32_t>(offset);
+}

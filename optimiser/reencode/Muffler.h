@@ -1,0 +1,58 @@
+// The sound re-encoder: brings the sounds of a movie to MP3 within a
+// maximum channel count, sample rate and bit rate. Event sounds (DefineSound)
+// and, when asked, the streaming sound of each timeline are decoded to PCM,
+// encoded with LAME at a constant bit rate, and take the place of the old
+// samples only when they are fewer bytes. Sounds it cannot decode or encode
+// faithfully are left as they are.
+#pragma once
+
+#include <cstdint>
+
+#include "SWFStream.h"
+
+class CDefineSoundTag;
+class CSoundParametersItem;
+class CSWF;
+class CTagsItem;
+class Pipeline;
+
+class CMuffler {
+public:
+    CMuffler() = default;
+
+    // Every DefineSound of the main timeline.
+    void ProcessEventSound();
+    // The streaming sound of the main timeline and of every sprite, each
+    // timeline a stream of its own.
+    void ProcessStreamSound();
+
+    // One event sound; true when it was replaced.
+    bool ShrinkDefineSound(CDefineSoundTag& tag);
+    // Sets the output channels, rate, rate code and bit rate of a sound from
+    // its parameters and what its decoding found (a bit rate of 0 for a
+    // sound that is not MP3); true when the sound must be re-encoded: it is
+    // not MP3, or it exceeds a limit. Never for the 5.5 kHz rate code.
+    bool DeriveRealParamaters(const CSoundParametersItem& parameters, int32_t sourceBitRate, int32_t sourceRate,
+                              int32_t sourceChannels);
+
+    CSWF* m_pSWF = nullptr;
+    // The sound in work: the output format once it is derived.
+    int32_t m_Channels = 0;
+    int32_t m_Rate = 0;  // Hz
+    int32_t m_RateCode = 0;
+    int32_t m_BitRate = 0;  // bit/s
+    CSWFStream m_Output;    // its MP3 bytes
+    // The limits.
+    int32_t m_MaxChannels = 2;
+    int32_t m_MaxRate = 44100;  // Hz
+    int32_t m_MaxRateCode = 3;
+    int32_t m_MaxBitRate = 128000;  // bit/s
+
+private:
+    // Encodes the pipeline's PCM in the derived output format into
+    // m_Output, after `offset` zero bytes; false when the encoder does not
+    // open or fails, or nothing came out.
+    bool Encode(Pipeline& pipeline, int32_t offset);
+    // One timeline's stream; true when it was replaced.
+    bool ShrinkStream(CTagsItem& timeline, float frameRate);
+};

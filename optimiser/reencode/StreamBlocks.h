@@ -1,0 +1,24 @@
+// How the MP3 frames of a re-encoded streaming sound are dealt out to the
+// timeline's stream blocks, one block a movie frame: each block takes whole
+// MP3 frames for as long as the samples handed out stay below the movie
+// frames' worth so far.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct StreamBlockShare {
+    size_t firstFrame = 0;
+    size_t frameCount = 0;
+    uint16_t samples = 0;  // of its frames
+    int16_t seek = 0;
+};
+
+// Shares of `blockCount` blocks of the frames whose sample counts are
+// given, at `samplesPerBlock` samples a movie frame. A block's seek is how
+// far the first frame it did not take reached past its end (0 for the first
+// block and for blocks without frames). No block takes more than 65535
+// samples; frames left after the last block are dropped.
+std::vector<StreamBlockShare> DistributeMp3Frames(const std::vector<int32_t>& frameSamples, size_t blockCount,
+                                                  int32_t samplesPerBlock);

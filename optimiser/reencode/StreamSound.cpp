@@ -1,0 +1,148 @@
+// The streaming sound of each timeline: its blocks decoded in order into one
+// PCM run, encoded once, and the MP3 frames dealt back out to the same
+// blocks so that each movie frame still carries its frame's worth of sound.
+#include <vector>
+
+#include "ClassIds.h"
+#include "Document.h"
+#include "Mp3Header.h"
+#include "Muffler.h"
+#include "SoundPipeline.h"
+#include "SoundTags.h"
+#include "SpriteTag.h"
+#include "StreamBlocks.h"
+
+namespace {
+
+// An MP3 stream block opens with a U16 sample count and an S16 seek.
+constexpr int32_t BlockHeaderBytes = 4;
+
+struct Mp3Frame {
+    uint32_t offset;
+    uint32_t length;
+    int32_t samples;
+};
+
+// The whole frames that lie one after the other from the start of `mp3`.
+std::vector<Mp3Frame> FramesOf(const CSWFStream& mp3) {
+    std::vector<Mp3Frame> frames;
+    const uint32_t size = mp3.GetSize();
+    for (uint32_t offset = 0; size - offset >= 4;) {
+        Mp3Format format;
+        if (!ParseMp3Header(mp3.GetData() + offset, format)) break;
+        const uint32_t length = static_cast<uint32_t>(format.m_FrameLength);
+        if (length > size - offset) break;
+        frames.push_back({offset, length, format.m_FrameSamples});
+        offset += length;
+    }
+    return frames;
+}
+
+bool SameSoundFormat(const CSoundParametersItem& a, const CSoundParametersItem& b) {
+    return a.m_SoundFormat == b.m_SoundFormat && a.m_SoundRate == b.m_SoundRate && a.m_SoundSize == b.m_SoundSize &&
+           a.m_SoundType == b.m_SoundType;
+}
+
+}  // namespace
+
+void CMuffler::ProcessStreamSound() {
+    if (m_pSWF == nullptr || m_pSWF->m_pTags == nullptr || m_pSWF->m_pHeader == nullptr) return;
+    // The blocks are spread by movie frames; without a frame rate there are none.
+    const float frameRate = m_pSWF->m_pHeader->m_FrameRate;
+    if (!(frameRate > 0)) return;
+    CTagsItem& tags = *m_pSWF->m_pTags;
+    ShrinkStream(tags, frameRate);
+    for (int i = 0; i < tags.GetSize(); ++i) {
+        CSWFItem* tag = tags.GetAt(i);
+        if (tag != nullptr && tag->GetClassID() == ClassId::CDefineSpriteTag) {
+            ShrinkStream(*static_cast<CDefineSpriteTag*>(tag)->m_pControlTags, frameRate);
+        }
+    }
+}
+
+bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate) {
+    std::vector<CDefineSoundStreamHeadTag*> heads;
+    std::vector<CSoundStreamBlockTag*> blocks;
+    for (int i = 0; i < timeline.GetSize(); ++i) {
+        CSWFItem* tag = timeline.GetAt(i);
+        if (tag == nullptr) continue;
+        const int id = tag->GetClassID();
+        if (id == ClassId::CSoundStreamHeadTag || id == ClassId::CSoundStreamHead2Tag) {
+            heads.push_back(static_cast<CDefineSoundStreamHeadTag*>(tag));
+        } else if (id == ClassId::CSoundStreamBlockTag) {
+            blocks.push_back(static_cast<CSoundStreamBlockTag*>(tag));
+        }
+    }
+    if (heads.empty() || blocks.empty()) return false;
+    // Heads of different formats would leave the blocks' format in doubt.
+    const CSoundParametersItem& parameters = *heads.back()->m_pSoundParameters;
+    for (const CDefineSoundStreamHeadTag* head : heads) {
+        if (!SameSoundFormat(*head->m_pSoundParameters, parameters)) return false;
+    }
+    const bool mp3 = parameters.m_SoundFormat == SoundFormatMP3;
+
+    Pipeline pipeline;
+    if (!pipeline.PrepareForEating(parameters, mp3 ? BlockHeaderBytes : 0)) return false;
+    m_BitRate = 0;
+    uint64_t oldBytes = 0;
+    for (CSoundStreamBlockTag* block : blocks) {
+        CSWFStream& data = *block->m_pSoundData->m_pData->GetData();
+        oldBytes += data.GetSize();
+        if (mp3 && m_BitRate == 0) m_BitRate = FindMp3BitRate(data.GetData(), data.GetSize());
+        if (!pipeline.Eat(data)) return false;
+    }
+    if (mp3 && m_BitRate == 0) m_BitRate = DefaultMp3BitRate;
+    if (pipeline.GetSampleCount() == 0) return false;
+    if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels)) return false;
+    if (!Encode(pipeline, 0)) return false;
+
+    // Samples of one movie frame; a block's and the head's counts are U16.
+    const float perFrame = static_cast<float>(m_Rate) / frameRate;
+    if (!(perFrame >= 1.0f && perFrame < 65536.0f)) return false;
+    const int32_t samplesPerBlock = static_cast<int32_t>(perFrame);
+    const std::vector<Mp3Frame> frames = FramesOf(m_Output);
+    if (frames.empty()) return false;
+    std::vector<int32_t> frameSamples;
+    frameSamples.reserve(frames.size());
+    for (const Mp3Frame& frame : frames) frameSamples.push_back(frame.samples);
+    const std::vector<StreamBlockShare> shares = DistributeMp3Frames(frameSamples, blocks.size(), samplesPerBlock);
+
+    // The new blocks, and the seek field each head gains when it becomes MP3.
+    uint64_t newBytes = mp3 ? 0 : 2 * heads.size();
+    for (const StreamBlockShare& share : shares) {
+        newBytes += BlockHeaderBytes;
+        if (share.frameCount > 0) {
+            const Mp3Frame& last = frames[share.firstFrame + share.frameCount - 1];
+            newBytes += last.offset + last.length - frames[share.firstFrame].offset;
+        }
+    }
+    if (newBytes >= oldBytes) return false;
+
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const StreamBlockShare& share = shares[b];
+        CSWFStream bytes;
+        bytes.WriteU16(share.samples);
+        bytes.WriteS16(share.seek);
+        if (share.frameCount > 0) {
+            const Mp3Frame& first = frames[share.firstFrame];
+            const Mp3Frame& last = frames[share.firstFrame + share.frameCount - 1];
+            bytes.WriteBuf(m_Output.GetData() + first.offset, last.offset + last.length - first.offset);
+        }
+        CDumpItem& dump = *blocks[b]->m_pSoundData->m_pData;
+        dump.SetData(&bytes);
+        dump.SetReadingSize(bytes.GetSize());
+    }
+    for (CDefineSoundStreamHeadTag* head : heads) {
+        CSoundParametersItem& stream = *head->m_pSoundParameters;
+        stream.m_SoundFormat = SoundFormatMP3;
+        stream.m_SoundRate = static_cast<uint8_t>(m_RateCode);
+        stream.m_SoundSize = 1;
+        stream.m_SoundType = static_cast<uint8_t>(m_Channels - 1);
+        stream.m_SampleCount = static_cast<uint32_t>(samplesPerBlock);
+        CPlayBackParametersItem& playback = *head->m_pPlayBackParameters;
+        playback.m_PlaybackSoundRate = static_cast<uint8_t>(m_RateCode);
+        playback.m_PlaybackSoundSize = 1;
+        playback.m_PlaybackSoundType = static_cast<uint8_t>(m_Channels - 1);
+    }
+    return true;
+}

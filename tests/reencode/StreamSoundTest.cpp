@@ -1,0 +1,226 @@
+// Streaming sound: how MP3 frames are dealt out to the blocks, and each
+// timeline's stream re-encoded on its own.
+#include <gtest/gtest.h>
+
+#include "ClassIds.h"
+#include "MovieBytes.h"
+#include "Mp3Header.h"
+#include "Muffler.h"
+#include "SoundFixtures.h"
+#include "SoundPipeline.h"
+#include "SoundTags.h"
+#include "SpriteTag.h"
+#include "StreamBlocks.h"
+
+namespace {
+
+TEST(StreamBlocks, FramesAreDealtOutByTheMovieFramesWorthOfSamples) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> frames;
+        size_t blocks;
+        int32_t perBlock;
+        std::vector<size_t> counts;
+        std::vector<int> seeks;
+    };
+    const Case cases[] = {
+        {"22050 Hz at 12 frames a second",
+         std::vector<int32_t>(40, 576),
+         7,
+         1837,
+         {3, 3, 3, 3, 3, 4, 3},
+         {0, 467, 358, 249, 140, 31, 498}},
+        {"frames longer than a movie frame", std::vector<int32_t>(3, 1152), 4, 1000, {0, 1, 1, 1}, {0, 152, 304, 456}},
+        {"frames run out", std::vector<int32_t>(2, 1152), 4, 1837, {1, 1, 0, 0}, {0, 467, 0, 0}},
+        {"a block holds at most 65535 samples", std::vector<int32_t>(200, 1152), 2, 65535, {56, 56}, {0, 129}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<StreamBlockShare> shares = DistributeMp3Frames(c.frames, c.blocks, c.perBlock);
+        ASSERT_EQ(shares.size(), c.blocks);
+        size_t next = 0;
+        for (size_t b = 0; b < c.blocks; ++b) {
+            EXPECT_EQ(shares[b].firstFrame, next) << b;
+            EXPECT_EQ(shares[b].frameCount, c.counts[b]) << b;
+            EXPECT_EQ(shares[b].samples, 0 + c.counts[b] * c.frames[0]) << b;
+            EXPECT_EQ(shares[b].seek, c.seeks[b]) << b;
+            next += shares[b].frameCount;
+        }
+    }
+}
+
+// A timeline's stream: its head, then a block and a frame end per record.
+Bytes StreamTags(uint8_t flags, uint16_t samplesPerBlock, const std::vector<Bytes>& blocks) {
+    Bytes tags = TagRecord(45, StreamHeadBody(flags, samplesPerBlock));
+    for (const Bytes& block : blocks) tags = Cat({tags, TagRecord(19, block), TagRecord(1, {})});
+    return tags;
+}
+
+// The samples cut into `count` blocks of `perBlock` frames (channels interleaved).
+std::vector<Samples> Cut(const Samples& samples, int channels, size_t perBlock, size_t count) {
+    std::vector<Samples> blocks;
+    for (size_t b = 0; b < count; ++b) {
+        const auto from = samples.begin() + static_cast<ptrdiff_t>(b * perBlock * channels);
+        blocks.emplace_back(from, from + static_cast<ptrdiff_t>(perBlock * channels));
+    }
+    return blocks;
+}
+
+struct StreamMovie {
+    explicit StreamMovie(const Bytes& tags) {
+        document.m_ParseActions = false;
+        EXPECT_TRUE(ReadMovie(MovieImage(8, tags), document, sink).read);  // 12 frames a second
+        original = WriteUncompressed(document);
+    }
+    void Run(int32_t channels, int32_t rate, int32_t rateCode, int32_t bitRate) {
+        CMuffler muffler;
+        muffler.m_pSWF = &document;
+        muffler.m_MaxChannels = channels;
+        muffler.m_MaxRate = rate;
+        muffler.m_MaxRateCode = rateCode;
+        muffler.m_MaxBitRate = bitRate;
+        muffler.ProcessStreamSound();
+    }
+    bool Unchanged() { return WriteUncompressed(document) == original; }
+
+    RecordingSink sink;
+    CSWF document{nullptr, NoItemStyle, false};
+    Bytes original;
+};
+
+struct Stream {
+    CDefineSoundStreamHeadTag* head = nullptr;
+    std::vector<Bytes> blocks;
+};
+Stream StreamOf(CTagsItem& tags) {
+    Stream stream;
+    for (int i = 0; i < tags.GetSize(); ++i) {
+        CSWFItem* tag = tags.GetAt(i);
+        if (tag->GetClassID() == ClassId::CSoundStreamHead2Tag)
+            stream.head = static_cast<CDefineSoundStreamHeadTag*>(tag);
+        if (tag->GetClassID() == ClassId::CSoundStreamBlockTag) {
+            stream.blocks.push_back(
+                Contents(*static_cast<CSoundStreamBlockTag*>(tag)->m_pSoundData->m_pData->GetData()));
+        }
+    }
+    return stream;
+}
+
+// Checks a re-encoded stream's blocks: each a sample count, a seek and whole
+// frames of the given format. Returns the decoded sound of all its frames.
+DecodedMp3 CheckStream(const Stream& stream, int32_t rate, int channels, uint16_t perBlock) {
+    const CSoundParametersItem& parameters = *stream.head->m_pSoundParameters;
+    EXPECT_EQ(parameters.m_SoundFormat, SoundFormatMP3);
+    EXPECT_EQ(RateOfCode(parameters.m_SoundRate), rate);
+    EXPECT_EQ(parameters.m_SoundSize, 1);
+    EXPECT_EQ(parameters.m_SoundType, channels - 1);
+    EXPECT_EQ(parameters.m_SampleCount, perBlock);
+    const CPlayBackParametersItem& playback = *stream.head->m_pPlayBackParameters;
+    EXPECT_EQ(playback.m_PlaybackSoundRate, parameters.m_SoundRate);
+    EXPECT_EQ(playback.m_PlaybackSoundType, channels - 1);
+
+    Bytes frames;
+    uint64_t total = 0;
+    for (const Bytes& block : stream.blocks) {
+        EXPECT_GE(block.size(), 4u);
+        const uint16_t count = static_cast<uint16_t>(block[0] | block[1] << 8);
+        uint32_t samples = 0;
+        for (size_t offset = 4; offset < block.size();) {
+            Mp3Format format;
+            if (offset + 4 > block.size() || !ParseMp3Header(block.data() + offset, format)) {
+                ADD_FAILURE() << "no frame header";
+                break;
+            }
+            EXPECT_EQ(format.m_OutRate, rate);
+            EXPECT_EQ(format.m_OutChannels, channels);
+            samples += static_cast<uint32_t>(format.m_FrameSamples);
+            offset += static_cast<size_t>(format.m_FrameLength);
+            EXPECT_LE(offset, block.size());
+        }
+        EXPECT_EQ(count, samples);
+        total += count;
+        frames.insert(frames.end(), block.begin() + 4, block.end());
+    }
+    // The blocks hold the movie frames' worth of samples, within a frame.
+    const uint64_t worth = uint64_t{perBlock} * stream.blocks.size();
+    EXPECT_LE(total, worth);
+    EXPECT_GT(total + 576, worth);
+    return ReferenceMp3(frames);
+}
+
+TEST(StreamSound, EachTimelineIsAStreamOfItsOwn) {
+    // The main timeline: 22050 Hz mono 16-bit at 440 Hz; a sprite: 11025 Hz
+    // stereo 8-bit at 880 Hz; 24 frames each at 12 frames a second.
+    const std::vector<Samples> mainBlocks = Cut(SineTone(440, 22050, 1, 24 * 1838), 1, 1838, 24);
+    const std::vector<Samples> spriteBlocks = Cut(SineTone(880, 11025, 2, 24 * 919), 2, 919, 24);
+    std::vector<Bytes> main, sprite;
+    for (const Samples& block : mainBlocks) main.push_back(Pcm16Bytes(block));
+    for (const Samples& block : spriteBlocks) sprite.push_back(Pcm8Bytes(block));
+    StreamMovie movie(Cat({TagRecord(39, SpriteBody(1, 24, StreamTags(SoundFlags(0, 1, 0, 1), 919, sprite))),
+                           StreamTags(SoundFlags(3, 2, 1, 0), 1838, main)}));
+    movie.Run(2, 44100, 3, 32000);
+
+    const Stream mainStream = StreamOf(*movie.document.m_pTags);
+    auto* spriteTag = static_cast<CDefineSpriteTag*>(movie.document.m_pTags->GetAt(0));
+    const Stream spriteStream = StreamOf(*spriteTag->m_pControlTags);
+    ASSERT_EQ(mainStream.blocks.size(), 24u);
+    ASSERT_EQ(spriteStream.blocks.size(), 24u);
+    const DecodedMp3 mainSound = CheckStream(mainStream, 22050, 1, 1837);
+    const DecodedMp3 spriteSound = CheckStream(spriteStream, 11025, 2, 918);
+    EXPECT_NEAR(MeasuredPitch(mainSound.samples, 1, 22050, 2000, 20000), 440, 4);
+    EXPECT_NEAR(MeasuredPitch(spriteSound.samples, 2, 11025, 2000, 10000), 880, 8);
+}
+
+TEST(StreamSound, AnMp3StreamIsReencodedFromTheFramesAfterEachBlocksCountAndSeek) {
+    const Bytes source = Mp3Frames(SineTone(440, 44100, 2, 24 * 3675), 44100, 2, 128000);
+    // The source frames, a few to each block.
+    std::vector<Bytes> blocks;
+    size_t offset = 0;
+    for (int b = 0; b < 24; ++b) {
+        Bytes block = Cat({U16(3456), U16(0)});
+        for (int f = 0; f < 3 + b % 2 && offset < source.size(); ++f) {
+            Mp3Format format;
+            ASSERT_TRUE(ParseMp3Header(source.data() + offset, format));
+            block.insert(block.end(), source.begin() + offset, source.begin() + offset + format.m_FrameLength);
+            offset += static_cast<size_t>(format.m_FrameLength);
+        }
+        blocks.push_back(block);
+    }
+    StreamMovie movie(StreamTags(SoundFlags(2, 3, 1, 1), 3675, blocks));
+    movie.Run(1, 22050, 2, 32000);
+    const DecodedMp3 sound = CheckStream(StreamOf(*movie.document.m_pTags), 22050, 1, 1837);
+    EXPECT_NEAR(MeasuredPitch(sound.samples, 1, 22050, 2000, 20000), 440, 4);
+}
+
+TEST(StreamSound, StreamsThatCannotBeSpreadOrMadeSmallerAreLeftAsTheyWere) {
+    std::vector<Bytes> pcm;
+    for (const Samples& block : Cut(SineTone(440, 22050, 1, 12 * 1838), 1, 1838, 12)) pcm.push_back(Pcm16Bytes(block));
+    const Bytes stream = StreamTags(SoundFlags(3, 2, 1, 0), 1838, pcm);
+    {
+        StreamMovie movie(stream);
+        movie.document.m_pHeader->m_FrameRate = 0;
+        movie.original = WriteUncompressed(movie.document);
+        movie.Run(2, 44100, 3, 32000);
+        EXPECT_TRUE(movie.Unchanged()) << "frame rate 0";
+    }
+    {
+        // A second head of another format in the same timeline.
+        StreamMovie movie(Cat({TagRecord(45, StreamHeadBody(SoundFlags(3, 1, 1, 1), 919)), stream}));
+        movie.Run(2, 44100, 3, 32000);
+        EXPECT_TRUE(movie.Unchanged()) << "heads of two formats";
+    }
+    {
+        std::vector<Bytes> adpcm(12, Bytes(230, 0x5A));
+        for (Bytes& block : adpcm) block[0] = 0x00;  // 2-bit codes, 919 samples a block
+        StreamMovie movie(StreamTags(SoundFlags(1, 1, 1, 0), 919, adpcm));
+        movie.Run(2, 44100, 3, 128000);
+        EXPECT_TRUE(movie.Unchanged()) << "a bigger MP3";
+    }
+    {
+        StreamMovie movie(TagRecord(45, StreamHeadBody(SoundFlags(3, 2, 1, 0), 1838)));
+        movie.Run(2, 44100, 3, 32000);
+        EXPECT_TRUE(movie.Unchanged()) << "a head without blocks";
+    }
+}
+
+}  // namespace
