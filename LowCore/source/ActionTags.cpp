@@ -9,7 +9,7 @@ CDoActionTag::~CDoActionTag() { delete m_pActions; }
 
 // A record header cut off by the end of the body overruns it; the tag list
 // then keeps the body as bytes.
-bool CDoActionTag::ReadSWF(CSWFStream* stream) { return m_pActions->ReadSWF(stream) && stream->GetDataRest() >= 0; }
+bool CDoActionTag::ReadSWF(CSWFStream* stream) { return m_pActions->ReadSWF(stream) && stream->NotOverrun(); }
 
 bool CDoActionTag::WriteSWF(CSWFStream* stream) { return m_pActions->WriteSWF(stream); }
 
@@ -27,7 +27,7 @@ CDoInitActionsTag::~CDoInitActionsTag() { delete m_pActions; }
 
 bool CDoInitActionsTag::ReadSWF(CSWFStream* stream) {
     m_SpriteID = stream->GetU16();
-    return m_pActions->ReadSWF(stream) && stream->GetDataRest() >= 0;
+    return m_pActions->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CDoInitActionsTag::WriteSWF(CSWFStream* stream) {

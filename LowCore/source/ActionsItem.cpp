@@ -194,8 +194,7 @@ bool CActionsItem::ResolveBranches(CAction* action, long index) {
         blockEnd = reached;
     }
     if (SetBranchSizes(action, branches)) return true;
-    action->Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-    return false;
+    return action->RefuseWrite();
 }
 
 // Reading.
@@ -303,6 +302,5 @@ bool CActionsItem::WriteRecord(CSWFStream* stream, CSWFItem* item, const std::ve
     // no length field, is never cut.
     const bool fits = code >= FirstCodeWithBody ? body.GetSize() <= MaxBodySize : body.GetSize() == 0;
     if (whole && fits && stream->AppendAction(code, &body)) return true;
-    item->Report(MessageCode::CantWrite, body.GetSize(), MessageLevel::Error);
-    return false;
+    return item->RefuseWrite(body.GetSize());
 }

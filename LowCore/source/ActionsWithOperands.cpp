@@ -6,8 +6,6 @@
 
 namespace {
 
-bool NotOverrun(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
 // A child built for an action: the action's owner, no layout variant.
 C0TrmStringItem* NewString(const CSWFObject* action) { return new C0TrmStringItem(action->m_pOwner, NoItemStyle); }
 
@@ -114,7 +112,7 @@ void CConstantPoolAction::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*
 bool CWaitForFrameAction::ReadSWF(CSWFStream* stream) {
     m_Frame = stream->GetU16();
     m_SkipCount = stream->GetU8();
-    return NotOverrun(stream);
+    return stream->NotOverrun();
 }
 
 bool CWaitForFrameAction::WriteSWF(CSWFStream* stream) {
@@ -180,7 +178,7 @@ bool CGoToFrame2Action::ReadSWF(CSWFStream* stream) {
     m_SceneBiasFlag = stream->GetBool();
     m_PlayFlag = stream->GetBool();
     if (m_SceneBiasFlag) m_SceneBias = stream->GetU16();
-    return NotOverrun(stream);
+    return stream->NotOverrun();
 }
 
 bool CGoToFrame2Action::WriteSWF(CSWFStream* stream) {
@@ -223,7 +221,7 @@ CUnKnownAction::~CUnKnownAction() { delete m_pData; }
 
 bool CUnKnownAction::ReadSWF(CSWFStream* stream) {
     m_pData->SetReadingSize(static_cast<uint32_t>(std::max<int64_t>(0, stream->GetDataRest())));
-    return m_pData->ReadSWF(stream) && NotOverrun(stream);
+    return m_pData->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CUnKnownAction::WriteSWF(CSWFStream* stream) { return m_pData->WriteSWF(stream); }

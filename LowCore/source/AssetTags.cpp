@@ -4,7 +4,7 @@
 
 bool CAssetItem::ReadSWF(CSWFStream* stream) {
     m_ID = stream->GetU16();
-    return C0TrmStringItem::ReadSWF(stream) && stream->GetDataRest() >= 0;
+    return C0TrmStringItem::ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CAssetItem::WriteSWF(CSWFStream* stream) { return stream->WriteU16(m_ID) && C0TrmStringItem::WriteSWF(stream); }
@@ -25,7 +25,7 @@ CAssetTag::~CAssetTag() { delete m_pAssets; }
 
 void CAssetTag::SetAssets(const CAssetsItem* assets) { CopyIfGiven(assets, m_pAssets, m_pOwner, m_Style); }
 
-bool CAssetTag::ReadSWF(CSWFStream* stream) { return m_pAssets->ReadSWF(stream) && stream->GetDataRest() >= 0; }
+bool CAssetTag::ReadSWF(CSWFStream* stream) { return m_pAssets->ReadSWF(stream) && stream->NotOverrun(); }
 
 bool CAssetTag::WriteSWF(CSWFStream* stream) { return m_pAssets->WriteSWF(stream); }
 
@@ -63,10 +63,7 @@ bool CImportAssets2Tag::ReadSWF(CSWFStream* stream) {
 }
 
 bool CImportAssets2Tag::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved1, ReservedBits) || !FitsUnsigned(m_Reserved2, ReservedBits)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsUnsigned(m_Reserved1, ReservedBits) || !FitsUnsigned(m_Reserved2, ReservedBits)) return RefuseWrite();
     return m_pURL->WriteSWF(stream) && stream->WriteBits(m_Reserved1, ReservedBits) &&
            stream->WriteBits(m_Reserved2, ReservedBits) && CAssetTag::WriteSWF(stream);
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool Whole(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
 // Rounds up to a multiple of `step` (a power of two).
 uint64_t RoundUp(uint64_t value, uint64_t step) { return (value + step - 1) & ~(step - 1); }
 
@@ -119,12 +117,12 @@ void CDefineBitsJPEG3Tag::SetBitMapAlphaData(const CZDumpItem* data) {
 bool CDefineBitsJPEG3Tag::ReadSWF(CSWFStream* stream) {
     m_CharacterID = stream->GetU16();
     const uint32_t imageSize = stream->GetU32();
-    if (!ReadImageHeader(stream) || !Whole(stream)) return false;
+    if (!ReadImageHeader(stream) || !stream->NotOverrun()) return false;
     const uint64_t alphaPosition = uint64_t{stream->GetPosition()} + imageSize;
     m_pJPEGData->SetReadingSize(imageSize);
     if (!m_pJPEGData->ReadSWF(stream)) return false;
     CheckDataType();
-    if (m_DataType != ImageDataType::JPEG) return Whole(stream);
+    if (m_DataType != ImageDataType::JPEG) return stream->NotOverrun();
     // An image cut short by the body's end leaves the alpha position past
     // the end: the stream then records the overrun and the read fails.
     stream->SetPosition(alphaPosition);
@@ -147,7 +145,7 @@ void CDefineBitsJPEG3Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*
 
 bool CDefineBitsJPEG4Tag::ReadImageHeader(CSWFStream* stream) {
     m_DeblockParam = stream->GetU16();
-    return Whole(stream);
+    return stream->NotOverrun();
 }
 
 bool CDefineBitsJPEG4Tag::WriteImageHeader(CSWFStream* stream) { return stream->WriteU16(m_DeblockParam); }
@@ -181,7 +179,7 @@ bool CBitsLossLessItem::ReadSWF(CSWFStream* stream) {
     m_BitmapWidth = stream->GetU16();
     m_BitmapHeight = stream->GetU16();
     m_BitmapColorTableSize = m_BitmapFormat == BitmapFormat::ColorMapped ? stream->GetU8() : 0;
-    if (!Whole(stream)) return false;
+    if (!stream->NotOverrun()) return false;
     // The size only bounds the first inflate step; the inflate itself never
     // grows past what the block can hold, so a huge header costs nothing.
     const uint64_t size =

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool NotOverrun(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
 C0TrmStringItem* NewString(const CSWFObject* action) { return new C0TrmStringItem(action->m_pOwner, NoItemStyle); }
 
 // The eight flags of DefineFunction2 in record order, most significant bit first.
@@ -92,7 +90,7 @@ bool SetBranchSizes(CAction* action, const BranchFields& branches) {
 
 bool CBranchAction::ReadSWF(CSWFStream* stream) {
     m_BranchOffset = stream->GetS16();
-    return NotOverrun(stream);
+    return stream->NotOverrun();
 }
 
 bool CBranchAction::WriteSWF(CSWFStream* stream) {
@@ -171,12 +169,12 @@ bool CDefineFunction2Action::ReadSWF(CSWFStream* stream) {
     m_PreloadGlobalFlag = stream->GetBool();
     m_pParams->SetEmpty();
     bool params = false;
-    if (NotOverrun(stream)) {
+    if (stream->NotOverrun()) {
         m_pParams->SetCount(m_NumParams);
         params = m_pParams->ReadSWF(stream);
     }
     m_CodeSize = stream->GetU16();
-    return params && NotOverrun(stream);
+    return params && stream->NotOverrun();
 }
 
 bool CDefineFunction2Action::WriteSWF(CSWFStream* stream) {
@@ -225,10 +223,10 @@ bool CTryAction::ReadSWF(CSWFStream* stream) {
     m_FinallySize = stream->GetU16();
     if (m_CatchInRegisterFlag) {
         m_CatchRegister = stream->GetU8();
-        return NotOverrun(stream);
+        return stream->NotOverrun();
     }
     // An unterminated name shows in the overrun.
-    return ReadAnnouncedString(m_pCatchName, stream) && NotOverrun(stream);
+    return ReadAnnouncedString(m_pCatchName, stream) && stream->NotOverrun();
 }
 
 bool CTryAction::WriteSWF(CSWFStream* stream) {

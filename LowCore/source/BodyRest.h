@@ -10,5 +10,5 @@
 // already overrun or the dump could not take the bytes.
 inline bool ReadBodyRest(CDumpItem* dump, CSWFStream* body) {
     dump->SetReadingSize(static_cast<uint32_t>(std::max<int64_t>(0, body->GetDataRest())));
-    return dump->ReadSWF(body) && body->GetDataRest() >= 0;
+    return dump->ReadSWF(body) && body->NotOverrun();
 }

@@ -17,13 +17,6 @@ constexpr uint32_t ConditionBytes = 2;
 // offset counts from the start of this field.
 constexpr uint32_t ActionOffsetField = 3;
 
-bool Finished(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
-bool Refuse(const CSWFObject* object) {
-    object->Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-    return false;
-}
-
 bool WriteFlag(CSWFStream* stream, bool flag) { return stream->WriteBits(flag ? 1 : 0, 1); }
 
 }  // namespace
@@ -86,39 +79,39 @@ bool CButtonRecord::ReadSWF(CSWFStream* stream) {
     m_ButtonStateDown = stream->GetBool();
     m_ButtonStateOver = stream->GetBool();
     m_ButtonStateUp = stream->GetBool();
-    if (IsEmpty()) return Finished(stream);
+    if (IsEmpty()) return stream->NotOverrun();
     m_CharacterID = stream->GetU16();
     m_PlaceDepth = stream->GetU16();
     SetHasMatrix(true);
     if (!m_pMatrix->ReadSWF(stream)) return false;
     // Filters and blend mode belong to the DefineButton2 layout only; in the
     // first layout their flag bits are kept but nothing follows them.
-    if (m_Style != Button2Style) return Finished(stream);
+    if (m_Style != Button2Style) return stream->NotOverrun();
     SetHasColorTransform(true);
     m_pColorTransform->m_HasAlpha = true;
     if (!m_pColorTransform->ReadSWF(stream)) return false;
     if (m_pFilterList != nullptr && !m_pFilterList->ReadSWF(stream)) return false;
     if (m_HasBlendMode) m_BlendMode = stream->GetU8();
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CButtonRecord::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, RecordReservedBits)) return Refuse(this);
+    if (!FitsUnsigned(m_Reserved, RecordReservedBits)) return RefuseWrite();
     if (!stream->WriteBits(m_Reserved, RecordReservedBits) || !WriteFlag(stream, m_HasBlendMode) ||
         !WriteFlag(stream, m_pFilterList != nullptr) || !WriteFlag(stream, m_ButtonStateHitTest) ||
         !WriteFlag(stream, m_ButtonStateDown) || !WriteFlag(stream, m_ButtonStateOver) ||
         !WriteFlag(stream, m_ButtonStateUp))
         return false;
-    if (IsEmpty()) return Finished(stream);
+    if (IsEmpty()) return stream->NotOverrun();
     if (!stream->WriteU16(m_CharacterID) || !stream->WriteU16(m_PlaceDepth) || !GetMatrix()->WriteSWF(stream))
         return false;
-    if (m_Style != Button2Style) return Finished(stream);
+    if (m_Style != Button2Style) return stream->NotOverrun();
     SetHasColorTransform(true);
     m_pColorTransform->m_HasAlpha = true;
     if (!m_pColorTransform->WriteSWF(stream)) return false;
     if (m_pFilterList != nullptr && !m_pFilterList->WriteSWF(stream)) return false;
     if (m_HasBlendMode && !stream->WriteU8(m_BlendMode)) return false;
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 void CButtonRecord::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -190,13 +183,13 @@ bool CButtonCondActionItem::ReadSWF(CSWFStream* stream) {
     m_CondIdleToOverUp = stream->GetBool();
     m_CondKeyPress = static_cast<uint8_t>(stream->GetU(KeyCodeBits));
     m_CondOverDownToIdle = stream->GetBool();
-    if (!Finished(stream)) return false;
+    if (!stream->NotOverrun()) return false;
     if (IsEmpty() && stream->GetDataRest() == 0) return true;
     return m_pActions->ReadSWF(stream);
 }
 
 bool CButtonCondActionItem::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_CondKeyPress, KeyCodeBits)) return Refuse(this);
+    if (!FitsUnsigned(m_CondKeyPress, KeyCodeBits)) return RefuseWrite();
     const bool conditions = WriteFlag(stream, m_CondIdleToOverDown) && WriteFlag(stream, m_CondOutDownToIdle) &&
                             WriteFlag(stream, m_CondOutDownToOverDown) && WriteFlag(stream, m_CondOverDownToOutDown) &&
                             WriteFlag(stream, m_CondOverDownToOverUp) && WriteFlag(stream, m_CondOverUpToOverDown) &&
@@ -266,11 +259,11 @@ bool CButtonCondActionsItem::WriteSWF(CSWFStream* stream) {
         // The size leads from this record's size field to the next record;
         // the last record has none to lead to.
         const uint32_t size = i < last ? bytes.GetSize() + 2 : 0;
-        if (!FitsUnsigned(size, 16)) return Refuse(record);
+        if (!FitsUnsigned(size, 16)) return record->RefuseWrite();
         if (!stream->WriteU16(static_cast<uint16_t>(size)) || !stream->WriteBuf(bytes.GetData(), bytes.GetSize()))
             return false;
     }
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 // DefineButton.
@@ -356,7 +349,7 @@ bool CDefineButton2Tag::ReadSWF(CSWFStream* stream) {
 }
 
 bool CDefineButton2Tag::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, Button2ReservedBits)) return Refuse(this);
+    if (!FitsUnsigned(m_Reserved, Button2ReservedBits)) return RefuseWrite();
     const uint32_t start = stream->GetPosition();
     if (!stream->WriteU16(m_CharacterID) || !stream->WriteBits(m_Reserved, Button2ReservedBits) ||
         !WriteFlag(stream, m_TrackAsMenu) || !stream->WriteU16(0))
@@ -366,7 +359,7 @@ bool CDefineButton2Tag::WriteSWF(CSWFStream* stream) {
     if (m_pActions->IsEmpty()) return true;
     const uint32_t end = stream->GetPosition();
     const uint32_t actionOffset = end - start - ActionOffsetField;
-    if (!FitsUnsigned(actionOffset, 16)) return Refuse(this);
+    if (!FitsUnsigned(actionOffset, 16)) return RefuseWrite();
     stream->SetPosition(uint64_t{start} + ActionOffsetField);
     const bool patched = stream->WriteU16(static_cast<uint16_t>(actionOffset));
     stream->SetPosition(end);
@@ -457,7 +450,7 @@ bool CDefineButtonSoundTag::ReadSWF(CSWFStream* stream) {
         // The sound information's own result does not decide: the stream's does.
         if (this->*state.sound != 0) (this->*state.info)->ReadSWF(stream);
     }
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CDefineButtonSoundTag::WriteSWF(CSWFStream* stream) {
@@ -466,7 +459,7 @@ bool CDefineButtonSoundTag::WriteSWF(CSWFStream* stream) {
         if (!stream->WriteU16(this->*state.sound)) return false;
         if (this->*state.sound != 0 && !(this->*state.info)->WriteSWF(stream)) return false;
     }
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 void CDefineButtonSoundTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -38,7 +38,7 @@ bool CCXFormItem::ReadSWF(CSWFStream* stream) {
         for (size_t i = 0; i < count; ++i) *add[i] = hasAddTerms ? stream->GetS(nbits) : 0;
     }
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CCXFormItem::WriteSWF(CSWFStream* stream) {
@@ -57,10 +57,7 @@ bool CCXFormItem::WriteSWF(CSWFStream* stream) {
         for (size_t i = 0; i < TermCount(); ++i) written[count++] = add[i];
     }
     uint8_t nbits = 0;
-    if (!SignedFieldWidth(std::span<const int64_t>(written, count), MaxTermWidth, &nbits)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!SignedFieldWidth(std::span<const int64_t>(written, count), MaxTermWidth, &nbits)) return RefuseWrite();
     if (!stream->WriteBits(hasAddTerms ? 1 : 0, 1) || !stream->WriteBits(hasMultTerms ? 1 : 0, 1)) return false;
     if (count > 0) {
         if (!stream->WriteBits(nbits, NbitsSize)) return false;
@@ -68,7 +65,7 @@ bool CCXFormItem::WriteSWF(CSWFStream* stream) {
             if (!stream->WriteBits(static_cast<uint32_t>(written[i]), nbits)) return false;
     }
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 void CCXFormItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -81,17 +81,14 @@ bool CClipEventFlagsItem::ReadSWF(CSWFStream* stream) {
     else
         SetFlags16(stream->GetU16());
     ApplyEvents();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CClipEventFlagsItem::WriteSWF(CSWFStream* stream) {
     ApplyFlags();
-    if (UsesWideFlags()) return stream->WriteU32(m_Flags) && stream->GetDataRest() >= 0;
-    if ((m_Flags & ~NarrowEvents) != 0) {
-        Report(MessageCode::CantWrite, m_Flags, MessageLevel::Error);
-        return false;
-    }
-    return stream->WriteU16(static_cast<uint16_t>(m_Flags)) && stream->GetDataRest() >= 0;
+    if (UsesWideFlags()) return stream->WriteU32(m_Flags) && stream->NotOverrun();
+    if ((m_Flags & ~NarrowEvents) != 0) return RefuseWrite(m_Flags);
+    return stream->WriteU16(static_cast<uint16_t>(m_Flags)) && stream->NotOverrun();
 }
 
 void CClipEventFlagsItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -8,7 +8,7 @@ bool CColorItem::ReadSWF(CSWFStream* stream) {
     m_Green = stream->GetU8();
     m_Blue = stream->GetU8();
     if (m_HasAlpha) m_Alpha = stream->GetU8();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CColorItem::WriteSWF(CSWFStream* stream) {
@@ -17,7 +17,7 @@ bool CColorItem::WriteSWF(CSWFStream* stream) {
     // write is checked as well.
     const bool written = stream->WriteU8(m_Red) && stream->WriteU8(m_Green) && stream->WriteU8(m_Blue) &&
                          (!m_HasAlpha || stream->WriteU8(m_Alpha));
-    return written && stream->GetDataRest() >= 0;
+    return written && stream->NotOverrun();
 }
 
 void CColorItem::SetItemStyle(uint8_t style) {

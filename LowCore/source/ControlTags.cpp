@@ -18,9 +18,6 @@ std::optional<uint8_t> DocumentVersion(const CSWFObject* object) {
 
 // Named anchors came with version 6.
 constexpr uint8_t FirstVersionWithAnchors = 6;
-
-bool Whole(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
 }  // namespace
 
 // Frame label.
@@ -47,7 +44,7 @@ bool CFrameLabelTag::ReadSWF(CSWFStream* stream) {
     }
     SetHasNamedAnchorFlag(stream->GetDataRest() > 0);
     if (m_HasNamedAnchorFlag) m_NamedAnchor = stream->GetU8();
-    return Whole(stream);
+    return stream->NotOverrun();
 }
 
 bool CFrameLabelTag::WriteSWF(CSWFStream* stream) {
@@ -78,7 +75,7 @@ void CSetBackGroundColorTag::SetColor(const CColorItem* color) { CopyIfGiven(col
 
 bool CSetBackGroundColorTag::ReadSWF(CSWFStream* stream) {
     m_pColor->m_HasAlpha = false;
-    return m_pColor->ReadSWF(stream) && Whole(stream);
+    return m_pColor->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CSetBackGroundColorTag::WriteSWF(CSWFStream* stream) {
@@ -96,7 +93,7 @@ void CSetBackGroundColorTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObje
 bool CSetTabIndex::ReadSWF(CSWFStream* stream) {
     m_Depth = stream->GetU16();
     m_TabIndex = stream->GetU16();
-    return Whole(stream);
+    return stream->NotOverrun();
 }
 
 bool CSetTabIndex::WriteSWF(CSWFStream* stream) { return stream->WriteU16(m_Depth) && stream->WriteU16(m_TabIndex); }
@@ -112,7 +109,7 @@ void CSetTabIndex::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy)
 bool CScriptLimitsTag::ReadSWF(CSWFStream* stream) {
     m_MaxRecursionDepth = stream->GetU16();
     m_ScriptTimeoutSeconds = stream->GetU16();
-    return Whole(stream);
+    return stream->NotOverrun();
 }
 
 bool CScriptLimitsTag::WriteSWF(CSWFStream* stream) {
@@ -143,15 +140,13 @@ bool CFileAttributesTag::ReadSWF(CSWFStream* stream) {
     CheckReserved(this, stream, Reserved2Bits, &m_Reserved2, 0);
     m_UseNetwork = stream->GetBool();
     CheckReserved(this, stream, Reserved3Bits, &m_Reserved3, 0);
-    return Whole(stream);
+    return stream->NotOverrun();
 }
 
 bool CFileAttributesTag::WriteSWF(CSWFStream* stream) {
     if (!FitsUnsigned(m_Reserved1, Reserved1Bits) || !FitsUnsigned(m_Reserved2, Reserved2Bits) ||
-        !FitsUnsigned(m_Reserved3, Reserved3Bits)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+        !FitsUnsigned(m_Reserved3, Reserved3Bits))
+        return RefuseWrite();
     return stream->WriteBits(m_Reserved1, Reserved1Bits) && stream->WriteBits(m_HasMetadata ? 1 : 0, 1) &&
            stream->WriteBits(m_ActionScript3 ? 1 : 0, 1) && stream->WriteBits(m_Reserved2, Reserved2Bits) &&
            stream->WriteBits(m_UseNetwork ? 1 : 0, 1) && stream->WriteBits(m_Reserved3, Reserved3Bits);
@@ -180,7 +175,7 @@ void CMetadataTag::SetMetadata(const C0TrmStringItem* metadata) {
     CopyIfGiven(metadata, m_pMetadata, m_pOwner, m_Style);
 }
 
-bool CMetadataTag::ReadSWF(CSWFStream* stream) { return m_pMetadata->ReadSWF(stream) && Whole(stream); }
+bool CMetadataTag::ReadSWF(CSWFStream* stream) { return m_pMetadata->ReadSWF(stream) && stream->NotOverrun(); }
 
 bool CMetadataTag::WriteSWF(CSWFStream* stream) { return m_pMetadata->WriteSWF(stream); }
 
@@ -200,7 +195,7 @@ void CIdNameRecordItem::SetName(const C0TrmStringItem* name) { CopyIfGiven(name,
 
 bool CIdNameRecordItem::ReadSWF(CSWFStream* stream) {
     m_ID = stream->GetU16();
-    return m_pName->ReadSWF(stream) && Whole(stream);
+    return m_pName->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CIdNameRecordItem::WriteSWF(CSWFStream* stream) { return stream->WriteU16(m_ID) && m_pName->WriteSWF(stream); }
@@ -226,7 +221,7 @@ void CEU32IdNameRecordItem::SetName(const C0TrmStringItem* name) { CopyIfGiven(n
 
 bool CEU32IdNameRecordItem::ReadSWF(CSWFStream* stream) {
     m_ID = stream->GetEncodedU32();
-    return m_pName->ReadSWF(stream) && Whole(stream);
+    return m_pName->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CEU32IdNameRecordItem::WriteSWF(CSWFStream* stream) {
@@ -254,7 +249,7 @@ CSymbolClassTag::~CSymbolClassTag() { delete m_pMap; }
 
 void CSymbolClassTag::SetMap(const CIdNameMapItem* map) { CopyIfGiven(map, m_pMap, m_pOwner, m_Style); }
 
-bool CSymbolClassTag::ReadSWF(CSWFStream* stream) { return m_pMap->ReadSWF(stream) && Whole(stream); }
+bool CSymbolClassTag::ReadSWF(CSWFStream* stream) { return m_pMap->ReadSWF(stream) && stream->NotOverrun(); }
 
 bool CSymbolClassTag::WriteSWF(CSWFStream* stream) { return m_pMap->WriteSWF(stream); }
 
@@ -284,7 +279,7 @@ void CDefineSceneAndFrameLabelDataTag::SetFrameNames(const CEU32IdNameMapItem* n
 }
 
 bool CDefineSceneAndFrameLabelDataTag::ReadSWF(CSWFStream* stream) {
-    return m_pSceneNames->ReadSWF(stream) && m_pFrameNames->ReadSWF(stream) && Whole(stream);
+    return m_pSceneNames->ReadSWF(stream) && m_pFrameNames->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CDefineSceneAndFrameLabelDataTag::WriteSWF(CSWFStream* stream) {
@@ -322,7 +317,7 @@ void CProtectTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) 
 bool CFreeCharacterTag::ReadSWF(CSWFStream* stream) {
     m_CharacterIDs.clear();
     while (stream->GetDataRest() >= 2) m_CharacterIDs.push_back(stream->GetU16());
-    return Whole(stream);
+    return stream->NotOverrun();
 }
 
 bool CFreeCharacterTag::WriteSWF(CSWFStream* stream) {
@@ -354,7 +349,7 @@ bool CDefineBinaryDataTag::ReadSWF(CSWFStream* stream) {
     m_CharacterID = stream->GetU16();
     m_Reserved = 0;
     CheckReserved(this, stream, ReservedBits, &m_Reserved, 0);
-    return Whole(stream) && ReadBodyRest(m_pData, stream);
+    return stream->NotOverrun() && ReadBodyRest(m_pData, stream);
 }
 
 bool CDefineBinaryDataTag::WriteSWF(CSWFStream* stream) {

@@ -31,9 +31,6 @@ constexpr uint8_t HasFilterListBit = 0x01;
 constexpr uint8_t RGBAStyle = 4;
 
 uint8_t Bit(bool set, uint8_t bit) { return set ? bit : 0; }
-
-bool Finished(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
 }  // namespace
 
 // PlaceObject.
@@ -62,7 +59,7 @@ bool CPlaceObjectTag::ReadSWF(CSWFStream* stream) {
     m_Depth = stream->GetU16();
     if (!m_pMatrix->ReadSWF(stream)) return false;
     SetHasColorTransform(false);
-    if (stream->GetDataRest() <= 0) return Finished(stream);
+    if (stream->GetDataRest() <= 0) return stream->NotOverrun();
     SetHasColorTransform(true);
     const bool read = m_pColorTransform->ReadSWF(stream);
     if (!read || m_pColorTransform->IsEmpty()) SetHasColorTransform(false);
@@ -71,9 +68,9 @@ bool CPlaceObjectTag::ReadSWF(CSWFStream* stream) {
 
 bool CPlaceObjectTag::WriteSWF(CSWFStream* stream) {
     if (!stream->WriteU16(m_CharacterID) || !stream->WriteU16(m_Depth) || !m_pMatrix->WriteSWF(stream)) return false;
-    if (m_pColorTransform == nullptr) return Finished(stream);
+    if (m_pColorTransform == nullptr) return stream->NotOverrun();
     m_pColorTransform->m_HasAlpha = false;
-    if (m_pColorTransform->IsEmpty()) return Finished(stream);
+    if (m_pColorTransform->IsEmpty()) return stream->NotOverrun();
     return m_pColorTransform->WriteSWF(stream);
 }
 
@@ -147,7 +144,7 @@ bool CPlaceObject2Tag::ReadPlacement(CSWFStream* stream) {
     if (m_PlaceFlagHasRatio) m_Ratio = stream->GetU16();
     if (m_pName != nullptr && !ReadAnnouncedString(m_pName, stream)) return false;
     if (m_PlaceFlagHasClipDepth) m_ClipDepth = stream->GetU16();
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CPlaceObject2Tag::WritePlacement(CSWFStream* stream) {
@@ -160,7 +157,7 @@ bool CPlaceObject2Tag::WritePlacement(CSWFStream* stream) {
     if (m_PlaceFlagHasRatio && !stream->WriteU16(m_Ratio)) return false;
     if (m_pName != nullptr && !m_pName->WriteSWF(stream)) return false;
     if (m_PlaceFlagHasClipDepth && !stream->WriteU16(m_ClipDepth)) return false;
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CPlaceObject2Tag::ReadSWF(CSWFStream* stream) {
@@ -169,7 +166,7 @@ bool CPlaceObject2Tag::ReadSWF(CSWFStream* stream) {
     if (!ReadPlacement(stream)) return false;
     if (m_pClipActions != nullptr && !m_pClipActions->ReadSWF(stream)) return false;
     // A body cut short is no placement, whatever part of it could be read.
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CPlaceObject2Tag::WriteSWF(CSWFStream* stream) {
@@ -245,14 +242,11 @@ bool CPlaceObject3Tag::ReadSWF(CSWFStream* stream) {
         if (!m_pBackgroundColor->ReadSWF(stream)) return false;
     }
     if (m_pClipActions != nullptr && !m_pClipActions->ReadSWF(stream)) return false;
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CPlaceObject3Tag::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, ReservedBits)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsUnsigned(m_Reserved, ReservedBits)) return RefuseWrite();
     const uint8_t second = static_cast<uint8_t>(
         m_Reserved << 7 | Bit(m_pBackgroundColor != nullptr, OpaqueBackgroundBit) |
         Bit(m_PlaceFlagHasVisible, HasVisibleBit) | Bit(m_PlaceFlagHasImage, HasImageBit) |
@@ -294,11 +288,11 @@ void CPlaceObject3Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& c
 bool CReMoveObjectTag::ReadSWF(CSWFStream* stream) {
     m_CharacterID = stream->GetU16();
     m_Depth = stream->GetU16();
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CReMoveObjectTag::WriteSWF(CSWFStream* stream) {
-    return stream->WriteU16(m_CharacterID) && stream->WriteU16(m_Depth) && Finished(stream);
+    return stream->WriteU16(m_CharacterID) && stream->WriteU16(m_Depth) && stream->NotOverrun();
 }
 
 void CReMoveObjectTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -311,10 +305,10 @@ void CReMoveObjectTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& c
 
 bool CReMoveObject2Tag::ReadSWF(CSWFStream* stream) {
     m_Depth = stream->GetU16();
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
-bool CReMoveObject2Tag::WriteSWF(CSWFStream* stream) { return stream->WriteU16(m_Depth) && Finished(stream); }
+bool CReMoveObject2Tag::WriteSWF(CSWFStream* stream) { return stream->WriteU16(m_Depth) && stream->NotOverrun(); }
 
 void CReMoveObject2Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CTag::MakeCopy(owner, style, copy);

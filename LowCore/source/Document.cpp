@@ -39,7 +39,7 @@ void CHeaderItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) 
 }
 
 bool CHeaderItem::ReadSWF(CSWFStream* stream) {
-    const bool hadShortage = stream->GetDataRest() < 0;
+    const bool hadShortage = !stream->NotOverrun();
     const uint8_t first = stream->GetU8();
     if (first == SignatureCompressed) {
         m_Compressed = true;
@@ -98,7 +98,7 @@ bool CHeaderItem::MakeCompleteSWF(CSWFStream* stream) {
     }
     stream->SetPosition(0);
     stream->SetBit(8);
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 CSWF::CSWF(CSWFObject* owner, uint8_t style, bool parseActions)

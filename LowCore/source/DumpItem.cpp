@@ -51,7 +51,7 @@ bool CDumpItem::ReadSWF(CSWFStream* stream) {
 }
 
 bool CDumpItem::WriteSWF(CSWFStream* stream) {
-    if (IsEmpty()) return stream->GetDataRest() >= 0;
+    if (IsEmpty()) return stream->NotOverrun();
     m_pStream->SetPosition(0);
     return m_pStream->ReadStream(stream, m_pStream->GetSize());
 }

@@ -90,7 +90,7 @@ bool CDefineEditTextTag::ReadSWF(CSWFStream* stream) {
         SetHasText(false);
         return false;
     }
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineEditTextTag::WriteSWF(CSWFStream* stream) {
@@ -120,7 +120,7 @@ bool CDefineEditTextTag::WriteSWF(CSWFStream* stream) {
     }
     if (written) written = m_pVariableName->WriteSWF(stream);
     if (written && m_pInitialText != nullptr) written = m_pInitialText->WriteSWF(stream);
-    return written && stream->GetDataRest() >= 0;
+    return written && stream->NotOverrun();
 }
 
 void CDefineEditTextTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -90,20 +90,18 @@ bool CGradientItem::ReadSWF(CSWFStream* stream) {
         CheckReserved(this, stream, ModeBits, &m_InterpolationMode, 0);
     }
     SetCount(stream->GetU(CountBits));
-    if (stream->GetDataRest() < 0) return false;
+    if (!stream->NotOverrun()) return false;
     return CSWFItemsDefineCountable::ReadSWF(stream);
 }
 
 bool CGradientItem::WriteSWF(CSWFStream* stream) {
     if (GetCount() > MaxRecords || !FitsUnsigned(m_SpreadMode, ModeBits) ||
-        !FitsUnsigned(m_InterpolationMode, ModeBits)) {
-        Report(MessageCode::CantWrite, GetCount(), MessageLevel::Error);
-        return false;
-    }
+        !FitsUnsigned(m_InterpolationMode, ModeBits))
+        return RefuseWrite(GetCount());
     // The modes are written back in every level, as read: players apply them
     // below level 4 too, so dropping them would change the picture.
     if (!stream->WriteBits(m_SpreadMode, ModeBits) || !stream->WriteBits(m_InterpolationMode, ModeBits) ||
-        !stream->WriteBits(GetCount(), CountBits) || stream->GetDataRest() < 0)
+        !stream->WriteBits(GetCount(), CountBits) || !stream->NotOverrun())
         return false;
     return CSWFItemsDefineCountable::WriteSWF(stream);
 }
@@ -119,15 +117,12 @@ void CGradientItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy
 bool CFocalGradientItem::ReadSWF(CSWFStream* stream) {
     if (!CGradientItem::ReadSWF(stream)) return false;
     m_FocalPoint = stream->GetFixed8();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CFocalGradientItem::WriteSWF(CSWFStream* stream) {
-    if (!FitsFixed8(m_FocalPoint)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
-    return CGradientItem::WriteSWF(stream) && stream->WriteFixed8(m_FocalPoint) && stream->GetDataRest() >= 0;
+    if (!FitsFixed8(m_FocalPoint)) return RefuseWrite();
+    return CGradientItem::WriteSWF(stream) && stream->WriteFixed8(m_FocalPoint) && stream->NotOverrun();
 }
 
 void CFocalGradientItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -273,10 +268,7 @@ bool CFillStyleItem::WriteSWF(CSWFStream* stream) {
     // A type that does not match the fill would make the bytes after it
     // unreadable.
     const FillKind* kind = KindOfClass(m_pFillStyleObject->GetClassID());
-    if (kind == nullptr || kind->type != m_FillStyleType) {
-        Report(MessageCode::CantWrite, m_FillStyleType, MessageLevel::Error);
-        return false;
-    }
+    if (kind == nullptr || kind->type != m_FillStyleType) return RefuseWrite(m_FillStyleType);
     if (!stream->WriteU8(m_FillStyleType)) return false;
     m_pFillStyleObject->SetItemStyle(m_Style);
     return m_pFillStyleObject->WriteSWF(stream);

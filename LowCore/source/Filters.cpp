@@ -10,14 +10,6 @@ constexpr uint8_t NarrowPasses = 4;  // bevel and gradient filters
 constexpr uint8_t BlurReservedBits = 3;
 constexpr uint8_t ConvolutionReservedBits = 6;
 
-// A filter whose fields have no encoding is not written at all.
-bool Refuse(const CSWFObject* filter) {
-    filter->Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-    return false;
-}
-
-bool Finished(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
 // Filter colours are always RGBA, whatever the colour was built or copied with.
 bool ReadColor(CColorItem*& color, CSWFObject* owner, CSWFStream* stream) {
     if (color == nullptr) color = new CColorItem(owner, FilterStyle);
@@ -124,12 +116,12 @@ void CDropShadowFilter::SetDropShadowColor(const CColorItem* color) { CopyColor(
 bool CDropShadowFilter::ReadSWF(CSWFStream* stream) {
     if (!ReadColor(m_pDropShadowColor, m_pOwner, stream)) return false;
     ReadShadowFields(stream, *this);
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CDropShadowFilter::WriteSWF(CSWFStream* stream) {
-    if (m_pDropShadowColor == nullptr || !ShadowFieldsFit(*this)) return Refuse(this);
-    return WriteColor(m_pDropShadowColor, stream) && WriteShadowFields(stream, *this) && Finished(stream);
+    if (m_pDropShadowColor == nullptr || !ShadowFieldsFit(*this)) return RefuseWrite();
+    return WriteColor(m_pDropShadowColor, stream) && WriteShadowFields(stream, *this) && stream->NotOverrun();
 }
 
 void CDropShadowFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -148,13 +140,13 @@ bool CBlurFilter::ReadSWF(CSWFStream* stream) {
     m_Passes = stream->GetU(WidePasses);
     m_Reserved = 0;
     CheckReserved(this, stream, BlurReservedBits, &m_Reserved, 0);
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CBlurFilter::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Passes, WidePasses) || !FitsUnsigned(m_Reserved, BlurReservedBits)) return Refuse(this);
+    if (!FitsUnsigned(m_Passes, WidePasses) || !FitsUnsigned(m_Reserved, BlurReservedBits)) return RefuseWrite();
     return stream->WriteFixed(m_BlurX) && stream->WriteFixed(m_BlurY) && stream->WriteBits(m_Passes, WidePasses) &&
-           stream->WriteBits(m_Reserved, BlurReservedBits) && Finished(stream);
+           stream->WriteBits(m_Reserved, BlurReservedBits) && stream->NotOverrun();
 }
 
 void CBlurFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -182,14 +174,14 @@ bool CGlowFilter::ReadSWF(CSWFStream* stream) {
     m_Knockout = stream->GetBool();
     m_CompositeSource = stream->GetBool();
     m_Passes = static_cast<uint8_t>(stream->GetU(WidePasses));
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CGlowFilter::WriteSWF(CSWFStream* stream) {
-    if (m_pGlowColor == nullptr || !FitsUnsigned(m_Passes, WidePasses)) return Refuse(this);
+    if (m_pGlowColor == nullptr || !FitsUnsigned(m_Passes, WidePasses)) return RefuseWrite();
     return WriteColor(m_pGlowColor, stream) && stream->WriteFixed(m_BlurX) && stream->WriteFixed(m_BlurY) &&
            stream->WriteFixed8(m_Strength) && WriteFlag(stream, m_InnerGlow) && WriteFlag(stream, m_Knockout) &&
-           WriteFlag(stream, m_CompositeSource) && stream->WriteBits(m_Passes, WidePasses) && Finished(stream);
+           WriteFlag(stream, m_CompositeSource) && stream->WriteBits(m_Passes, WidePasses) && stream->NotOverrun();
 }
 
 void CGlowFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -219,13 +211,13 @@ void CBevelFilter::SetHighlightColor(const CColorItem* color) { CopyColor(color,
 bool CBevelFilter::ReadSWF(CSWFStream* stream) {
     if (!ReadColor(m_pShadowColor, m_pOwner, stream) || !ReadColor(m_pHighlightColor, m_pOwner, stream)) return false;
     ReadShadowFields(stream, *this);
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CBevelFilter::WriteSWF(CSWFStream* stream) {
-    if (m_pShadowColor == nullptr || m_pHighlightColor == nullptr || !ShadowFieldsFit(*this)) return Refuse(this);
+    if (m_pShadowColor == nullptr || m_pHighlightColor == nullptr || !ShadowFieldsFit(*this)) return RefuseWrite();
     return WriteColor(m_pShadowColor, stream) && WriteColor(m_pHighlightColor, stream) &&
-           WriteShadowFields(stream, *this) && Finished(stream);
+           WriteShadowFields(stream, *this) && stream->NotOverrun();
 }
 
 void CBevelFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -258,16 +250,16 @@ bool CGradientFilter::ReadSWF(CSWFStream* stream) {
         !ReadList(m_pRatios, m_pOwner, m_Style, ClassId::CUInt8, m_NumColors, stream))
         return false;
     ReadShadowFields(stream, *this);
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CGradientFilter::WriteSWF(CSWFStream* stream) {
     // The one count byte serves both lists: it must tell the truth about each.
     if (!HasSize(m_pColors, m_NumColors) || !HasSize(m_pRatios, m_NumColors) || !ShadowFieldsFit(*this))
-        return Refuse(this);
+        return RefuseWrite();
     m_pColors->SetItemStyle(FilterStyle);
     return stream->WriteU8(m_NumColors) && m_pColors->WriteSWF(stream) && m_pRatios->WriteSWF(stream) &&
-           WriteShadowFields(stream, *this) && Finished(stream);
+           WriteShadowFields(stream, *this) && stream->NotOverrun();
 }
 
 void CGradientFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -306,17 +298,17 @@ bool CConvolutionFilter::ReadSWF(CSWFStream* stream) {
     CheckReserved(this, stream, ConvolutionReservedBits, &m_Reserved, 0);
     m_Clamp = stream->GetBool();
     m_PreserveAlpha = stream->GetBool();
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CConvolutionFilter::WriteSWF(CSWFStream* stream) {
     if (!HasSize(m_pMatrix, uint32_t{m_MatrixX} * m_MatrixY) || m_pDefaultColor == nullptr ||
         !FitsUnsigned(m_Reserved, ConvolutionReservedBits))
-        return Refuse(this);
+        return RefuseWrite();
     return stream->WriteU8(m_MatrixX) && stream->WriteU8(m_MatrixY) && stream->WriteFloat(m_Divisor) &&
            stream->WriteFloat(m_Bias) && m_pMatrix->WriteSWF(stream) && WriteColor(m_pDefaultColor, stream) &&
            stream->WriteBits(m_Reserved, ConvolutionReservedBits) && WriteFlag(stream, m_Clamp) &&
-           WriteFlag(stream, m_PreserveAlpha) && Finished(stream);
+           WriteFlag(stream, m_PreserveAlpha) && stream->NotOverrun();
 }
 
 void CConvolutionFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -343,12 +335,12 @@ void CColorMatrixFilter::SetMatrix(const CSWFItemsDefineCountable* matrix) {
 }
 
 bool CColorMatrixFilter::ReadSWF(CSWFStream* stream) {
-    return ReadList(m_pMatrix, m_pOwner, m_Style, ClassId::CFloat, MatrixSize, stream) && Finished(stream);
+    return ReadList(m_pMatrix, m_pOwner, m_Style, ClassId::CFloat, MatrixSize, stream) && stream->NotOverrun();
 }
 
 bool CColorMatrixFilter::WriteSWF(CSWFStream* stream) {
-    if (!HasSize(m_pMatrix, MatrixSize)) return Refuse(this);
-    return m_pMatrix->WriteSWF(stream) && Finished(stream);
+    if (!HasSize(m_pMatrix, MatrixSize)) return RefuseWrite();
+    return m_pMatrix->WriteSWF(stream) && stream->NotOverrun();
 }
 
 void CColorMatrixFilter::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -394,7 +386,7 @@ bool CFilterItem::ReadSWF(CSWFStream* stream) {
 bool CFilterItem::WriteSWF(CSWFStream* stream) {
     if (CLowCoreInterface* sink = GetSink()) sink->foundFilter();
     // The id written must be the one of the filter that follows it.
-    if (m_pFilter == nullptr || FilterIdOf(m_pFilter->GetClassID()) != m_FilterID) return Refuse(this);
+    if (m_pFilter == nullptr || FilterIdOf(m_pFilter->GetClassID()) != m_FilterID) return RefuseWrite();
     m_pFilter->SetItemStyle(FilterStyle);
     return stream->WriteU8(static_cast<uint8_t>(m_FilterID)) && m_pFilter->WriteSWF(stream);
 }

@@ -11,8 +11,7 @@ namespace {
 // Reports a field too wide for its bits; a write never wraps it.
 bool FieldFits(const CSWFObject* record, uint32_t value, unsigned bits) {
     if (FitsUnsigned(value, bits)) return true;
-    record->Report(MessageCode::CantWrite, value, MessageLevel::Error);
-    return false;
+    return record->RefuseWrite(value);
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ bool CFontInfoTag::ReadSWF(CSWFStream* stream) {
     m_FontFlagsItalic = stream->GetBool();
     m_FontFlagsBold = stream->GetBool();
     m_FontFlagsWideCodes = stream->GetBool();
-    return named && stream->GetDataRest() >= 0;
+    return named && stream->NotOverrun();
 }
 
 bool CFontInfoTag::WriteSWF(CSWFStream* stream) {
@@ -167,7 +166,7 @@ bool CZoneRecordItem::ReadSWF(CSWFStream* stream) {
     if (CheckReserved(this, stream, 6, &reserved, 0)) m_Reserved = reserved;
     m_ZoneMaskY = stream->GetBool();
     m_ZoneMaskX = stream->GetBool();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CZoneRecordItem::WriteSWF(CSWFStream* stream) {
@@ -239,10 +238,10 @@ bool CDefineFontAlignZonesTag::ReadSWF(CSWFStream* stream) {
     m_CSMTableHint = static_cast<uint8_t>(stream->GetU(2));
     uint32_t reserved = 0;
     if (CheckReserved(this, stream, 6, &reserved, 0)) m_Reserved = reserved;
-    if (stream->GetDataRest() < 0) return false;
+    if (!stream->NotOverrun()) return false;
     // A table cut inside a record keeps the records before it, but the body
     // was not read whole.
-    return m_pZoneTable->ReadSWF(stream) && stream->GetDataRest() >= 0;
+    return m_pZoneTable->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CDefineFontAlignZonesTag::WriteSWF(CSWFStream* stream) {
@@ -271,7 +270,7 @@ bool CCSMTextSettings::ReadSWF(CSWFStream* stream) {
     m_Thickness = stream->GetFloat();
     m_Sharpness = stream->GetFloat();
     if (CheckReserved(this, stream, 8, &reserved, 0)) m_Reserved2 = reserved;
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CCSMTextSettings::WriteSWF(CSWFStream* stream) {
@@ -279,7 +278,7 @@ bool CCSMTextSettings::WriteSWF(CSWFStream* stream) {
            FieldFits(this, m_Reserved1, 3) && FieldFits(this, m_Reserved2, 8) && stream->WriteU16(m_TextID) &&
            stream->WriteBits(m_UseAdvancedRenderer, 2) && stream->WriteBits(m_GridFit, 3) &&
            stream->WriteBits(m_Reserved1, 3) && stream->WriteFloat(m_Thickness) && stream->WriteFloat(m_Sharpness) &&
-           stream->WriteBits(m_Reserved2, 8) && stream->GetDataRest() >= 0;
+           stream->WriteBits(m_Reserved2, 8) && stream->NotOverrun();
 }
 
 void CCSMTextSettings::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -76,7 +76,7 @@ CSWFItem* CGlyphShapeTableItem::ReadOutline(CSWFStream* stream, uint32_t start, 
     if (!CreateItem(glyph, m_ItemClassID)) return nullptr;
     // An outline list ends without failing at the end of its bytes; one that
     // ran past them was not read whole.
-    const bool read = ItemReadSWF(&bytes, glyph) && bytes.GetDataRest() >= 0;
+    const bool read = ItemReadSWF(&bytes, glyph) && bytes.NotOverrun();
     const uint32_t taken = bytes.GetPosition() + (bytes.GetBitPos() != 8 ? 1 : 0);
     *used = std::min(taken, size);
     // Only the end record of an outline without records may lie past its bytes.
@@ -135,7 +135,7 @@ bool CKerningRecordItem::ReadSWF(CSWFStream* stream) {
         m_FontKerningCode2 = stream->GetU8();
     }
     m_FontKerningAdjustment = stream->GetS16();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CKerningRecordItem::WriteSWF(CSWFStream* stream) {
@@ -143,14 +143,12 @@ bool CKerningRecordItem::WriteSWF(CSWFStream* stream) {
     if (m_FontFlagsWideCodes) {
         written = stream->WriteU16(m_FontKerningCode1) && stream->WriteU16(m_FontKerningCode2);
     } else {
-        if (m_FontKerningCode1 > 0xFF || m_FontKerningCode2 > 0xFF) {
-            Report(MessageCode::CantWrite, std::max(m_FontKerningCode1, m_FontKerningCode2), MessageLevel::Error);
-            return false;
-        }
+        if (m_FontKerningCode1 > 0xFF || m_FontKerningCode2 > 0xFF)
+            return RefuseWrite(std::max(m_FontKerningCode1, m_FontKerningCode2));
         written = stream->WriteU8(static_cast<uint8_t>(m_FontKerningCode1)) &&
                   stream->WriteU8(static_cast<uint8_t>(m_FontKerningCode2));
     }
-    return written && stream->WriteS16(m_FontKerningAdjustment) && stream->GetDataRest() >= 0;
+    return written && stream->WriteS16(m_FontKerningAdjustment) && stream->NotOverrun();
 }
 
 void CKerningRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

@@ -63,11 +63,11 @@ bool CDefineFontTag::ReadSWF(CSWFStream* stream) {
     const uint32_t table = stream->GetPosition();
     const uint16_t first = stream->GetU16();
     const uint32_t count = first / 2;
-    if (count == 0) return stream->GetDataRest() >= 0;
+    if (count == 0) return stream->NotOverrun();
     std::vector<uint32_t> starts;
     stream->SetPosition(table);
     if (!ReadOffsetTable(this, stream, count, 2, table, starts)) return false;
-    return m_pGlyphShapeTable->ReadGlyphs(stream, starts, stream->GetSize()) && stream->GetDataRest() >= 0;
+    return m_pGlyphShapeTable->ReadGlyphs(stream, starts, stream->GetSize()) && stream->NotOverrun();
 }
 
 bool CDefineFontTag::WriteSWF(CSWFStream* stream) {
@@ -79,10 +79,8 @@ bool CDefineFontTag::WriteSWF(CSWFStream* stream) {
     if (count == 0) return stream->WriteU16(m_FontID) && stream->WriteU16(0);
     const uint64_t tableSize = 2 * count;
     // The last glyph must still be addressable with 16 bits.
-    if (tableSize + offsets[count - 1] > MaxU16) {
-        Report(MessageCode::CantWrite, static_cast<int64_t>(tableSize + offsets[count - 1]), MessageLevel::Error);
-        return false;
-    }
+    if (tableSize + offsets[count - 1] > MaxU16)
+        return RefuseWrite(static_cast<int64_t>(tableSize + offsets[count - 1]));
     if (!stream->WriteU16(m_FontID)) return false;
     for (uint64_t i = 0; i < count; ++i)
         if (!stream->WriteU16(static_cast<uint16_t>(tableSize + offsets[i]))) return false;
@@ -187,7 +185,7 @@ bool CDefineFont2Tag::ReadSWF(CSWFStream* stream) {
     m_pCodeTable->SetCount(count);
     if (!m_pCodeTable->ReadSWF(stream)) return false;
     if (m_FontFlagsHasLayout && !ReadLayout(stream, count)) return false;
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineFont2Tag::ReadLayout(CSWFStream* stream, uint16_t glyphCount) {
@@ -221,10 +219,7 @@ bool CDefineFont2Tag::WriteSWF(CSWFStream* stream) {
     // The code table's offset is the largest; it decides the offset width.
     const bool wideOffsets = 2 * (count + 1) + glyphBytes > MaxU16;
     const uint64_t tableSize = (wideOffsets ? 4 : 2) * (count + 1);
-    if (count > MaxU16 || tableSize + glyphBytes > MaxU32) {
-        Report(MessageCode::CantWrite, static_cast<int64_t>(count), MessageLevel::Error);
-        return false;
-    }
+    if (count > MaxU16 || tableSize + glyphBytes > MaxU32) return RefuseWrite(static_cast<int64_t>(count));
     const bool flags[] = {m_FontFlagsHasLayout, m_FontFlagsShiftJIS, m_FontFlagsSmallText,
                           m_FontFlagsANSI,      wideOffsets,         m_pCodeTable->m_FontFlagsWideCodes,
                           m_FontFlagsItalic,    m_FontFlagsBold};
@@ -244,17 +239,15 @@ bool CDefineFont2Tag::WriteSWF(CSWFStream* stream) {
     m_pCodeTable->SetCount(static_cast<uint32_t>(count));
     if (!m_pCodeTable->WriteSWF(stream)) return false;
     if (m_FontFlagsHasLayout) return WriteLayout(stream);
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineFont2Tag::WriteLayout(CSWFStream* stream) {
     // Kerning codes are read back in the width the WideCodes flag gives, and
     // the count has 16 bits.
     const uint32_t kerningCount = m_pKerningRecords->GetCount();
-    if (m_pKerningRecords->m_FontFlagsWideCodes != m_pCodeTable->m_FontFlagsWideCodes || kerningCount > MaxU16) {
-        Report(MessageCode::CantWrite, kerningCount, MessageLevel::Error);
-        return false;
-    }
+    if (m_pKerningRecords->m_FontFlagsWideCodes != m_pCodeTable->m_FontFlagsWideCodes || kerningCount > MaxU16)
+        return RefuseWrite(kerningCount);
     return stream->WriteS16(m_FontAscent) && stream->WriteS16(m_FontDescent) && stream->WriteS16(m_FontLeading) &&
            m_pFontAdvancedTable->WriteSWF(stream) && m_pFontBoundsTable->WriteSWF(stream) &&
            stream->WriteU16(static_cast<uint16_t>(kerningCount)) && m_pKerningRecords->WriteSWF(stream);
@@ -314,14 +307,11 @@ bool CDefineFont4Tag::ReadSWF(CSWFStream* stream) {
     m_FontFlagsBold = stream->GetBool();
     if (!m_pFontName->ReadSWF(stream)) return false;
     if (m_pData != nullptr) return ReadBodyRest(m_pData, stream);
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineFont4Tag::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, 5)) {
-        Report(MessageCode::CantWrite, m_Reserved, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsUnsigned(m_Reserved, 5)) return RefuseWrite(m_Reserved);
     const bool written = stream->WriteU16(m_FontID) && stream->WriteBits(m_Reserved, 5) &&
                          stream->WriteBits(m_pData != nullptr ? 1 : 0, 1) &&
                          stream->WriteBits(m_FontFlagsItalic ? 1 : 0, 1) &&

@@ -120,10 +120,7 @@ bool CLineStyle2Item::ReadSWF(CSWFStream* stream) {
 bool CLineStyle2Item::WriteSWF(CSWFStream* stream) {
     CSWFItem* paint = m_HasFillFlag ? static_cast<CSWFItem*>(m_pFillType) : m_pColor;
     if (paint == nullptr) return false;
-    if (!StyleFieldsFit()) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!StyleFieldsFit()) return RefuseWrite();
     return stream->WriteU16(m_Width) && WriteStyleFields(stream) && paint->WriteSWF(stream);
 }
 

@@ -77,7 +77,7 @@ bool CMatrixItem::ReadSWF(CSWFStream* stream) {
     m_TranslateX = stream->GetS(n);
     m_TranslateY = stream->GetS(n);
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CMatrixItem::PrepareFields(FieldPair& scale, FieldPair& rotate, FieldPair& translate) const {
@@ -96,14 +96,11 @@ bool CMatrixItem::IsWritable() const {
 bool CMatrixItem::WriteSWF(CSWFStream* stream) {
     if (stream == nullptr) return false;
     FieldPair scale, rotate, translate;
-    if (!PrepareFields(scale, rotate, translate)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!PrepareFields(scale, rotate, translate)) return RefuseWrite();
     if (!WriteOptionalPair(stream, scale) || !WriteOptionalPair(stream, rotate) || !WritePair(stream, translate))
         return false;
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 void CMatrixItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

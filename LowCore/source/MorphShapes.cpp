@@ -45,11 +45,11 @@ bool CDefineMorphShapeTag::ReadSWF(CSWFStream* stream) {
     const uint32_t offset = stream->GetU32();
     // The end edges begin `offset` bytes after the offset field.
     const uint64_t endEdges = uint64_t{stream->GetPosition()} + offset;
-    read = read && stream->GetDataRest() >= 0 && m_pMorphFillStyles->ReadSWF(stream) &&
-           m_pMorphLineStyles->ReadSWF(stream) && m_pStartEdges->ReadSWF(stream) && stream->GetDataRest() >= 0;
+    read = read && stream->NotOverrun() && m_pMorphFillStyles->ReadSWF(stream) && m_pMorphLineStyles->ReadSWF(stream) &&
+           m_pStartEdges->ReadSWF(stream) && stream->NotOverrun();
     if (endEdges > stream->GetSize()) return false;
     stream->SetPosition(endEdges);
-    return read && m_pEndEdges->ReadSWF(stream) && stream->GetDataRest() >= 0;
+    return read && m_pEndEdges->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CDefineMorphShapeTag::WriteSWF(CSWFStream* stream) {
@@ -124,14 +124,11 @@ bool CDefineMorphShape2Tag::ReadBounds(CSWFStream* stream) {
     CheckReserved(this, stream, ReservedBits, &m_Reserved, 0);
     m_UsesNonScalingStrokes = stream->GetBool();
     m_UsesScalingStrokes = stream->GetBool();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineMorphShape2Tag::WriteBounds(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, ReservedBits)) {
-        Report(MessageCode::CantWrite, m_Reserved, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsUnsigned(m_Reserved, ReservedBits)) return RefuseWrite(m_Reserved);
     return CDefineMorphShapeTag::WriteBounds(stream) && m_pStartEdgeBounds->WriteSWF(stream) &&
            m_pEndEdgeBounds->WriteSWF(stream) && stream->WriteBits(m_Reserved, ReservedBits) &&
            stream->WriteBits(m_UsesNonScalingStrokes, 1) && stream->WriteBits(m_UsesScalingStrokes, 1);

@@ -139,16 +139,13 @@ bool CMorphFocalGradientItem::ReadSWF(CSWFStream* stream) {
     if (!CMorphGradientItem::ReadSWF(stream)) return false;
     m_StartFocalPoint = stream->GetFixed8();
     m_EndFocalPoint = stream->GetFixed8();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CMorphFocalGradientItem::WriteSWF(CSWFStream* stream) {
-    if (!FitsFixed8(m_StartFocalPoint) || !FitsFixed8(m_EndFocalPoint)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsFixed8(m_StartFocalPoint) || !FitsFixed8(m_EndFocalPoint)) return RefuseWrite();
     return CMorphGradientItem::WriteSWF(stream) && stream->WriteFixed8(m_StartFocalPoint) &&
-           stream->WriteFixed8(m_EndFocalPoint) && stream->GetDataRest() >= 0;
+           stream->WriteFixed8(m_EndFocalPoint) && stream->NotOverrun();
 }
 
 void CMorphFocalGradientItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -308,10 +305,7 @@ bool CMorphFillStyleItem::ReadSWF(CSWFStream* stream) {
 bool CMorphFillStyleItem::WriteSWF(CSWFStream* stream) {
     if (m_pFillStyleObject == nullptr) return false;
     const MorphFillKind* kind = KindOfClass(m_pFillStyleObject->GetClassID());
-    if (kind == nullptr || kind->type != m_FillStyleType) {
-        Report(MessageCode::CantWrite, m_FillStyleType, MessageLevel::Error);
-        return false;
-    }
+    if (kind == nullptr || kind->type != m_FillStyleType) return RefuseWrite(m_FillStyleType);
     return stream->WriteU8(m_FillStyleType) && m_pFillStyleObject->WriteSWF(stream);
 }
 
@@ -430,10 +424,7 @@ bool CMorphLineStyle2Item::ReadSWF(CSWFStream* stream) {
 
 bool CMorphLineStyle2Item::WriteSWF(CSWFStream* stream) {
     if (m_HasFillFlag ? m_pFillType == nullptr : (m_pStartColor == nullptr || m_pEndColor == nullptr)) return false;
-    if (!StyleFieldsFit()) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!StyleFieldsFit()) return RefuseWrite();
     if (!stream->WriteU16(m_StartWidth) || !stream->WriteU16(m_EndWidth) || !WriteStyleFields(stream)) return false;
     return m_HasFillFlag ? m_pFillType->WriteSWF(stream) : WriteColors(stream);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // A value record succeeds when its primitive did and the stream has not overrun.
-bool Done(const CSWFStream* stream, bool primitive) { return primitive && stream->GetDataRest() >= 0; }
+bool Done(const CSWFStream* stream, bool primitive) { return primitive && stream->NotOverrun(); }
 
 }  // namespace
 

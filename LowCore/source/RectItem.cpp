@@ -19,17 +19,14 @@ bool CRectItem::ReadSWF(CSWFStream* stream) {
     m_YMin = stream->GetS(nbits);
     m_YMax = stream->GetS(nbits);
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CRectItem::WriteSWF(CSWFStream* stream) {
     if (stream == nullptr) return false;
     const int64_t coordinates[] = {m_XMin, m_XMax, m_YMin, m_YMax};
     uint8_t nbits = 0;
-    if (!SignedFieldWidth(coordinates, MaxCoordinateWidth, &nbits)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!SignedFieldWidth(coordinates, MaxCoordinateWidth, &nbits)) return RefuseWrite();
     if (!stream->WriteBits(nbits, NbitsSize)) return false;
     for (const int64_t coordinate : coordinates)
         if (!stream->WriteBits(static_cast<uint32_t>(coordinate), nbits)) return false;

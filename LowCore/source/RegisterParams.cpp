@@ -20,7 +20,7 @@ void CRegisterParam::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& cop
 bool CRegisterParam::ReadSWF(CSWFStream* stream) {
     m_Register = stream->GetU8();
     // The name reads as empty once the body has run out: the overrun decides.
-    return m_pTrmString->ReadSWF(stream) && stream->GetDataRest() >= 0;
+    return m_pTrmString->ReadSWF(stream) && stream->NotOverrun();
 }
 
 bool CRegisterParam::WriteSWF(CSWFStream* stream) {

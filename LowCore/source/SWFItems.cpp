@@ -66,8 +66,7 @@ bool CSWFItems::ItemReadSWF(CSWFStream* stream, CSWFItem* item) {
 bool CSWFItems::ItemWriteSWF(CSWFStream* stream, CSWFItem* item) {
     item->SetItemStyle(m_Style);
     if (item->WriteSWF(stream)) return true;
-    item->Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-    return false;
+    return item->RefuseWrite();
 }
 
 bool CSWFItems::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int classId) {
@@ -209,8 +208,7 @@ bool CSWFItemsDefineCountable::GetSWFItemsCount(CSWFStream*, uint32_t& count) {
 bool CSWFItemsAutoCountable::SetSWFItemsCount(CSWFStream* stream, uint32_t count) {
     if (WriteSWFItemsCount(stream, count)) return true;
     // A count that does not fit its field is never written wrapped.
-    Report(MessageCode::CantWrite, count, MessageLevel::Error);
-    return false;
+    return RefuseWrite(count);
 }
 
 bool CSWFItemsByteCount::ReadSWFItemsCount(CSWFStream* stream, uint32_t& count) {
@@ -250,7 +248,7 @@ bool CSWFItemsByteWordCount::WriteSWFItemsCount(CSWFStream* stream, uint32_t cou
 bool CSWFItemsEncodedU32Count::ReadSWFItemsCount(CSWFStream* stream, uint32_t& count) {
     const int64_t before = stream->GetDataRest();
     count = stream->GetEncodedU32();
-    return before > 0 && stream->GetDataRest() >= 0;
+    return before > 0 && stream->NotOverrun();
 }
 
 bool CSWFItemsEncodedU32Count::WriteSWFItemsCount(CSWFStream* stream, uint32_t count) {

@@ -36,6 +36,11 @@ void CSWFObject::Report(int32_t code, int64_t value, uint8_t level, const char* 
     sink->AddMessage(const_cast<CSWFObject*>(this), code, value, level, "%s", detail);
 }
 
+bool CSWFObject::RefuseWrite(int64_t value) const {
+    Report(MessageCode::CantWrite, value, MessageLevel::Error);
+    return false;
+}
+
 void CSWFObject::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     if (copy == this) return;
     delete copy;
@@ -46,8 +51,8 @@ void CSWFObject::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) c
     }
 }
 
-bool CSWFItem::ReadSWF(CSWFStream* stream) { return stream != nullptr && stream->GetDataRest() >= 0; }
-bool CSWFItem::WriteSWF(CSWFStream* stream) { return stream != nullptr && stream->GetDataRest() >= 0; }
+bool CSWFItem::ReadSWF(CSWFStream* stream) { return stream != nullptr && stream->NotOverrun(); }
+bool CSWFItem::WriteSWF(CSWFStream* stream) { return stream != nullptr && stream->NotOverrun(); }
 
 void CTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
     CSWFItem::MakeCopy(owner, style, copy);

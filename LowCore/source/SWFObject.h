@@ -34,6 +34,10 @@ public:
     // Reports a coded message with this object as source; silent without a sink.
     void Report(int32_t code, int64_t value, uint8_t level, const char* format = nullptr, ...) const
         __attribute__((format(printf, 5, 6)));
+    // Reports that this object holds something its format cannot encode
+    // (0x8019 with `value`) and returns false: a writer that meets such a
+    // field refuses the whole record rather than write it wrapped.
+    bool RefuseWrite(int64_t value = 0) const;
 
     CSWFObject* m_pOwner;
     uint8_t m_Style;

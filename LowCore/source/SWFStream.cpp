@@ -614,7 +614,7 @@ bool CheckReserved(CSWFObject* reporter, CSWFStream* stream, uint8_t n, uint32_t
 }
 
 bool CheckDataLow(CSWFObject* reporter, CSWFStream* stream) {
-    if (stream != nullptr && stream->GetDataRest() >= 0) return true;
+    if (stream != nullptr && stream->NotOverrun()) return true;
     if (reporter != nullptr) reporter->Report(MessageCode::ReadPastEnd, 0, MessageLevel::Error);
     return false;
 }

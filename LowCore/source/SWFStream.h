@@ -43,6 +43,9 @@ public:
     uint8_t* GetCurrent() { return m_pData != nullptr ? m_pData + m_Position : nullptr; }
     // The shortage while it is negative, else the bytes after the cursor.
     int64_t GetDataRest() const;
+    // Whether no read, write or seek has run past the end since the shortage
+    // was last cleared: how a record learns that it was read or written whole.
+    bool NotOverrun() const { return GetDataRest() >= 0; }
     void SetBit(uint8_t b) { m_BitPos = (b >= 1 && b <= 8) ? b : 8; }
     void FlushBits();
     // Opens (n > 0) or closes (n < 0) a gap at the cursor; false on a view.

@@ -64,10 +64,8 @@ bool CShapeItem::WriteShape(CSWFStream* stream, uint32_t fillStyles, uint32_t li
     const std::vector<RunIndices> runs = IndicesByRun(*this);
     const uint8_t fillBits = std::max(UnsignedWidth(fillStyles), UnsignedWidth(runs[0].fill));
     const uint8_t lineBits = std::max(UnsignedWidth(lineStyles), UnsignedWidth(runs[0].line));
-    if (fillBits > CStyleChangeRecordItem::MaxIndexBits || lineBits > CStyleChangeRecordItem::MaxIndexBits) {
-        Report(MessageCode::CantWrite, std::max(fillBits, lineBits), MessageLevel::Error);
-        return false;
-    }
+    if (fillBits > CStyleChangeRecordItem::MaxIndexBits || lineBits > CStyleChangeRecordItem::MaxIndexBits)
+        return RefuseWrite(std::max(fillBits, lineBits));
     m_NumFillBits = m_CurrentFillBits = fillBits;
     m_NumLineBits = m_CurrentLineBits = lineBits;
     if (!stream->WriteBits(fillBits, IndexBitsSize) || !stream->WriteBits(lineBits, IndexBitsSize)) return false;
@@ -111,8 +109,7 @@ bool CShapeItem::PostSWFItem(CSWFStream* stream, CSWFItem* item) {
         case ClassId::CCurvedEdgeRecordItem: return stream->WriteBits(0b10, 2) && ItemWriteSWF(stream, item);
         default:
             // Nothing else has a record form in an outline.
-            item->Report(MessageCode::CantWrite, item->GetClassID(), MessageLevel::Error);
-            return false;
+            return item->RefuseWrite(item->GetClassID());
     }
 }
 

@@ -91,7 +91,7 @@ bool CStyleChangeRecordItem::ReadSWF(CSWFStream* stream) {
     m_StateMoveTo = stream->GetBool();
     if (IsEmpty()) {
         stream->FlushBits();
-        return stream->GetDataRest() >= 0;
+        return stream->NotOverrun();
     }
     if (m_StateMoveTo) {
         const uint8_t moveBits = static_cast<uint8_t>(stream->GetU(MoveBitsSize));
@@ -110,7 +110,7 @@ bool CStyleChangeRecordItem::ReadSWF(CSWFStream* stream) {
         m_NumFillBits = static_cast<uint8_t>(stream->GetU(IndexBitsSize));
         m_NumLineBits = static_cast<uint8_t>(stream->GetU(IndexBitsSize));
     }
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CStyleChangeRecordItem::WriteSWF(CSWFStream* stream) {
@@ -131,10 +131,7 @@ bool CStyleChangeRecordItem::WriteSWF(CSWFStream* stream) {
                       indexFits(m_StateFillStyle1, m_FillStyle1, m_NumFillBits) &&
                       indexFits(m_StateLineStyle, m_LineStyle, m_NumLineBits) && newFillBits <= MaxIndexBits &&
                       newLineBits <= MaxIndexBits;
-    if (!fits) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!fits) return RefuseWrite();
     // A flag is set when not 0, as IsEmpty() sees it: writing 2 as 0 would
     // turn the record into the end of the shape.
     const bool flags = stream->WriteBits(newStyles, 1) && stream->WriteBits(m_StateLineStyle != 0, 1) &&
@@ -143,7 +140,7 @@ bool CStyleChangeRecordItem::WriteSWF(CSWFStream* stream) {
     if (!flags) return false;
     if (IsEmpty()) {
         stream->FlushBits();
-        return stream->GetDataRest() >= 0;
+        return stream->NotOverrun();
     }
     if (m_StateMoveTo && !(stream->WriteBits(moveBits, MoveBitsSize) && WriteSigned(stream, m_MoveDeltaX, moveBits) &&
                            WriteSigned(stream, m_MoveDeltaY, moveBits)))
@@ -161,7 +158,7 @@ bool CStyleChangeRecordItem::WriteSWF(CSWFStream* stream) {
         if (!stream->WriteBits(m_NumFillBits, IndexBitsSize) || !stream->WriteBits(m_NumLineBits, IndexBitsSize))
             return false;
     }
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 void CStyleChangeRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -201,16 +198,13 @@ bool CStraightedEdgeRecordItem::ReadSWF(CSWFStream* stream) {
         m_DeltaX = stream->GetS(width);
         m_DeltaY = 0;
     }
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CStraightedEdgeRecordItem::WriteSWF(CSWFStream* stream) {
     const int64_t deltas[] = {m_DeltaX, m_DeltaY};
     uint8_t width = 0;
-    if (!EdgeWidth(deltas, &width)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!EdgeWidth(deltas, &width)) return RefuseWrite();
     if (!stream->WriteBits(width - MinEdgeWidth, EdgeBitsSize)) return false;
     bool written = false;
     if (m_DeltaX != 0 && m_DeltaY != 0)  // general line
@@ -220,7 +214,7 @@ bool CStraightedEdgeRecordItem::WriteSWF(CSWFStream* stream) {
         written = stream->WriteBits(0, 2) && WriteSigned(stream, m_DeltaX, width);
     else  // vertical line, also the edge of length 0
         written = stream->WriteBits(1, 2) && WriteSigned(stream, m_DeltaY, width);
-    return written && stream->GetDataRest() >= 0;
+    return written && stream->NotOverrun();
 }
 
 std::vector<CStraightedEdgeRecordItem::Delta> CStraightedEdgeRecordItem::Pieces() const {
@@ -261,20 +255,17 @@ bool CCurvedEdgeRecordItem::ReadSWF(CSWFStream* stream) {
     m_ControlDeltaY = stream->GetS(width);
     m_AnchorDeltaX = stream->GetS(width);
     m_AnchorDeltaY = stream->GetS(width);
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CCurvedEdgeRecordItem::WriteSWF(CSWFStream* stream) {
     const int64_t deltas[] = {m_ControlDeltaX, m_ControlDeltaY, m_AnchorDeltaX, m_AnchorDeltaY};
     uint8_t width = 0;
-    if (!EdgeWidth(deltas, &width)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+    if (!EdgeWidth(deltas, &width)) return RefuseWrite();
     if (!stream->WriteBits(width - MinEdgeWidth, EdgeBitsSize)) return false;
     for (const int64_t delta : deltas)
         if (!WriteSigned(stream, static_cast<int32_t>(delta), width)) return false;
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 void CCurvedEdgeRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

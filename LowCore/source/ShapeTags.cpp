@@ -23,7 +23,7 @@ bool CShapeTag::ReadSWF(CSWFStream* stream) {
     m_ShapeID = stream->GetU16();
     m_pShapeWithStyle->SetItemStyle(m_Style);
     return m_pShapeBounds->ReadSWF(stream) && ReadBoundsExtension(stream) && m_pShapeWithStyle->ReadSWF(stream) &&
-           stream->GetDataRest() >= 0;
+           stream->NotOverrun();
 }
 
 bool CShapeTag::WriteSWF(CSWFStream* stream) {
@@ -58,15 +58,12 @@ bool CDefineShape4Tag::ReadBoundsExtension(CSWFStream* stream) {
     CheckReserved(this, stream, ReservedBits, &m_Reserved, 0);
     m_UsesNonScalingStrokes = stream->GetBool();
     m_UsesScalingStrokes = stream->GetBool();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineShape4Tag::WriteBoundsExtension(CSWFStream* stream) {
     if (m_pEdgeBounds == nullptr) return false;
-    if (!FitsUnsigned(m_Reserved, ReservedBits)) {
-        Report(MessageCode::CantWrite, m_Reserved, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsUnsigned(m_Reserved, ReservedBits)) return RefuseWrite(m_Reserved);
     return m_pEdgeBounds->WriteSWF(stream) && stream->WriteBits(m_Reserved, ReservedBits) &&
            stream->WriteBits(m_UsesNonScalingStrokes, 1) && stream->WriteBits(m_UsesScalingStrokes, 1);
 }

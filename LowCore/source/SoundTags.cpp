@@ -10,13 +10,6 @@ constexpr uint8_t RateBits = 2;
 constexpr uint8_t PlayBackReservedBits = 4;
 constexpr uint8_t SoundInfoReservedBits = 2;
 
-bool Finished(const CSWFStream* stream) { return stream->GetDataRest() >= 0; }
-
-bool Refuse(const CSWFObject* record) {
-    record->Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-    return false;
-}
-
 bool WriteFlag(CSWFStream* stream, bool flag) { return stream->WriteBits(flag ? 1 : 0, 1); }
 
 // Rate, size and channels, as both parameter records write them.
@@ -43,20 +36,20 @@ bool CSoundParametersItem::ReadSWF(CSWFStream* stream) {
         m_SampleCount = stream->GetU16();
         if (m_SoundFormat == SoundFormatMP3) m_SeekSamples = stream->GetS16();
     }
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CSoundParametersItem::WriteSWF(CSWFStream* stream) {
     if (!FitsUnsigned(m_SoundFormat, FormatBits) || !FitRateSizeType(m_SoundRate, m_SoundSize, m_SoundType) ||
         (!m_LongSampleCount && !FitsUnsigned(m_SampleCount, 16)))
-        return Refuse(this);
+        return RefuseWrite();
     if (!stream->WriteBits(m_SoundFormat, FormatBits) ||
         !WriteRateSizeType(stream, m_SoundRate, m_SoundSize, m_SoundType))
         return false;
-    if (m_LongSampleCount) return stream->WriteU32(m_SampleCount) && Finished(stream);
+    if (m_LongSampleCount) return stream->WriteU32(m_SampleCount) && stream->NotOverrun();
     if (!stream->WriteU16(static_cast<uint16_t>(m_SampleCount))) return false;
     if (m_SoundFormat == SoundFormatMP3 && !stream->WriteS16(m_SeekSamples)) return false;
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 void CSoundParametersItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -80,15 +73,16 @@ bool CPlayBackParametersItem::ReadSWF(CSWFStream* stream) {
     m_PlaybackSoundRate = static_cast<uint8_t>(stream->GetU(RateBits));
     m_PlaybackSoundSize = static_cast<uint8_t>(stream->GetU(1));
     m_PlaybackSoundType = static_cast<uint8_t>(stream->GetU(1));
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CPlayBackParametersItem::WriteSWF(CSWFStream* stream) {
     if (!FitsUnsigned(m_Reserved, PlayBackReservedBits) ||
         !FitRateSizeType(m_PlaybackSoundRate, m_PlaybackSoundSize, m_PlaybackSoundType))
-        return Refuse(this);
+        return RefuseWrite();
     return stream->WriteBits(m_Reserved, PlayBackReservedBits) &&
-           WriteRateSizeType(stream, m_PlaybackSoundRate, m_PlaybackSoundSize, m_PlaybackSoundType) && Finished(stream);
+           WriteRateSizeType(stream, m_PlaybackSoundRate, m_PlaybackSoundSize, m_PlaybackSoundType) &&
+           stream->NotOverrun();
 }
 
 void CPlayBackParametersItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -161,12 +155,12 @@ bool CSoundEnvelopeItem::ReadSWF(CSWFStream* stream) {
     m_Pos44 = stream->GetU32();
     m_LeftLevel = stream->GetU16();
     m_RightLevel = stream->GetU16();
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CSoundEnvelopeItem::WriteSWF(CSWFStream* stream) {
     return stream->WriteU32(m_Pos44) && stream->WriteU16(m_LeftLevel) && stream->WriteU16(m_RightLevel) &&
-           Finished(stream);
+           stream->NotOverrun();
 }
 
 void CSoundEnvelopeItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -214,11 +208,11 @@ bool CSoundInfoItem::ReadSWF(CSWFStream* stream) {
     if (m_HasOutPoint) m_OutPoint = stream->GetU32();
     if (m_HasLoops) m_LoopCount = stream->GetU16();
     if (m_pEnvelope != nullptr) return m_pEnvelope->ReadSWF(stream);
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 bool CSoundInfoItem::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, SoundInfoReservedBits)) return Refuse(this);
+    if (!FitsUnsigned(m_Reserved, SoundInfoReservedBits)) return RefuseWrite();
     if (m_pEnvelope != nullptr && m_pEnvelope->IsEmpty()) SetHasEnvelope(false);
     if (!stream->WriteBits(m_Reserved, SoundInfoReservedBits) || !WriteFlag(stream, m_SyncStop) ||
         !WriteFlag(stream, m_SyncNoMultiple) || !WriteFlag(stream, m_pEnvelope != nullptr) ||
@@ -228,7 +222,7 @@ bool CSoundInfoItem::WriteSWF(CSWFStream* stream) {
     if (m_HasOutPoint && !stream->WriteU32(m_OutPoint)) return false;
     if (m_HasLoops && !stream->WriteU16(m_LoopCount)) return false;
     if (m_pEnvelope != nullptr && !m_pEnvelope->WriteSWF(stream)) return false;
-    return Finished(stream);
+    return stream->NotOverrun();
 }
 
 void CSoundInfoItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

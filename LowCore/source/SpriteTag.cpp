@@ -46,7 +46,7 @@ bool CDefineSpriteTag::ReadSWF(CSWFStream* stream) {
     timeline.m_pMessages = stream->m_pMessages;
     timeline.Assign(stream->GetCurrent(), static_cast<uint32_t>(stream->GetDataRest()));
     if (!m_pControlTags->ReadSWF(&timeline)) return false;
-    if (timeline.GetDataRest() < 0 &&
+    if (!timeline.NotOverrun() &&
         !RecordsFillWithoutEnd(timeline.GetData() + FrameCountSize, timeline.GetSize() - FrameCountSize))
         return false;
     stream->SetPosition(uint64_t{stream->GetPosition()} + timeline.GetPosition());

@@ -46,7 +46,7 @@ void CStringMainItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& co
 
 // Off a byte boundary the text is read a byte at a time through the bit reader.
 bool C0TrmStringItem::ReadBitwise(CSWFStream* stream) {
-    while (stream->GetDataRest() >= 0) {
+    while (stream->NotOverrun()) {
         uint8_t byte = 0;
         if (!stream->ReadU8(&byte)) return false;
         if (byte == 0) break;

@@ -183,16 +183,12 @@ bool CTagsItem::PostSWFItem(CSWFStream* stream, CSWFItem* item) {
     if (!ItemWriteSWF(&body, item)) return false;
     const auto* tag = static_cast<const CTag*>(item);
     if (stream->AppendTag(tag->m_Code, tag->m_LongHeader, &body)) return true;
-    item->Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-    return false;
+    return item->RefuseWrite();
 }
 
 bool CTagsItem::WriteSWF(CSWFStream* stream) {
     const uint32_t frames = CountFrames();
-    if (frames > 0xFFFF) {
-        Report(MessageCode::CantWrite, frames, MessageLevel::Error);
-        return false;
-    }
+    if (frames > 0xFFFF) return RefuseWrite(frames);
     m_FrameCount = static_cast<uint16_t>(frames);
     return stream->WriteU16(m_FrameCount) && CSWFItemsUnCountable::WriteSWF(stream);
 }

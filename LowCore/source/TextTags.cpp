@@ -34,17 +34,15 @@ bool CGlyphEntryItem::ReadSWF(CSWFStream* stream) {
         return false;
     }
     m_GlyphAdvance = advance;
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CGlyphEntryItem::WriteSWF(CSWFStream* stream) {
     if (m_GlyphBits > 32 || m_AdvanceBits > 32 || !FitsUnsigned(m_GlyphIndex, m_GlyphBits) ||
-        !FitsSigned(m_GlyphAdvance, m_AdvanceBits)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+        !FitsSigned(m_GlyphAdvance, m_AdvanceBits))
+        return RefuseWrite();
     return stream->WriteBits(m_GlyphIndex, m_GlyphBits) &&
-           stream->WriteBits(static_cast<uint32_t>(m_GlyphAdvance), m_AdvanceBits) && stream->GetDataRest() >= 0;
+           stream->WriteBits(static_cast<uint32_t>(m_GlyphAdvance), m_AdvanceBits) && stream->NotOverrun();
 }
 
 void CGlyphEntryItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
@@ -84,7 +82,7 @@ bool CTextRecordType0Item::PostSWFItem(CSWFStream* stream, CSWFItem* item) {
 bool CTextRecordType0Item::ReadSWF(CSWFStream* stream) {
     const bool read = CSWFItemsByteCount::ReadSWF(stream);
     stream->FlushBits();
-    return read && stream->GetDataRest() >= 0;
+    return read && stream->NotOverrun();
 }
 
 bool CTextRecordType0Item::WriteSWF(CSWFStream* stream) {
@@ -125,14 +123,11 @@ bool CTextRecordType1Item::ReadSWF(CSWFStream* stream) {
     if (m_StyleFlagsHasYOffset) m_YOffset = stream->GetS16();
     if (m_StyleFlagsHasFont) m_TextHeight = stream->GetU16();
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CTextRecordType1Item::WriteSWF(CSWFStream* stream) {
-    if (!FitsUnsigned(m_Reserved, 3)) {
-        Report(MessageCode::CantWrite, m_Reserved, MessageLevel::Error);
-        return false;
-    }
+    if (!FitsUnsigned(m_Reserved, 3)) return RefuseWrite(m_Reserved);
     bool written =
         stream->WriteBits(m_TextRecordType ? 1 : 0, 1) && stream->WriteBits(m_Reserved, 3) &&
         stream->WriteBits(m_StyleFlagsHasFont ? 1 : 0, 1) && stream->WriteBits(m_pTextColor != nullptr ? 1 : 0, 1) &&
@@ -146,7 +141,7 @@ bool CTextRecordType1Item::WriteSWF(CSWFStream* stream) {
     if (written && m_StyleFlagsHasYOffset) written = stream->WriteS16(m_YOffset);
     if (written && m_StyleFlagsHasFont) written = stream->WriteU16(m_TextHeight);
     stream->FlushBits();
-    return written && stream->GetDataRest() >= 0;
+    return written && stream->NotOverrun();
 }
 
 void CTextRecordType1Item::SetItemStyle(uint8_t style) {
@@ -231,7 +226,7 @@ bool CTextRecordsItem::ReadSWF(CSWFStream* stream) {
     const bool read = CSWFItemsUnCountable::ReadSWF(stream);
     // The list goes on after a record it could not read; the text as a whole
     // is not whole then.
-    return read && !m_ElementFailed && stream->GetDataRest() >= 0;
+    return read && !m_ElementFailed && stream->NotOverrun();
 }
 
 void CTextRecordsItem::ComputeBitCounts() {
@@ -298,7 +293,7 @@ bool CTextTag::ReadSWF(CSWFStream* stream) {
     m_CharacterID = stream->GetU16();
     m_pTextRecords->SetItemStyle(m_Style);
     return m_pTextBounds->ReadSWF(stream) && m_pTextMatrix->ReadSWF(stream) && m_pTextRecords->ReadSWF(stream) &&
-           stream->GetDataRest() >= 0;
+           stream->NotOverrun();
 }
 
 bool CTextTag::WriteSWF(CSWFStream* stream) {

@@ -23,19 +23,17 @@ bool CDefineVideoStreamTag::ReadSWF(CSWFStream* stream) {
     m_VideoFlagsSmoothing = static_cast<uint8_t>(stream->GetU(1));
     m_CodecID = stream->GetU8();
     stream->FlushBits();
-    return stream->GetDataRest() >= 0;
+    return stream->NotOverrun();
 }
 
 bool CDefineVideoStreamTag::WriteSWF(CSWFStream* stream) {
     if (!FitsUnsigned(m_Reserved, ReservedBits) || !FitsUnsigned(m_VideoFlagsDeblocking, DeblockingBits) ||
-        !FitsUnsigned(m_VideoFlagsSmoothing, 1)) {
-        Report(MessageCode::CantWrite, 0, MessageLevel::Error);
-        return false;
-    }
+        !FitsUnsigned(m_VideoFlagsSmoothing, 1))
+        return RefuseWrite();
     return stream->WriteU16(m_CharacterID) && stream->WriteU16(m_NumFrames) && stream->WriteU16(m_Width) &&
            stream->WriteU16(m_Height) && stream->WriteBits(m_Reserved, ReservedBits) &&
            stream->WriteBits(m_VideoFlagsDeblocking, DeblockingBits) && stream->WriteBits(m_VideoFlagsSmoothing, 1) &&
-           stream->WriteU8(m_CodecID) && stream->GetDataRest() >= 0;
+           stream->WriteU8(m_CodecID) && stream->NotOverrun();
 }
 
 void CDefineVideoStreamTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
