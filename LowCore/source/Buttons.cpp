@@ -123,11 +123,13 @@ void CButtonRecord::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy
     target->m_ButtonStateDown = m_ButtonStateDown;
     target->m_ButtonStateOver = m_ButtonStateOver;
     target->m_ButtonStateUp = m_ButtonStateUp;
+    // The end record of a list writes its blend and filter flags too, so
+    // they travel with every record.
+    target->SetFilterList(m_pFilterList);
+    target->m_HasBlendMode = m_HasBlendMode;
     if (IsEmpty()) {
         target->SetHasMatrix(false);
         target->SetHasColorTransform(false);
-        target->SetHasFilterList(false);
-        target->m_HasBlendMode = false;
         return;
     }
     target->m_CharacterID = m_CharacterID;
@@ -138,8 +140,6 @@ void CButtonRecord::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy
     else
         target->SetHasMatrix(true);
     target->SetColorTransform(m_pColorTransform);
-    target->SetFilterList(m_pFilterList);
-    target->m_HasBlendMode = m_HasBlendMode;
     if (m_HasBlendMode) target->m_BlendMode = m_BlendMode;
 }
 
@@ -372,6 +372,7 @@ void CDefineButton2Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& 
     if (target == nullptr) return;
     target->m_CharacterID = m_CharacterID;
     target->m_TrackAsMenu = m_TrackAsMenu;
+    target->m_Reserved = m_Reserved;
     target->SetCharacters(m_pCharacters);
     target->SetActions(m_pActions);
 }

@@ -1,11 +1,13 @@
 // Every movie of the corpus is read, written, read again and written again:
-// the two writes must be equal byte for byte. Movies whose tags are all kept
+// the two writes must be equal byte for byte, and a deep copy of the movie
+// as read must write the same bytes as the movie itself. Movies whose tags are all kept
 // as bytes must come back as they were read. What the reader still reports
 // is counted per message code and printed, to show what the parser misses.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "BasicTags.h"
@@ -73,7 +75,7 @@ TEST(Corpus, EveryMovieRoundTrips) {
     if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
 
     std::map<int, long> codes;
-    int movies = 0, refused = 0, identical = 0;
+    int movies = 0, refused = 0, identical = 0, copyFaults = 0;
     long definitions = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
@@ -113,8 +115,17 @@ TEST(Corpus, EveryMovieRoundTrips) {
             EXPECT_NE(document.m_pTable->m_pObjects->GetItem(id), nullptr) << "character " << id;
             ++definitions;
         }
+        // Copied before anything writes the original, since writing may
+        // bring a record into its written form (dumps are deflated), and
+        // after the dictionary, which gives bare placements their matrices.
+        const std::unique_ptr<CSWF> copy = DeepCopy(document);
+        ASSERT_NE(copy, nullptr);
         const Bytes written = WriteUncompressed(document);
         ASSERT_FALSE(written.empty());
+        if (WriteUncompressed(*copy) != written) {
+            ADD_FAILURE() << "the copy writes other bytes";
+            ++copyFaults;
+        }
 
         RecordingSink again;
         CSWF reread(nullptr, NoItemStyle, true);
@@ -131,6 +142,7 @@ TEST(Corpus, EveryMovieRoundTrips) {
     }
     std::printf("corpus: %d movies round-tripped, %d identical to their input, %d refused\n", movies, identical,
                 refused);
+    std::printf("corpus: %d movies whose copy writes other bytes\n", copyFaults);
     std::printf("corpus: %ld character definitions found by the dictionary\n", definitions);
     std::printf("corpus: messages by code:");
     for (const auto& [code, count] : codes) std::printf(" 0x%X:%ld", code, count);

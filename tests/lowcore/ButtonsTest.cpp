@@ -229,14 +229,15 @@ TEST_F(Buttons, RecordPartsFollowTheLayout) {
     EXPECT_EQ(Written(record), kUpRecord2);
     EXPECT_NE(record.m_pMatrix, nullptr);
 
-    // An empty record copies without its parts.
+    // An end record copies without matrix or colour transform, but with the
+    // blend and filter flags that it writes.
     CButtonRecord end(&document, 6);
     end.SetHasFilterList(true);
     end.m_HasBlendMode = true;
     auto copy = Copied(end, &document);
     EXPECT_EQ(copy->m_pMatrix, nullptr);
-    EXPECT_EQ(copy->m_pFilterList, nullptr);
-    EXPECT_FALSE(copy->m_HasBlendMode);
+    EXPECT_EQ(copy->m_pColorTransform, nullptr);
+    EXPECT_EQ(Written(*copy), Bytes{0x30});
 
     CButtonCondActionItem condition(&document);
     condition.m_CondKeyPress = 13;

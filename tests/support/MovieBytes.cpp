@@ -19,3 +19,9 @@ Bytes WriteUncompressed(CSWF& document) {
     if (!document.WriteSWF(&out)) return {};
     return Contents(out);
 }
+
+std::unique_ptr<CSWF> DeepCopy(const CSWF& document) {
+    CSWFObject* copy = nullptr;
+    document.MakeCopy(nullptr, NoItemStyle, copy);
+    return std::unique_ptr<CSWF>(static_cast<CSWF*>(copy));
+}

@@ -2,6 +2,8 @@
 // round-trip tests over real movies do.
 #pragma once
 
+#include <memory>
+
 #include "Document.h"
 #include "RecordingSink.h"
 #include "TestBytes.h"
@@ -16,3 +18,6 @@ MovieRead ReadMovie(const Bytes& bytes, CSWF& document, RecordingSink& sink);
 
 // The document written uncompressed; empty when the write fails.
 Bytes WriteUncompressed(CSWF& document);
+
+// A deep copy of the document (MakeCopy), without sink or dictionary.
+std::unique_ptr<CSWF> DeepCopy(const CSWF& document);
