@@ -120,6 +120,13 @@ void CFontCodeTableItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*&
     if (auto* target = CopyTarget<CFontCodeTableItem>(copy)) target->m_FontFlagsWideCodes = m_FontFlagsWideCodes;
 }
 
+bool CFontCodeTableItem::WriteCodes(CSWFStream* stream, bool wide) {
+    if (!wide || m_FontFlagsWideCodes) return WriteSWF(stream);
+    for (uint32_t i = 0; i < m_pStream->GetSize(); ++i)
+        if (!stream->WriteU16(m_pStream->GetData()[i])) return false;
+    return stream->NotOverrun();
+}
+
 uint32_t CFontTableAdvancedItem::GetCount() const { return m_pStream->GetSize() / 2; }
 
 void CFontTableAdvancedItem::SetCount(uint32_t count) { SetReadingSize(TableBytes(count, 2)); }
@@ -155,10 +162,9 @@ void CKerningRecordItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*&
     CSWFItem::MakeCopy(owner, style, copy);
     auto* target = CopyTarget<CKerningRecordItem>(copy);
     if (target == nullptr) return;
-    const uint16_t mask = m_FontFlagsWideCodes ? 0xFFFF : 0xFF;
     target->m_FontFlagsWideCodes = m_FontFlagsWideCodes;
-    target->m_FontKerningCode1 = m_FontKerningCode1 & mask;
-    target->m_FontKerningCode2 = m_FontKerningCode2 & mask;
+    target->m_FontKerningCode1 = m_FontKerningCode1;
+    target->m_FontKerningCode2 = m_FontKerningCode2;
     target->m_FontKerningAdjustment = m_FontKerningAdjustment;
 }
 
@@ -187,6 +193,16 @@ void CKerningRecordsItem::SetFontFlagsWideCodes(bool wide) {
         if (item != nullptr && item->GetClassID() == ClassId::CKerningRecordItem)
             static_cast<CKerningRecordItem*>(item)->m_FontFlagsWideCodes = wide;
     }
+}
+
+bool CKerningRecordsItem::NeedsWideCodes() const {
+    for (int i = 0; i < GetSize(); ++i) {
+        const CSWFItem* item = GetAt(i);
+        if (item == nullptr || item->GetClassID() != ClassId::CKerningRecordItem) continue;
+        const auto* record = static_cast<const CKerningRecordItem*>(item);
+        if (record->m_FontKerningCode1 > 0xFF || record->m_FontKerningCode2 > 0xFF) return true;
+    }
+    return false;
 }
 
 void CKerningRecordsItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

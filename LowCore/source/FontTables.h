@@ -56,6 +56,9 @@ public:
     uint32_t GetCount() const;
     // Prepares the next read to take `count` codes.
     void SetCount(uint32_t count);
+    // Writes the codes two bytes each when `wide`, widening codes held in
+    // one byte; as held otherwise (a table held wide cannot be narrowed).
+    bool WriteCodes(CSWFStream* stream, bool wide);
 
     bool m_FontFlagsWideCodes = false;
 };
@@ -80,6 +83,7 @@ public:
     bool ReadSWF(CSWFStream* stream) override;
     // A code beyond 255 in a record with narrow codes fails the write.
     bool WriteSWF(CSWFStream* stream) override;
+    // Copies the codes as held, also those that only wide codes can write.
     void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
 
     bool m_FontFlagsWideCodes = false;
@@ -99,6 +103,8 @@ public:
     bool PostSWFItem(CSWFStream* stream, CSWFItem* item) override;
 
     void SetFontFlagsWideCodes(bool wide);
+    // Whether a record holds a code that needs more than 8 bits.
+    bool NeedsWideCodes() const;
 
     bool m_FontFlagsWideCodes = false;
 };

@@ -194,12 +194,12 @@ bool CDefineFont2Tag::ReadLayout(CSWFStream* stream, uint16_t glyphCount) {
     m_FontLeading = stream->GetS16();
     m_pFontAdvancedTable->SetCount(glyphCount);
     const bool advances = m_pFontAdvancedTable->ReadSWF(stream);
+    m_pKerningRecords->SetFontFlagsWideCodes(m_pCodeTable->m_FontFlagsWideCodes);
     bool bounds = true;
     if (stream->GetDataRest() > 0) {
         m_pFontBoundsTable->SetCount(glyphCount);
         bounds = advances && m_pFontBoundsTable->ReadSWF(stream);
         m_pKerningRecords->SetCount(stream->GetU16());
-        m_pKerningRecords->SetFontFlagsWideCodes(m_pCodeTable->m_FontFlagsWideCodes);
     } else {
         Report(MessageCode::FontBoundsAbsent, m_LanguageCode, MessageLevel::Warning, "The rest of data is too short");
         m_pFontBoundsTable->SetEmpty();
@@ -220,9 +220,12 @@ bool CDefineFont2Tag::WriteSWF(CSWFStream* stream) {
     const bool wideOffsets = 2 * (count + 1) + glyphBytes > MaxU16;
     const uint64_t tableSize = (wideOffsets ? 4 : 2) * (count + 1);
     if (count > MaxU16 || tableSize + glyphBytes > MaxU32) return RefuseWrite(static_cast<int64_t>(count));
-    const bool flags[] = {m_FontFlagsHasLayout, m_FontFlagsShiftJIS, m_FontFlagsSmallText,
-                          m_FontFlagsANSI,      wideOffsets,         m_pCodeTable->m_FontFlagsWideCodes,
-                          m_FontFlagsItalic,    m_FontFlagsBold};
+    // One flag gives the width of the codes and of the kerning pairs: wide
+    // when either holds a code that needs it.
+    const bool wideCodes =
+        m_pCodeTable->m_FontFlagsWideCodes || (m_FontFlagsHasLayout && m_pKerningRecords->NeedsWideCodes());
+    const bool flags[] = {m_FontFlagsHasLayout, m_FontFlagsShiftJIS, m_FontFlagsSmallText, m_FontFlagsANSI,
+                          wideOffsets,          wideCodes,           m_FontFlagsItalic,    m_FontFlagsBold};
     if (!stream->WriteU16(m_FontID)) return false;
     for (const bool flag : flags)
         if (!stream->WriteBits(flag ? 1 : 0, 1)) return false;
@@ -237,17 +240,16 @@ bool CDefineFont2Tag::WriteSWF(CSWFStream* stream) {
     }
     if (!AppendBytes(stream, glyphs)) return false;
     m_pCodeTable->SetCount(static_cast<uint32_t>(count));
-    if (!m_pCodeTable->WriteSWF(stream)) return false;
-    if (m_FontFlagsHasLayout) return WriteLayout(stream);
+    if (!m_pCodeTable->WriteCodes(stream, wideCodes)) return false;
+    if (m_FontFlagsHasLayout) return WriteLayout(stream, wideCodes);
     return stream->NotOverrun();
 }
 
-bool CDefineFont2Tag::WriteLayout(CSWFStream* stream) {
-    // Kerning codes are read back in the width the WideCodes flag gives, and
-    // the count has 16 bits.
+bool CDefineFont2Tag::WriteLayout(CSWFStream* stream, bool wideCodes) {
+    // Kerning codes are read back in the width the WideCodes flag gives.
+    m_pKerningRecords->SetFontFlagsWideCodes(wideCodes);
     const uint32_t kerningCount = m_pKerningRecords->GetCount();
-    if (m_pKerningRecords->m_FontFlagsWideCodes != m_pCodeTable->m_FontFlagsWideCodes || kerningCount > MaxU16)
-        return RefuseWrite(kerningCount);
+    if (kerningCount > MaxU16) return RefuseWrite(kerningCount);
     return stream->WriteS16(m_FontAscent) && stream->WriteS16(m_FontDescent) && stream->WriteS16(m_FontLeading) &&
            m_pFontAdvancedTable->WriteSWF(stream) && m_pFontBoundsTable->WriteSWF(stream) &&
            stream->WriteU16(static_cast<uint16_t>(kerningCount)) && m_pKerningRecords->WriteSWF(stream);

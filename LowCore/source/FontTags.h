@@ -67,7 +67,8 @@ public:
     bool m_FontFlagsBold = false;
     uint8_t m_LanguageCode = 0;
     CPascalStringItem* m_pFontName;
-    // Holds the WideCodes flag of the font.
+    // Holds the WideCodes flag as read; a write sets the flag also when a
+    // kerning pair needs 16-bit codes, and widens the codes to match.
     CFontCodeTableItem* m_pCodeTable;
     int16_t m_FontAscent = 0;
     int16_t m_FontDescent = 0;
@@ -79,7 +80,8 @@ public:
 
 private:
     bool ReadLayout(CSWFStream* stream, uint16_t glyphCount);
-    bool WriteLayout(CSWFStream* stream);
+    // Writes the layout tables, the kerning pairs with `wideCodes`.
+    bool WriteLayout(CSWFStream* stream, bool wideCodes);
 };
 
 class CDefineFont3Tag : public CDefineFont2Tag {

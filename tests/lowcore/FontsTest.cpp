@@ -221,17 +221,52 @@ TEST_F(Fonts, KerningCodesTakeEightOrSixteenBits) {
     EXPECT_NE(sink.Find(MessageCode::CantWrite), nullptr);
 }
 
-TEST_F(Fonts, KerningInAnotherWidthThanTheCodesFailsTheWrite) {
+// The font's one WideCodes flag gives the width of its codes and of its
+// kerning pairs; a font writes the width that holds both.
+TEST_F(Fonts, KerningAndCodesAreWrittenInTheWidthThatHoldsBoth) {
+    // Wide codes and layout cut after the advances: the kerning list read
+    // nothing, and the font still writes.
+    Bytes wideBody = LayoutWithoutBounds(0);
+    wideBody[2] |= WideCodesFlag;
+    wideBody.insert(wideBody.begin() + 14, 0x00);  // code 'A' in 16 bits
+    CDefineFont2Tag wide(&document);
+    ReadWhole(wide, wideBody);
+    EXPECT_EQ(Written(wide), Cat({wideBody, U16(0)}));
+
+    // Narrow codes and a kerning pair whose code needs 16 bits: the codes
+    // are widened with it.
     CDefineFont2Tag font(&document);
+    AddGlyphs(font, 2, 1);
+    FillCodes(font);
     font.SetFontFlagsHasLayout(true);
+    CSWFStream advances;
+    advances.WriteU16(500);
+    advances.WriteU16(600);
+    font.m_pFontAdvancedTable->SetData(&advances);
+    font.m_pFontBoundsTable->Add(0);
+    font.m_pFontBoundsTable->Add(0);
     font.m_pKerningRecords->Add(0);
-    font.m_pKerningRecords->SetFontFlagsWideCodes(true);
-    CSWFStream out;
-    EXPECT_FALSE(font.WriteSWF(&out));
-    EXPECT_NE(sink.Find(MessageCode::CantWrite), nullptr);
-    font.m_pCodeTable->m_FontFlagsWideCodes = true;
-    CSWFStream again;
-    EXPECT_TRUE(font.WriteSWF(&again));
+    auto* pair = static_cast<CKerningRecordItem*>(font.m_pKerningRecords->GetAt(0));
+    pair->m_FontKerningCode1 = 1;
+    pair->m_FontKerningCode2 = 0x3042;
+    const Bytes body = Written(font);
+    EXPECT_NE(body[2] & WideCodesFlag, 0);
+
+    CDefineFont2Tag read(&document);
+    ReadWhole(read, body);
+    EXPECT_TRUE(read.m_pCodeTable->m_FontFlagsWideCodes);
+    EXPECT_EQ(Contents(*read.m_pCodeTable->GetData()), Cat({U16(0), U16(1)}));
+    const auto* readPair = static_cast<CKerningRecordItem*>(read.m_pKerningRecords->GetAt(0));
+    EXPECT_EQ(readPair->m_FontKerningCode1, 1);
+    EXPECT_EQ(readPair->m_FontKerningCode2, 0x3042);
+    EXPECT_EQ(Written(read), body);
+
+    // A copy keeps the wide code of the pair.
+    CSWFObject* copy = nullptr;
+    font.MakeCopy(&document, NoItemStyle, copy);
+    std::unique_ptr<CSWFObject> owned(copy);
+    EXPECT_EQ(Written(*static_cast<CDefineFont2Tag*>(copy)), body);
+    EXPECT_EQ(sink.Find(MessageCode::CantWrite), nullptr);
 }
 
 TEST_F(Fonts, DefineFont3WithLayoutRoundTripsThroughAMovie) {
