@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "LowCoreInterface.h"
 #include "SWFObject.h"
@@ -345,16 +346,31 @@ bool CSWFStream::WriteBuf(const void* src, uint32_t n) {
     if (n == 0) return true;
     const uint32_t position = GetPosition();
     const uint64_t end = uint64_t{position} + n;
+    // The source may lie inside this very buffer. Growing may move the
+    // buffer, so such a source is copied out before.
+    std::vector<uint8_t> held;
     if (end > GetSize()) {
+        if (Holds(src, n)) {
+            const auto* bytes = static_cast<const uint8_t*>(src);
+            held.assign(bytes, bytes + n);
+            src = held.data();
+        }
         if (end > MaxStreamSize || !SetSize(static_cast<uint32_t>(end))) {
             AddShortage(-int64_t{n});
             return false;
         }
     }
-    // The source may lie inside this very buffer (a view copied onto itself).
     std::memmove(m_pData + position, src, n);
     SetPosition(end);
     return true;
+}
+
+bool CSWFStream::Holds(const void* bytes, uint32_t n) const {
+    if (m_pData == nullptr) return false;
+    // Compared as addresses: the source may be any buffer.
+    const auto start = reinterpret_cast<uintptr_t>(bytes);
+    const auto data = reinterpret_cast<uintptr_t>(m_pData);
+    return start < data + m_Capacity && start + n > data;
 }
 
 bool CSWFStream::ReadStream(CSWFStream* dest, uint32_t n) {

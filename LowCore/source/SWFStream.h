@@ -76,7 +76,8 @@ public:
     bool WriteU32(uint32_t value);
     bool WriteS32(int32_t value) { return WriteU32(static_cast<uint32_t>(value)); }
 
-    // Byte copies, ignoring the bit position.
+    // Byte copies, ignoring the bit position. The source of WriteBuf may lie
+    // in this stream's own bytes.
     bool ReadBuf(void* dest, uint32_t n);
     bool WriteBuf(const void* src, uint32_t n);
     bool ReadStream(CSWFStream* dest, uint32_t n);
@@ -126,6 +127,8 @@ public:
 private:
     // Makes room for at least `n` bytes in an owned buffer.
     bool Reserve(uint32_t n);
+    // Whether the `n` bytes at `bytes` overlap this stream's buffer.
+    bool Holds(const void* bytes, uint32_t n) const;
     // Number of bytes a bit access of `n` bits touches from the cursor.
     uint32_t BytesTouched(uint8_t n) const;
     void AdvanceBits(uint8_t n);

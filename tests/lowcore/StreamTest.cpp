@@ -9,7 +9,7 @@
 
 #include "RecordingSink.h"
 #include "SWFStream.h"
-#include "TestBytes.h"
+#include "TagBytes.h"
 
 namespace {
 
@@ -313,6 +313,24 @@ TEST(Stream, InsertAndViews) {
     EXPECT_EQ(view.GetPosition(), 0u);
     EXPECT_EQ(view.GetBitPos(), 8);
     EXPECT_EQ(view.GetDataRest(), 2);
+}
+
+// Appending a stream's own bytes to it: the buffer is full, so the write
+// moves it, and the bytes must be taken before that.
+TEST(Stream, WritingItsOwnBytesWhileGrowing) {
+    Bytes bytes(256);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
+    CSWFStream s;
+    Fill(s, bytes);
+    ASSERT_TRUE(s.SetMemorySize(s.GetSize()));
+    s.SetPosition(s.GetSize());
+    ASSERT_TRUE(s.WriteBuf(s.GetData(), s.GetSize()));
+    EXPECT_EQ(Contents(s), Cat({bytes, bytes}));
+
+    // Within its size the copy may overlap its source.
+    s.SetPosition(1);
+    ASSERT_TRUE(s.WriteBuf(s.GetData(), 4));
+    EXPECT_EQ(Contents(s)[4], 3);
 }
 
 TEST(Stream, CompressAndInflateInPlace) {
