@@ -71,10 +71,12 @@ bool CHeaderItem::ReadSWF(CSWFStream* stream) {
         Report(MessageCode::CompressedWithoutFlag, 0, MessageLevel::Warning);
     }
     if (stream->GetSize() != m_FileLength) Report(MessageCode::FileSizeMissing, m_FileLength, MessageLevel::Warning);
-    if (!m_pFrameRect->ReadSWF(stream)) return false;
-    m_FrameRate = stream->GetFixed8();
+    // A file that ends in its frame rectangle, or right after the frame
+    // rate, holds no movie.
+    const bool rect = m_pFrameRect->ReadSWF(stream);
+    if (rect) m_FrameRate = stream->GetFixed8();
     const int64_t rest = stream->GetDataRest();
-    if (rest > 0) return true;
+    if (rect && rest > 0) return true;
     Report(MessageCode::FileCorrupted, rest, MessageLevel::Error);
     return false;
 }

@@ -53,8 +53,10 @@ TEST_F(Document, HeaderFaults) {
     const Case cases[] = {
         {Movie('Z', 6, 1, kShowEnd), false, 0x8006, 4, 0},
         {{'F', 'X', 'S', 6, 0, 0, 0, 0}, false, 0x8007, 4, 0},
-        {Movie('F', 6, 1, kShowEnd, 10), true, 0x8005, 3, 0},
+        {Movie('F', 6, 1, kShowEnd, 10), true, 0x8005, 3, 27},
         {Truncated(Movie('F', 6, 0, {}), 11), false, 0x800D, 4, 0},  // ends after the frame rate
+        // Ends inside a frame rectangle of 15-bit fields (9 bytes): 8 missing.
+        {{'F', 'W', 'S', 6, 9, 0, 0, 0, 0x78}, false, 0x800D, 4, -8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -63,6 +65,7 @@ TEST_F(Document, HeaderFaults) {
         const RecordedMessage* m = sink.Find(c.code);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->level, c.level);
+        EXPECT_EQ(m->value, c.value);
     }
     EXPECT_EQ(sink.m_Depth, 0);
 }
