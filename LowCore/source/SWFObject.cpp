@@ -1,8 +1,5 @@
 #include "SWFObject.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "ObjectsNames.h"
 #include "SWFStream.h"
 
@@ -20,21 +17,6 @@ bool CSWFObject::ReadSWF(CSWFStream*) { return true; }
 bool CSWFObject::WriteSWF(CSWFStream*) { return true; }
 
 CLowCoreInterface* CSWFObject::GetSink() const { return m_pOwner != nullptr ? m_pOwner->GetDocumentSink() : nullptr; }
-
-void CSWFObject::Report(int32_t code, int64_t value, uint8_t level, const char* format, ...) const {
-    CLowCoreInterface* sink = GetSink();
-    if (sink == nullptr) return;
-    if (format == nullptr) {
-        sink->AddMessage(const_cast<CSWFObject*>(this), code, value, level, nullptr);
-        return;
-    }
-    char detail[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(detail, sizeof detail, format, args);
-    va_end(args);
-    sink->AddMessage(const_cast<CSWFObject*>(this), code, value, level, "%s", detail);
-}
 
 bool CSWFObject::RefuseWrite(int64_t value) const {
     Report(MessageCode::CantWrite, value, MessageLevel::Error);

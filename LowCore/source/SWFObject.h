@@ -31,9 +31,15 @@ public:
 
     // The sink of the document this object belongs to (null when there is none).
     CLowCoreInterface* GetSink() const;
-    // Reports a coded message with this object as source; silent without a sink.
-    void Report(int32_t code, int64_t value, uint8_t level, const char* format = nullptr, ...) const
-        __attribute__((format(printf, 5, 6)));
+    // Reports a coded message with this object as source; silent without a
+    // sink. The detail text's format and its arguments reach the sink as
+    // given, unformatted, so that the sink can look the format up in its
+    // table of texts before it fills in the arguments.
+    template <class... Args>
+    void Report(int32_t code, int64_t value, uint8_t level, const char* format = nullptr, Args... args) const {
+        if (CLowCoreInterface* sink = GetSink())
+            sink->AddMessage(const_cast<CSWFObject*>(this), code, value, level, format, args...);
+    }
     // Reports that this object holds something its format cannot encode
     // (0x8019 with `value`) and returns false: a writer that meets such a
     // field refuses the whole record rather than write it wrapped.

@@ -14,7 +14,8 @@ struct RecordedMessage {
     long value;
     int level;
     std::string source;  // class name of the reporting object
-    std::string detail;
+    std::string detail;  // the detail text, filled in
+    std::string format;  // the detail text's format as the sink got it
     int depth;
 };
 
@@ -30,6 +31,7 @@ public:
                     ...) override {
         m_LastCode = code;
         std::string detail;
+        const std::string formatText = format != nullptr ? format : "";
         if (format != nullptr) {
             va_list args;
             va_start(args, format);
@@ -37,7 +39,7 @@ public:
             va_end(args);
         }
         messages.push_back(
-            {code, static_cast<long>(value), level, source ? source->GetClassName() : "", detail, m_Depth});
+            {code, static_cast<long>(value), level, source ? source->GetClassName() : "", detail, formatText, m_Depth});
     }
     bool containsFilter() override { return filters > 0; }
     void foundFilter() override { ++filters; }
