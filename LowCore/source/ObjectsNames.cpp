@@ -1,6 +1,9 @@
 #include "ObjectsNames.h"
 
-const char* const ObjectsNames[ObjectsNamesCount] = {
+#include <algorithm>
+#include <string_view>
+
+constexpr const char* const ObjectsNames[ObjectsNamesCount] = {
     "Unknown Object",
     "CLowCoreObject",
     "CSWFObject",
@@ -340,3 +343,9 @@ const char* const ObjectsNames[ObjectsNamesCount] = {
     "CDefineFont4Tag",
     "CSWFTable",
 };
+
+// A table shorter than the class ids would leave the last names null, and
+// one whose names slipped by a row would misname the last class.
+static_assert(std::ranges::none_of(ObjectsNames, [](const char* name) { return name == nullptr; }),
+              "every class id needs a name");
+static_assert(std::string_view(ObjectsNames[ClassId::CSWFTable]) == "CSWFTable", "the names follow the class ids");

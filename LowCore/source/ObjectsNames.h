@@ -1,5 +1,8 @@
 // The class-name table, indexed by class id.
 #pragma once
 
-inline constexpr int ObjectsNamesCount = 338;
+#include "ClassIds.h"
+
+// One name for every class id.
+inline constexpr int ObjectsNamesCount = ClassId::Count;
 extern const char* const ObjectsNames[ObjectsNamesCount];
