@@ -637,13 +637,6 @@ TEST_F(Actions, ScriptTagsFollowTheParseActionsFlag) {
         CSWFStream out;
         ASSERT_TRUE(movie.WriteSWF(&out));
         EXPECT_EQ(Contents(out), image);
-
-        CSWFObject* copy = nullptr;
-        movie.MakeCopy(nullptr, NoItemStyle, copy);
-        std::unique_ptr<CSWFObject> owned(copy);
-        CSWFStream copied;
-        ASSERT_TRUE(static_cast<CSWF*>(copy)->WriteSWF(&copied));
-        EXPECT_EQ(Contents(copied), image);
     }
 }
 

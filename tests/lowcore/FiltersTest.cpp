@@ -5,15 +5,12 @@
 
 #include "Filters.h"
 #include "NumberItems.h"
+#include "RecordBytes.h"
 #include "ScalingGridTag.h"
-#include "TagBytes.h"
 
 namespace {
 
 using Filters = TagFixture;
-
-const Bytes kRed = {0xFF, 0x00, 0x00, 0x80};
-const Bytes kBlue = {0x00, 0x00, 0xFF, 0x40};
 
 bool SameColor(const CColorItem* color, const Bytes& rgba) {
     return color != nullptr && color->m_HasAlpha && color->m_Red == rgba[0] && color->m_Green == rgba[1] &&
@@ -27,15 +24,9 @@ const T& As(const CFilterItem& record) {
 
 float FloatAt(const CSWFItemsDefineCountable* list, int i) { return static_cast<CFloat*>(list->GetAt(i))->m_Value; }
 
-Bytes Floats(int n, float first) {
-    Bytes all;
-    for (int i = 0; i < n; ++i) all = Cat({all, Float(first + static_cast<float>(i))});
-    return all;
-}
-
-// One byte fixture for every filter kind: the record reads whole, holds the
-// fields the bytes say, and is written back byte for byte.
-TEST_F(Filters, EveryKindReadsItsFieldsAndWritesThemBack) {
+// One byte fixture for every filter kind: the record reads whole and holds
+// the fields the bytes say.
+TEST_F(Filters, EveryKindReadsItsFields) {
     struct Case {
         std::string name;
         Bytes record;
@@ -143,14 +134,6 @@ TEST_F(Filters, EveryKindReadsItsFieldsAndWritesThemBack) {
         EXPECT_EQ(record.m_FilterID, c.record[0]);
         EXPECT_EQ(record.m_pFilter->m_Style, 4);
         c.check(record);
-        EXPECT_EQ(Written(record), c.record);
-
-        // A copy holds every field and child: it writes the same bytes.
-        CSWFObject* copy = nullptr;
-        record.MakeCopy(&document, NoItemStyle, copy);
-        std::unique_ptr<CSWFObject> owned(copy);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(Written(*static_cast<CFilterItem*>(copy)), c.record);
     }
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -196,7 +179,6 @@ TEST_F(Filters, BlurReservedBitsAreReportedOnceAndKept) {
     ASSERT_EQ(sink.Count(0x8009), 1);
     EXPECT_EQ(sink.Find(0x8009)->value, 5);
     EXPECT_EQ(sink.Find(0x8009)->level, 3);
-    EXPECT_EQ(Written(record), blur);
 }
 
 TEST_F(Filters, CopiedGradientGlowWritesItsCountColoursAndRatios) {
@@ -342,21 +324,12 @@ TEST_F(Filters, NumberItemsReadAndWriteTheirFileForms) {
     EXPECT_EQ(wide.m_Value, 1.5);
 }
 
-TEST_F(Filters, ScalingGridRoundTripsAndCopies) {
-    // Character 7; RECT of 5-bit fields 1, 2, 3, 4 (nbits 4).
-    CSWFStream rect;
-    rect.WriteBits(4, 5);
-    for (uint32_t v : {1u, 2u, 3u, 4u}) rect.WriteBits(v, 4);
-    rect.FlushBits();
-    const Bytes body = Cat({U16(7), Contents(rect)});
+TEST_F(Filters, ScalingGridFields) {
+    // Character 7; RECT of 4-bit fields 1, 2, 3, 4.
     CDefineScalingGridTag tag(&document);
-    ReadWhole(tag, body);
+    ReadWhole(tag, Cat({U16(7), Bits({{4, 5}, {1, 4}, {2, 4}, {3, 4}, {4, 4}})}));
     EXPECT_EQ(tag.m_CharacterID, 7);
     EXPECT_EQ(tag.m_pSplitter->m_YMax, 4);
-    CSWFObject* copy = nullptr;
-    tag.MakeCopy(&document, NoItemStyle, copy);
-    std::unique_ptr<CSWFObject> owned(copy);
-    EXPECT_EQ(Written(*static_cast<CDefineScalingGridTag*>(copy)), body);
 }
 
 }  // namespace

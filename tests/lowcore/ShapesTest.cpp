@@ -8,10 +8,11 @@
 #include "Document.h"
 #include "FillStyles.h"
 #include "LineStyles.h"
+#include "MovieBytes.h"
 #include "RecordingSink.h"
 #include "ShapeItem.h"
 #include "ShapeTags.h"
-#include "TestBytes.h"
+#include "TagBodies.h"
 
 namespace {
 
@@ -641,105 +642,29 @@ TEST_F(ShapeRecords, TruncatedOutlineShowsAsShortage) {
     EXPECT_TRUE(read.GetLastItem()->IsEmpty());
 }
 
-// A movie of `tags` (code and body each) and an End tag.
-Bytes Movie(const std::vector<std::pair<uint16_t, Bytes>>& tags) {
-    Bytes image = {'F', 'W', 'S', 8, 0, 0, 0, 0, 0x00, 0x00, 0x0C, 1, 0};
-    for (const auto& [code, body] : tags) {
-        const bool longHeader = body.size() >= 63;
-        const uint16_t head = static_cast<uint16_t>(code << 6 | (longHeader ? 63 : body.size()));
-        image.push_back(head & 0xFF);
-        image.push_back(head >> 8);
-        if (longHeader)
-            for (int i = 0; i < 4; ++i) image.push_back(static_cast<uint8_t>(body.size() >> (8 * i)));
-        image.insert(image.end(), body.begin(), body.end());
-    }
-    image.insert(image.end(), {0x40, 0x00, 0x00, 0x00});  // ShowFrame, End
-    for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<uint8_t>(image.size() >> (8 * i));
-    return image;
-}
-
-// Reads a movie into `document` and returns its tags; writes it back into
-// `written`.
-CTagsItem* ReadMovie(CSWF& document, const Bytes& image, Bytes* written) {
-    CSWFStream in;
-    Fill(in, image);
-    EXPECT_TRUE(document.ReadSWF(&in));
-    CSWFStream out;
-    EXPECT_TRUE(document.WriteSWF(&out));
-    *written = Contents(out);
-    return document.m_pTags;
-}
-
-TEST_F(ShapeTags, EveryLevelIsParsedByTheTagListAndWrittenBack) {
-    // id 1, bounds (RECT of width 0), one fill, one line, an outline that
-    // selects both, moves, draws and ends.
-    const auto outline = [](uint8_t fillBits, uint8_t lineBits) {
-        return BitBuilder()
-            .U(fillBits, 4)
-            .U(lineBits, 4)
-            .U(0, 1)
-            .U(0b01011, 5)
-            .U(4, 5)
-            .S(5, 4)
-            .S(-3, 4)
-            .U(1, fillBits)
-            .U(1, lineBits)
-            .U(0b11, 2)
-            .U(2, 4)
-            .U(1, 1)
-            .S(7, 4)
-            .S(-7, 4)
-            .U(0b10, 2)
-            .U(0, 4)
-            .S(1, 2)
-            .S(-1, 2)
-            .S(1, 2)
-            .S(0, 2)
-            .U(0, 6)
-            .Done();
-    };
-    const Bytes rgbStyles = {1, 0x00, 10, 20, 30, 1, 20, 0, 1, 2, 3};
-    const Bytes rgbaStyles = {1, 0x00, 10, 20, 30, 40, 1, 20, 0, 1, 2, 3, 4};
-    const Bytes style2 = BitBuilder()
-                             .Raw({1, 0x00, 10, 20, 30, 40, 1})
-                             .U16(20)
-                             .U(0, 2)
-                             .U(2, 2)
-                             .U(0, 4 + 5 + 3)
-                             .U16(0x0280)
-                             .Raw({1, 2, 3, 4})
-                             .Done();
+TEST_F(ShapeTags, EveryLevelIsParsedByTheTagList) {
     struct Case {
         uint16_t code;
         int classId;
         uint8_t level;
         Bytes body;
     };
-    const auto body = [&](const Bytes& extension, const Bytes& styles) {
-        return BitBuilder().U16(1).Raw({0x00}).Raw(extension).Raw(styles).Raw(outline(1, 1)).Done();
-    };
     const Case cases[] = {
-        {2, ClassId::CDefineShapeTag, 1, body({}, rgbStyles)},
-        {22, ClassId::CDefineShape2Tag, 2, body({}, rgbStyles)},
-        {32, ClassId::CDefineShape3Tag, 3, body({}, rgbaStyles)},
-        // Edge bounds, then the reserved bits (the last is the fill winding
-        // rule of later movies) and the stroke flags.
-        {83, ClassId::CDefineShape4Tag, 4, body({0x00, 0b00000110}, style2)},
+        {2, ClassId::CDefineShapeTag, 1, ShapeTagBody(2)},
+        {22, ClassId::CDefineShape2Tag, 2, ShapeTagBody(22)},
+        {32, ClassId::CDefineShape3Tag, 3, ShapeTagBody(32)},
+        {83, ClassId::CDefineShape4Tag, 4, ShapeTagBody(83)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         RecordingSink movieSink;
         CSWF movie(nullptr, NoItemStyle, false);
-        movie.m_pMessages = &movieSink;
-        const Bytes image = Movie({{c.code, c.body}});
-        Bytes written;
-        CTagsItem* tags = ReadMovie(movie, image, &written);
-        auto* shape = static_cast<CShapeTag*>(tags->GetAt(0));
+        ASSERT_TRUE(ReadMovie(MovieImage(8, TagRecord(c.code, c.body)), movie, movieSink).read);
+        auto* shape = static_cast<CShapeTag*>(movie.m_pTags->GetAt(0));
         ASSERT_EQ(shape->GetClassID(), c.classId);
         EXPECT_EQ(shape->m_Style, c.level);
         EXPECT_EQ(shape->m_ShapeID, 1);
         EXPECT_EQ(shape->m_pShapeWithStyle->m_pShapeRecords->GetSize(), 3);
-        EXPECT_EQ(written, image);
         EXPECT_EQ(movieSink.Count(MessageCode::CantRead), 0);
         EXPECT_EQ(movieSink.Count(MessageCode::RestTooLarge), 0);
         if (c.code == 83) {

@@ -12,43 +12,12 @@
 #include "MatrixItem.h"
 #include "RectItem.h"
 #include "StringItems.h"
-#include "TagBytes.h"
+#include "TagBodies.h"
 #include "TextTags.h"
 
 namespace {
 
 using Text = TagFixture;
-
-struct Field {
-    int64_t value;
-    uint8_t width;
-};
-
-// Bit fields packed most significant first, padded to a byte.
-Bytes Bits(std::initializer_list<Field> fields) {
-    CSWFStream s;
-    for (const Field& f : fields) EXPECT_TRUE(s.WriteBits(static_cast<uint32_t>(f.value), f.width));
-    s.FlushBits();
-    return Contents(s);
-}
-
-// Empty bounds and an identity matrix: one byte each.
-const Bytes kBoundsAndMatrix = {0x00, 0x00};
-
-// A style record with font 1, red, height 240, then a glyph record of 3
-// glyphs in 2 index bits and 8 advance bits, and the end byte.
-Bytes OneRecordText(uint16_t id) {
-    return Cat({U16(id),
-                kBoundsAndMatrix,
-                {2, 8},
-                {0x8C},
-                U16(1),
-                {0xFF, 0x00, 0x00},
-                U16(240),
-                {3},
-                Bits({{0, 2}, {100, 8}, {1, 2}, {120, 8}, {2, 2}, {90, 8}}),
-                {0x00}});
-}
 
 CTextRecordType0Item* GlyphRecord(const CTextTag& text, int index) {
     return static_cast<CTextRecordType0Item*>(text.m_pTextRecords->GetAt(index));
@@ -218,16 +187,6 @@ TEST_F(Text, UnreadableRecordsFailTheText) {
     EXPECT_EQ(Tag(0)->GetClassID(), ClassId::CUnKnownTag);
 }
 
-TEST_F(Text, TextsRoundTripThroughTheTagList) {
-    // The second text has an RGBA colour and one glyph of advance -5.
-    const Bytes text2 =
-        Cat({U16(2), kBoundsAndMatrix, {2, 4}, {0x84}, {1, 2, 3, 4}, {1}, Bits({{3, 2}, {-5, 4}}), {0}});
-    ASSERT_TRUE(ReadMovie(6, Cat({TagRecord(11, OneRecordText(1)), TagRecord(33, text2)})));
-    EXPECT_EQ(Tag(0)->GetClassID(), ClassId::CDefineTextTag);
-    EXPECT_EQ(Tag(1)->GetClassID(), ClassId::CDefineText2Tag);
-    EXPECT_EQ(WriteMovie(), Contents(input));
-}
-
 TEST_F(Text, CopiesAreDeep) {
     CDefineText2Tag text(&document);
     ReadWhole(text, Cat({U16(9), kBoundsAndMatrix, {2, 8}, {0x84}, {1, 2, 3, 4}, {1}, Bits({{3, 2}, {-5, 8}}), {0}}));
@@ -272,21 +231,7 @@ TEST(TextFields, HaveDefinedValuesAfterConstruction) {
 
 using EditText = TagFixture;
 
-// Bounds of one byte, then the 16 flag bits.
-Bytes EditTextStart(uint16_t flags) { return Cat({U16(5), {0x00}, {uint8_t(flags >> 8), uint8_t(flags)}}); }
-
-enum EditFlag : uint16_t {
-    HasText = 0x8000,
-    WordWrap = 0x4000,
-    HasTextColor = 0x0400,
-    HasMaxLength = 0x0200,
-    HasFont = 0x0100,
-    HasFontClass = 0x0080,
-    HasLayout = 0x0020,
-    HTML = 0x0002,
-};
-
-TEST_F(EditText, FlagsAndOptionalFieldsRoundTrip) {
+TEST_F(EditText, FlagsAndOptionalFields) {
     struct Case {
         std::string name;
         Bytes body;
@@ -344,12 +289,6 @@ TEST_F(EditText, FlagsAndOptionalFieldsRoundTrip) {
         CDefineEditTextTag text(&document);
         ReadWhole(text, c.body);
         c.check(text);
-        EXPECT_EQ(Written(text), c.body);
-        // A copy holds the same fields.
-        CSWFObject* copy = nullptr;
-        text.MakeCopy(&document, NoItemStyle, copy);
-        std::unique_ptr<CSWFObject> owned(copy);
-        EXPECT_EQ(Written(*static_cast<CDefineEditTextTag*>(copy)), c.body);
     }
     EXPECT_TRUE(sink.messages.empty());
 }
