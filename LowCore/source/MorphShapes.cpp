@@ -55,16 +55,14 @@ bool CDefineMorphShapeTag::ReadSWF(CSWFStream* stream) {
 bool CDefineMorphShapeTag::WriteSWF(CSWFStream* stream) {
     if (!stream->WriteU16(m_CharacterID) || !WriteBounds(stream)) return false;
     const uint32_t offsetField = stream->GetPosition();
-    const auto fillStyles = static_cast<uint32_t>(m_pMorphFillStyles->GetSize());
-    const auto lineStyles = static_cast<uint32_t>(m_pMorphLineStyles->GetSize());
     if (!stream->WriteU32(0) || !m_pMorphFillStyles->WriteSWF(stream) || !m_pMorphLineStyles->WriteSWF(stream) ||
-        !m_pStartEdges->WriteShape(stream, fillStyles, lineStyles))
+        !m_pStartEdges->WriteSWF(stream))
         return false;
     const uint32_t end = stream->GetSize();
     stream->SetPosition(offsetField);
     const bool patched = stream->WriteU32(end - offsetField - 4);
     stream->SetPosition(end);
-    return patched && m_pEndEdges->WriteShape(stream, 0, 0);
+    return patched && m_pEndEdges->WriteSWF(stream);
 }
 
 void CDefineMorphShapeTag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

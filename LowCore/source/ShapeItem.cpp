@@ -58,12 +58,10 @@ bool CShapeItem::ReadSWF(CSWFStream* stream) {
     return CSWFItemsUnCountable::ReadSWF(stream);
 }
 
-bool CShapeItem::WriteSWF(CSWFStream* stream) { return WriteShape(stream, 0, 0); }
-
-bool CShapeItem::WriteShape(CSWFStream* stream, uint32_t fillStyles, uint32_t lineStyles) {
+bool CShapeItem::WriteSWF(CSWFStream* stream) {
     const std::vector<RunIndices> runs = IndicesByRun(*this);
-    const uint8_t fillBits = std::max(UnsignedWidth(fillStyles), UnsignedWidth(runs[0].fill));
-    const uint8_t lineBits = std::max(UnsignedWidth(lineStyles), UnsignedWidth(runs[0].line));
+    const uint8_t fillBits = UnsignedWidth(runs[0].fill);
+    const uint8_t lineBits = UnsignedWidth(runs[0].line);
     if (fillBits > CStyleChangeRecordItem::MaxIndexBits || lineBits > CStyleChangeRecordItem::MaxIndexBits)
         return RefuseWrite(std::max(fillBits, lineBits));
     m_NumFillBits = m_CurrentFillBits = fillBits;
@@ -185,9 +183,7 @@ bool CShapeWithStyleItem::WriteSWF(CSWFStream* stream) {
     m_pFillStyles->SetItemStyle(m_Style);
     m_pLineStyles->SetItemStyle(m_Style);
     m_pShapeRecords->SetItemStyle(m_Style);
-    return m_pFillStyles->WriteSWF(stream) && m_pLineStyles->WriteSWF(stream) &&
-           m_pShapeRecords->WriteShape(stream, static_cast<uint32_t>(m_pFillStyles->GetSize()),
-                                       static_cast<uint32_t>(m_pLineStyles->GetSize()));
+    return m_pFillStyles->WriteSWF(stream) && m_pLineStyles->WriteSWF(stream) && m_pShapeRecords->WriteSWF(stream);
 }
 
 void CShapeWithStyleItem::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {

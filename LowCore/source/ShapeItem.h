@@ -16,17 +16,16 @@ public:
     int GetClassID() const override { return ClassId::CShapeItem; }
 
     bool ReadSWF(CSWFStream* stream) override;
-    // Writes the outline of a shape without style arrays of its own (a glyph):
-    // WriteShape(stream, 0, 0).
-    bool WriteSWF(CSWFStream* stream) override;
-    // Writes the outline whose indices, up to the first record with new
-    // styles, refer to arrays of `fillStyles` and `lineStyles` styles. Each run
-    // of records is written with index widths that hold both the size of the
-    // arrays in force and the largest index the run uses. Empty style change
+    // Each run of records (from the start, and after each record with new
+    // styles) is written with the smallest index widths that hold the
+    // largest indices the run uses, whatever the size of the style arrays in
+    // force: players read indices in the widths given and never compare
+    // them with the arrays' sizes, and a rendering of the corpus movies whose
+    // bytes this changes showed no pixel of difference. Empty style change
     // records are left out (only the end record is empty), and a straight
     // edge too long for one record is written as pieces along it. Fails with
     // 0x8019 when an index width would pass 15 bits.
-    bool WriteShape(CSWFStream* stream, uint32_t fillStyles, uint32_t lineStyles);
+    bool WriteSWF(CSWFStream* stream) override;
 
     // Reads the type bits in front of a record and builds its class.
     bool GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int classId) override;

@@ -123,8 +123,8 @@ bool CStyleChangeRecordItem::WriteSWF(CSWFStream* stream) {
     uint8_t newFillBits = 0;
     uint8_t newLineBits = 0;
     if (newStyles) {
-        newFillBits = std::max(GetBitsCount(m_pFillStyles->GetSize(), false), m_MinNewFillBits);
-        newLineBits = std::max(GetBitsCount(m_pLineStyles->GetSize(), false), m_MinNewLineBits);
+        newFillBits = m_MinNewFillBits;
+        newLineBits = m_MinNewLineBits;
     }
     const bool fits = (m_StateMoveTo == 0 || SignedFieldWidth(move, MaxMoveBits, &moveBits)) &&
                       indexFits(m_StateFillStyle0, m_FillStyle0, m_NumFillBits) &&

@@ -59,8 +59,8 @@ public:
     uint8_t m_NumFillBits = 0;
     uint8_t m_NumLineBits = 0;
     // Set by the shape record list before it writes a record with new
-    // styles: the widths that the indices of the records after it need. The
-    // widths written after the new arrays hold these and the array sizes.
+    // styles: the widths that the indices of the records after it need,
+    // which are the widths written after the new arrays.
     uint8_t m_MinNewFillBits = 0;
     uint8_t m_MinNewLineBits = 0;
 };

@@ -567,7 +567,7 @@ uint8_t WidthsByte(const Bytes& written, int fills, int lines) {
     return written.at(1 + 4 * static_cast<size_t>(fills) + 1 + 5 * static_cast<size_t>(lines));
 }
 
-TEST_F(ShapeRecords, IndexWidthsHoldArraySizeAndLargestIndexUsed) {
+TEST_F(ShapeRecords, IndexWidthsHoldTheLargestIndexUsed) {
     struct Case {
         const char* name;
         int fills;
@@ -577,7 +577,7 @@ TEST_F(ShapeRecords, IndexWidthsHoldArraySizeAndLargestIndexUsed) {
     };
     const Case cases[] = {
         {"indices up to 5 of 7 styles", 7, 0, {1, 5, 2}, 0x30},
-        {"array size counts when fewer are used", 4, 2, {1}, 0x32},
+        {"the array size does not count", 4, 2, {1}, 0x10},
         {"an index beyond the array is not cut", 2, 0, {9}, 0x40},
         {"no styles, no index", 0, 0, {}, 0x00},
     };
@@ -611,20 +611,29 @@ TEST_F(ShapeRecords, NewStylesStartNewWidths) {
     after.m_LineStyle = 1;
     // Beyond the new array: the widths grow to hold it.
     styled.UseFill(9);
+    // New arrays of 4 fills of which only the first is used: 1 bit.
+    auto& small = styled.UseFill(1);
+    small.SetStateNewStyles(true);
+    for (int i = 0; i < 4; ++i) small.m_pFillStyles->Add(0);
+    styled.UseFill(1);
     const Bytes written = Write(styled.shape);
 
     CShapeWithStyleItem read(&document, 2);
     ASSERT_TRUE(ReadAll(read, written));
     CShapeItem& records = *read.m_pShapeRecords;
-    ASSERT_EQ(records.GetSize(), 4);
+    ASSERT_EQ(records.GetSize(), 6);
     const auto* change = static_cast<CStyleChangeRecordItem*>(records.GetAt(1));
     ASSERT_TRUE(change->HasNewStyles());
     EXPECT_EQ(change->m_FillStyle0, 2u);
     EXPECT_EQ(change->m_pFillStyles->GetSize(), 4);
-    EXPECT_EQ(change->m_NumFillBits, 4) << "holds the new array's 4 styles and index 9";
+    EXPECT_EQ(change->m_NumFillBits, 4) << "holds index 9";
     EXPECT_EQ(change->m_NumLineBits, 1);
     EXPECT_EQ(static_cast<CStyleChangeRecordItem*>(records.GetAt(2))->m_LineStyle, 1u);
     EXPECT_EQ(static_cast<CStyleChangeRecordItem*>(records.GetAt(3))->m_FillStyle0, 9u);
+    const auto* second = static_cast<CStyleChangeRecordItem*>(records.GetAt(4));
+    EXPECT_EQ(second->m_NumFillBits, 1);
+    EXPECT_EQ(second->m_NumLineBits, 0);
+    EXPECT_EQ(static_cast<CStyleChangeRecordItem*>(records.GetAt(5))->m_FillStyle0, 1u);
     EXPECT_EQ(Write(read), written);
 }
 
