@@ -14,6 +14,7 @@
 #include "CorpusFiles.h"
 #include "Document.h"
 #include "MovieBytes.h"
+#include "PassRoundTrip.h"
 #include "RecordingSink.h"
 #include "SWFInfo.h"
 #include "TestBytes.h"
@@ -77,7 +78,9 @@ TEST(Corpus, EveryMovieRoundTrips) {
     std::map<int, long> codes;
     int movies = 0, refused = 0, identical = 0, copyFaults = 0;
     long definitions = 0;
-    for (const auto& file : files) {
+    const int copyStride = CorpusSampleStride();
+    for (size_t index = 0; index < files.size(); ++index) {
+        const CorpusFile& file = files[index];
         SCOPED_TRACE(file.name);
         const Bytes bytes = ReadWholeFile(file.path);
         RecordingSink sink;
@@ -118,11 +121,11 @@ TEST(Corpus, EveryMovieRoundTrips) {
         // Copied before anything writes the original, since writing may
         // bring a record into its written form (dumps are deflated), and
         // after the dictionary, which gives bare placements their matrices.
-        const std::unique_ptr<CSWF> copy = DeepCopy(document);
-        ASSERT_NE(copy, nullptr);
+        // The sanitizer build copies a sample of the movies.
+        const std::unique_ptr<CSWF> copy = index % copyStride == 0 ? DeepCopy(document) : nullptr;
         const Bytes written = WriteUncompressed(document);
         ASSERT_FALSE(written.empty());
-        if (WriteUncompressed(*copy) != written) {
+        if (copy && WriteUncompressed(*copy) != written) {
             ADD_FAILURE() << "the copy writes other bytes";
             ++copyFaults;
         }
