@@ -1,0 +1,75 @@
+// Which commands of the main window are enabled and checked, and how its
+// split view shares its height: pure functions of the program's state, so
+// the menus, the toolbar and the split view follow one set of rules and the
+// rules are testable without widgets.
+#pragma once
+
+#include <optional>
+
+// What the rules look at. The window fills it from its controllers each time
+// a menu opens or the toolbar is validated.
+struct MainWindowState {
+    bool running = false;          // a run (Optimize All or Preview) is in progress
+    bool previewResult = false;    // a preview's input and optimised bytes are held
+    bool taskSelected = false;
+    bool taskListEmpty = true;
+    bool currentPresetIsDefault = true;  // the built-in "default.plist", whatever its spelling
+    int presetCount = 0;
+    int currentPresetIndex = -1;   // -1 when no preset is current
+    bool movieLoaded = false;      // the input player holds a movie
+    bool optimisedMovieLoaded = false;
+    int inputPlayerQuality = 2;    // 0 low, 1 medium, 2 high
+    bool parametersWindowOpen = false;
+    bool overviewShown = false;
+    int layout = 0;                // 0 both players, 1 and 2 one player
+};
+
+// Menu tags: the main menu finds its parts by these, and each command's
+// rule below is found by its item's tag.
+namespace MenuTag {
+inline constexpr int FileMenu = 1;
+inline constexpr int TaskSubmenu = 18;  // also the task table's context menu
+inline constexpr int PresetsMenu = 3;
+inline constexpr int PresetsSubmenu = 31;  // filled with the presets list
+inline constexpr int FirstPreset = 310;    // 310 + i is preset i
+inline constexpr int PlayerMenu = 4;       // also both players' context menu
+inline constexpr int QualityLow = 431;
+inline constexpr int QualityMedium = 432;
+inline constexpr int QualityHigh = 433;
+}  // namespace MenuTag
+
+struct MenuItemState {
+    bool enabled = true;
+    std::optional<bool> checked;  // nothing: the check mark stays as it is
+};
+
+MenuItemState ValidateMenuItem(int tag, const MainWindowState& state);
+
+// The quality a quality item sets: 0 for 431, 1 for 432, 2 for any other tag.
+int QualityOfMenuTag(int tag);
+
+enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Other };
+
+bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& state);
+
+// The text key of the settings button's tooltip, which follows whether the
+// parameters window is open.
+const char* ShowPrefsTooltipKey(const MainWindowState& state);
+
+// The split view between the preview area (upper pane) and the task area
+// (lower pane): each keeps a minimum height; a growing window gives the extra
+// height to the upper pane, a shrinking one takes it from the lower pane.
+inline constexpr int UpperPaneMinimum = 51;
+inline constexpr int LowerPaneMinimum = 134;
+
+struct PaneHeights {
+    int upper = 1;
+    int lower = 1;
+
+    bool operator==(const PaneHeights&) const = default;
+};
+
+// The panes' heights for a split view of height `height` whose panes were
+// `upper` and `lower` high, with a divider `divider` thick. A window too small
+// for both minimums shrinks the upper pane first; no height falls under 1.
+PaneHeights ResizePanes(int height, PaneHeights old, int divider);
