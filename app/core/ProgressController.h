@@ -71,6 +71,7 @@ public:
 
     const std::vector<TaskRecord>& tasks() const { return _tasks; }
     size_t currentTask() const { return _currentTask; }
+    bool isPreview() const { return _isPreview; }
     const ParameterSet& parameters() const { return _params; }
     const std::vector<TaskRecord>& optimizedTasks() const { return _optimizedTasks; }
     const std::vector<TaskRecord>& omittedTasks() const { return _omittedTasks; }
