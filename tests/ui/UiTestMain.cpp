@@ -1,0 +1,12 @@
+// The widget tests run inside one application object, on the offscreen
+// platform unless another is asked for.
+#include <gtest/gtest.h>
+
+#include "TRApplication.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TRApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
