@@ -1,14 +1,13 @@
 // trevasse: the desktop program. One runs per user: a second launch hands
 // the files named on its command line to the running one and ends.
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QIcon>
 
 #include "DataFolders.h"
 #include "MainWindow.h"
 #include "Preset.h"
 #include "SingleInstance.h"
 #include "TRApplication.h"
-#include "UiText.h"
 
 namespace {
 
@@ -25,6 +24,7 @@ ParameterSet DefaultParameters() {
 
 int main(int argc, char** argv) {
     TRApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QString::fromStdString((ResourcesFolder() / "Icons" / "trevasse.png").string())));
     QStringList files;
     for (const QString& argument : app.arguments().mid(1))
         if (!argument.startsWith('-')) files << QFileInfo(argument).absoluteFilePath();
