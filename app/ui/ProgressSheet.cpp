@@ -123,8 +123,10 @@ bool ProgressSheet::start() {
     m_OriginalSize1->setText(Bytes(0));
     m_OptimizedSize1->setText(Bytes(0));
     m_TableLog->clear();
+    // Counted before the worker starts: the lists are the worker's until its
+    // file ends.
+    showCounts(0, 0);
     if (!m_Queue.start()) return false;
-    showCounts();
     m_Timer->start();
     return true;
 }
@@ -140,18 +142,17 @@ void ProgressSheet::fileStarted(size_t, const std::string& path) {
 
 void ProgressSheet::fileFinished(size_t index, const TaskRecord& record) {
     if (m_FileFinished) m_FileFinished(index, record);
-    showCounts();
+    showCounts(m_Queue.sheet().optimizedTasks().size(), m_Queue.sheet().omittedTasks().size());
     showTotals();
     m_Progress->setValue(static_cast<int>(m_Queue.finishedCount()));
 }
 
-void ProgressSheet::showCounts() {
-    const ProgressController& sheet = m_Queue.sheet();
-    const QString total = QString::number(sheet.tasks().size());
-    auto count = [&](size_t n) { return Text("CountString", {QString::number(n), total}); };
-    m_ToOptimize->setText(count(sheet.tasks().size()));
-    m_Optimized->setText(count(sheet.optimizedTasks().size()));
-    m_Omitted->setText(count(sheet.omittedTasks().size()));
+void ProgressSheet::showCounts(size_t optimized, size_t omitted) {
+    const size_t total = m_Queue.sheet().tasks().size();
+    auto count = [&](size_t n) { return Text("CountString", {QString::number(n), QString::number(total)}); };
+    m_ToOptimize->setText(count(total));
+    m_Optimized->setText(count(optimized));
+    m_Omitted->setText(count(omitted));
 }
 
 // The totals, their bars and the percentage change only when both totals

@@ -53,7 +53,7 @@ private:
     void fileStarted(size_t index, const std::string& path) override;
     void fileFinished(size_t index, const TaskRecord& record) override;
     void runEnded() override;
-    void showCounts();
+    void showCounts(size_t optimized, size_t omitted);
     void showTotals();
     void timerAction();
 
