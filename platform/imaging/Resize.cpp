@@ -59,10 +59,10 @@ std::vector<Contribution> Contributions(int sourceSize, int targetSize, ResizeFi
     return result;
 }
 
-using Channels = std::array<double, 4>;
+using Channels = std::array<float, 4>;
 
 Channels Split(uint32_t argb) {
-    return {double(BlueOf(argb)), double(GreenOf(argb)), double(RedOf(argb)), double(AlphaOf(argb))};
+    return {float(BlueOf(argb)), float(GreenOf(argb)), float(RedOf(argb)), float(AlphaOf(argb))};
 }
 
 uint32_t Join(const Channels& c) {
@@ -83,7 +83,7 @@ std::optional<Bitmap> Resize(const Bitmap& bitmap, int newWidth, int newHeight, 
     const int width = bitmap.Width(), height = bitmap.Height();
     if (static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(height) > kMaxBitmapPixels) return std::nullopt;
 
-    // Rows first: width × height → newWidth × height, kept in doubles.
+    // Rows first: width × height → newWidth × height, kept in floats.
     const std::vector<Contribution> across = Contributions(width, newWidth, filter);
     std::vector<Channels> rows(static_cast<size_t>(newWidth) * static_cast<size_t>(height));
     std::vector<Channels> source(static_cast<size_t>(width));
@@ -94,7 +94,7 @@ std::optional<Bitmap> Resize(const Bitmap& bitmap, int newWidth, int newHeight, 
             Channels sum{};
             for (size_t k = 0; k < c.weights.size(); ++k) {
                 const Channels& s = source[static_cast<size_t>(c.first) + k];
-                for (int ch = 0; ch < 4; ++ch) sum[ch] += s[ch] * c.weights[k];
+                for (int ch = 0; ch < 4; ++ch) sum[ch] += s[ch] * static_cast<float>(c.weights[k]);
             }
             rows[static_cast<size_t>(y) * newWidth + x] = sum;
         }
@@ -109,7 +109,7 @@ std::optional<Bitmap> Resize(const Bitmap& bitmap, int newWidth, int newHeight, 
             Channels sum{};
             for (size_t k = 0; k < c.weights.size(); ++k) {
                 const Channels& s = rows[(static_cast<size_t>(c.first) + k) * newWidth + x];
-                for (int ch = 0; ch < 4; ++ch) sum[ch] += s[ch] * c.weights[k];
+                for (int ch = 0; ch < 4; ++ch) sum[ch] += s[ch] * static_cast<float>(c.weights[k]);
             }
             out[x] = Join(sum);
         }
