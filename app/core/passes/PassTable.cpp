@@ -4,6 +4,7 @@
 #include "Document.h"
 #include "KnifePass.h"
 #include "Muffler.h"
+#include "Pictures.h"
 #include "Reduce.h"
 #include "SWFInfo.h"
 
@@ -12,11 +13,15 @@
 OptimizerPasses BuiltPasses() {
     OptimizerPasses passes;
     passes.ReadStatistics = [](CSWFStream& movie) { return std::make_shared<const CSWFInfo>(&movie); };
+    passes.ConvertDefineBitsToDefineBitsJpeg2 = [](CSWF& document) { ConvertDefineBitsToDefineBitsJpeg2(&document); };
     passes.BuildDictionary = [](CSWF& document) { return std::make_unique<CSWFTable>(document.m_pTags); };
     passes.OptimizeReduce = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduce(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio, a.ApproxMode);
     };
     passes.OptimizeKnife = [](CSWF& document) { OptimizeKnife(&document); };
+    passes.OptimizePictures = [](CSWF& document, const PictureArguments& a) {
+        OptimizePictures(&document, a.Ratio, a.Quality, a.Filter, a.Heuristic, a.KeepMetadata, a.ForceJPEG);
+    };
     passes.ReencodeSounds = [](CSWF& document, const SoundLimits& limits) {
         CMuffler muffler;
         muffler.m_pSWF = &document;
