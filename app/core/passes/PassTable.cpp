@@ -6,6 +6,7 @@
 #include "Muffler.h"
 #include "Reduce.h"
 #include "SWFInfo.h"
+#include "ShapePrecision.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
 // empty.
@@ -39,6 +40,12 @@ OptimizerPasses BuiltPasses() {
             throw;
         }
         blinder.FreeDecodeBuffer();
+    };
+    passes.OptimizeShapes = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeShapes(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeMorphShapes = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeMorphShapes(&document, a.Ratio, a.Heuristic);
     };
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
