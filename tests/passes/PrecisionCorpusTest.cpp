@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Document.h"
+#include "FontPrecision.h"
 #include "PassRoundTrip.h"
 #include "ShapePrecision.h"
 
@@ -22,6 +23,14 @@ TEST(PrecisionCorpus, ShapesAndMorphShapes) {
             },
             Stride(), heuristic ? Stride() / 2 : 0);
         PrintPassTotals(heuristic ? "OptimizeShapes+Morphs (heuristic)" : "OptimizeShapes+Morphs", totals);
+    }
+}
+
+TEST(PrecisionCorpus, Fonts) {
+    for (bool heuristic : {false, true}) {
+        const PassTotals totals = ExpectPassRoundTrips(
+            [heuristic](CSWF& movie) { OptimizeFonts(&movie, 1, heuristic); }, Stride(), heuristic ? Stride() / 2 : 0);
+        PrintPassTotals(heuristic ? "OptimizeFonts (heuristic)" : "OptimizeFonts", totals);
     }
 }
 

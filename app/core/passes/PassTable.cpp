@@ -2,6 +2,7 @@
 
 #include "Blinder.h"
 #include "Document.h"
+#include "FontPrecision.h"
 #include "KnifePass.h"
 #include "Muffler.h"
 #include "Reduce.h"
@@ -50,6 +51,9 @@ OptimizerPasses BuiltPasses() {
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
                            a.ApproxMode);
+    };
+    passes.OptimizeFonts = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeFonts(&document, a.Ratio, a.Heuristic);
     };
     return passes;
 }
