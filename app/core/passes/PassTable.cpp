@@ -2,6 +2,7 @@
 
 #include "Blinder.h"
 #include "Document.h"
+#include "EdgeCleanup.h"
 #include "KnifePass.h"
 #include "Muffler.h"
 #include "Reduce.h"
@@ -40,9 +41,11 @@ OptimizerPasses BuiltPasses() {
         }
         blinder.FreeDecodeBuffer();
     };
+    passes.OptimizeEdgesInShapes = [](CSWF& document) { OptimizeEdgesInShapes(&document); };
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
                            a.ApproxMode);
     };
+    passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
     return passes;
 }
