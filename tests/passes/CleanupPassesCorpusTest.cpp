@@ -5,12 +5,13 @@
 #include "Document.h"
 #include "EdgeCleanup.h"
 #include "PassRoundTrip.h"
+#include "StyleCleanup.h"
 
 namespace {
 
 // Under the sanitizers each pass takes its own share of the sample, so that
 // together they still cover it.
-constexpr int Passes = 2;
+constexpr int Passes = 3;
 int Stride() { return CorpusSampleStride() == 1 ? 1 : Passes * CorpusSampleStride(); }
 int Offset(int pass) { return CorpusSampleStride() == 1 ? 0 : pass * CorpusSampleStride(); }
 
@@ -22,6 +23,11 @@ TEST(CleanupPassesCorpus, EdgesInShapes) {
 TEST(CleanupPassesCorpus, EdgesInFonts) {
     PrintPassTotals("OptimizeEdgesInFonts",
                     ExpectPassRoundTrips([](CSWF& movie) { OptimizeEdgesInFonts(&movie); }, Stride(), Offset(1)));
+}
+
+TEST(CleanupPassesCorpus, Styles) {
+    PrintPassTotals("RemoveNotUsedStyles",
+                    ExpectPassRoundTrips([](CSWF& movie) { RemoveNotUsedStyles(&movie); }, Stride(), Offset(2)));
 }
 
 }  // namespace

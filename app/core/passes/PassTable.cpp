@@ -7,6 +7,7 @@
 #include "Muffler.h"
 #include "Reduce.h"
 #include "SWFInfo.h"
+#include "StyleCleanup.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
 // empty.
@@ -42,6 +43,7 @@ OptimizerPasses BuiltPasses() {
         blinder.FreeDecodeBuffer();
     };
     passes.OptimizeEdgesInShapes = [](CSWF& document) { OptimizeEdgesInShapes(&document); };
+    passes.RemoveNotUsedStyles = [](CSWF& document) { RemoveNotUsedStyles(&document); };
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
                            a.ApproxMode);
