@@ -8,6 +8,7 @@
 #include "Reduce.h"
 #include "SWFInfo.h"
 #include "StyleCleanup.h"
+#include "UnusedObjects.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
 // empty.
@@ -49,5 +50,6 @@ OptimizerPasses BuiltPasses() {
                            a.ApproxMode);
     };
     passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
+    passes.RemoveNotUsedObjects = [](CSWF& document) { RemoveNotUsedObjects(&document); };
     return passes;
 }
