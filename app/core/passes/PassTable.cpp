@@ -2,6 +2,7 @@
 
 #include "Blinder.h"
 #include "Document.h"
+#include "EdgeCleanup.h"
 #include "FontPrecision.h"
 #include "KnifePass.h"
 #include "Muffler.h"
@@ -9,6 +10,8 @@
 #include "Reduce.h"
 #include "SWFInfo.h"
 #include "ShapePrecision.h"
+#include "StyleCleanup.h"
+#include "UnusedObjects.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
 // empty.
@@ -53,6 +56,8 @@ OptimizerPasses BuiltPasses() {
     passes.OptimizeMorphShapes = [](CSWF& document, const PrecisionArguments& a) {
         OptimizeMorphShapes(&document, a.Ratio, a.Heuristic);
     };
+    passes.OptimizeEdgesInShapes = [](CSWF& document) { OptimizeEdgesInShapes(&document); };
+    passes.RemoveNotUsedStyles = [](CSWF& document) { RemoveNotUsedStyles(&document); };
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
                            a.ApproxMode);
@@ -60,5 +65,7 @@ OptimizerPasses BuiltPasses() {
     passes.OptimizeFonts = [](CSWF& document, const PrecisionArguments& a) {
         OptimizeFonts(&document, a.Ratio, a.Heuristic);
     };
+    passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
+    passes.RemoveNotUsedObjects = [](CSWF& document) { RemoveNotUsedObjects(&document); };
     return passes;
 }
