@@ -4,6 +4,7 @@
 
 #include "Buttons.h"
 #include "DisplayList.h"
+#include "SWFStream.h"
 #include "SWFTable.h"
 #include "Scaling.h"
 
@@ -19,6 +20,13 @@ const CMatrixItem* PlacementMatrix(const CSWFObject* referrer) {
         case ClassId::CButtonRecord: return static_cast<const CButtonRecord*>(referrer)->m_pMatrix;
         default: return nullptr;
     }
+}
+
+// The bytes a matrix is written in; matrices are byte aligned in
+// placements and button records.
+int64_t MatrixBytes(CMatrixItem& m) {
+    CSWFStream out;
+    return m.WriteSWF(&out) ? out.GetSize() : 0;
 }
 
 }  // namespace
@@ -50,6 +58,29 @@ void LimitPlacements(const CSWFTable& t, uint16_t id, FactorLimits& limits) {
         limits.y.Divided(m->m_RotateSkew1, FieldLimit::MatrixTerm);
         limits.y.Divided(m->m_ScaleY, FieldLimit::MatrixTerm);
     }
+}
+
+int64_t PlacementGrowth(const CSWFTable& t, uint16_t id, double fx, double fy) {
+    int64_t growth = 0;
+    const uint32_t count = t.GetLinksCount(id);
+    for (uint32_t i = 0; i < count; ++i) {
+        const CSWFObject* referrer = t.GetLink(id, static_cast<int>(i));
+        CMatrixItem matrix;  // identity, as a button record without one is written
+        if (const CMatrixItem* m = PlacementMatrix(referrer)) {
+            matrix.m_ScaleX = m->m_ScaleX;
+            matrix.m_ScaleY = m->m_ScaleY;
+            matrix.m_RotateSkew0 = m->m_RotateSkew0;
+            matrix.m_RotateSkew1 = m->m_RotateSkew1;
+            matrix.m_TranslateX = m->m_TranslateX;
+            matrix.m_TranslateY = m->m_TranslateY;
+        } else if (referrer == nullptr || referrer->GetClassID() != ClassId::CButtonRecord) {
+            continue;  // a placement without a matrix is not compensated
+        }
+        growth -= MatrixBytes(matrix);
+        SetRatio(&matrix, fx, fy, false);
+        growth += MatrixBytes(matrix);
+    }
+    return growth;
 }
 
 void CompensatePlacements(CSWFTable& t, uint16_t id, double fx, double fy) {

@@ -23,6 +23,10 @@ void GetMxMyForShape(CSWFTable* t, int id, double& mx, double& my, double ax, do
 // encoding for every term.
 void LimitPlacements(const CSWFTable& t, uint16_t id, FactorLimits& limits);
 
+// How many bytes the placement matrices of the character would grow by
+// (negative: shrink) if compensated for a (fx, fy) scaling.
+int64_t PlacementGrowth(const CSWFTable& t, uint16_t id, double fx, double fy);
+
 // Undoes a (fx, fy) scaling of the character at every placement: its matrix
 // is multiplied from the right by diag(1/fx, 1/fy). A button record without
 // a matrix gets one; a PlaceObject2 or PlaceObject3 without one keeps the
