@@ -12,8 +12,8 @@
 #include "EditTextTag.h"
 #include "FontTables.h"
 #include "FontTags.h"
-#include "Scaling.h"
 #include "SWFStream.h"
+#include "Scaling.h"
 #include "ShapeItem.h"
 #include "StyleScaling.h"
 #include "TextTags.h"
@@ -70,7 +70,7 @@ std::vector<uint16_t> CompensatedHeights(const CSWFTable& table, uint16_t id) {
 }
 
 uint16_t DivideHeight(uint16_t height, double f) {
-    return static_cast<uint16_t>(std::clamp<int64_t>(ScaleRound(height, 1.0 / f), 0, FieldLimit::U16));
+    return static_cast<uint16_t>(std::clamp<int64_t>(RoundScaled(height / f), 0, FieldLimit::U16));
 }
 
 int16_t ScaleS16(int16_t value, double k) {
