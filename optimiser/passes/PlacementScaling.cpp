@@ -1,6 +1,7 @@
 #include "PlacementScaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Buttons.h"
 #include "DisplayList.h"
@@ -39,9 +40,11 @@ void GetMxMyForShape(CSWFTable* t, int id, double& mx, double& my, double ax, do
         const CSWFObject* referrer = t->GetLink(character, static_cast<int>(i));
         // PlaceObject3 placements are not measured.
         if (referrer == nullptr || referrer->GetClassID() == ClassId::CPlaceObject3Tag) continue;
+        // The scale along each axis is the length of the image of its unit
+        // vector, whatever rotation or mirroring the matrix adds.
         if (const CMatrixItem* m = PlacementMatrix(referrer)) {
-            sx = std::max<double>(sx, m->m_ScaleX);
-            sy = std::max<double>(sy, m->m_ScaleY);
+            sx = std::max(sx, std::hypot(double{m->m_ScaleX}, double{m->m_RotateSkew0}));
+            sy = std::max(sy, std::hypot(double{m->m_RotateSkew1}, double{m->m_ScaleY}));
         }
     }
     mx = (sx == 0 ? 1.0 : sx) * ax;

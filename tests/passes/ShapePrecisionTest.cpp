@@ -108,7 +108,7 @@ TEST(ShapePrecision, HeuristicTakesTheLargestScaleOfThePlacements) {
     Place(*movie.doc.m_pTags, 1, 1, 0.5f, 0.25f);
     Place(*movie.doc.m_pTags, 1, 2, 3.0f, 0.1f);
     // Shape 2 is placed by a PlaceObject3, which is not measured; shape 3
-    // mirrored.
+    // mirrored, then turned by 90 degrees at scale 3.
     movie.doc.m_pTags->Add(70);
     auto& place3 = *static_cast<CPlaceObject3Tag*>(movie.doc.m_pTags->GetAt(movie.doc.m_pTags->GetSize() - 1));
     place3.m_PlaceFlagHasCharacter = true;
@@ -116,13 +116,18 @@ TEST(ShapePrecision, HeuristicTakesTheLargestScaleOfThePlacements) {
     place3.SetHasMatrix(true);
     place3.m_pMatrix->m_ScaleX = 4.0f;
     Place(*movie.doc.m_pTags, 3, 3, -2.0f, -2.0f);
+    CPlaceObject2Tag& turned = Place(*movie.doc.m_pTags, 3, 4, 0.0f, 0.0f);
+    turned.SetHasMatrix(true);
+    turned.m_pMatrix->m_ScaleX = turned.m_pMatrix->m_ScaleY = 0.0f;
+    turned.m_pMatrix->m_RotateSkew0 = 3.0f;
+    turned.m_pMatrix->m_RotateSkew1 = -3.0f;
     movie.Index();
     struct Case {
         int id;
         double k, mx, my;
     };
     for (const Case& c :
-         {Case{1, 1.0, 3.0, 0.25}, Case{1, 0.5, 1.5, 0.125}, Case{2, 0.5, 0.5, 0.5}, Case{3, 0.5, 0.5, 0.5}}) {
+         {Case{1, 1.0, 3.0, 0.25}, Case{1, 0.5, 1.5, 0.125}, Case{2, 0.5, 0.5, 0.5}, Case{3, 0.5, 1.5, 1.5}}) {
         double mx = 0, my = 0;
         GetMxMyForShape(movie.doc.m_pTable, c.id, mx, my, c.k, c.k);
         EXPECT_DOUBLE_EQ(mx, c.mx) << c.id;
