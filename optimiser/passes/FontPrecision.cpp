@@ -12,6 +12,7 @@
 #include "EditTextTag.h"
 #include "FontTables.h"
 #include "FontTags.h"
+#include "SWFStream.h"
 #include "Scaling.h"
 #include "ShapeItem.h"
 #include "StyleScaling.h"
@@ -69,7 +70,7 @@ std::vector<uint16_t> CompensatedHeights(const CSWFTable& table, uint16_t id) {
 }
 
 uint16_t DivideHeight(uint16_t height, double f) {
-    return static_cast<uint16_t>(std::clamp<int64_t>(ScaleRound(height, 1.0 / f), 0, FieldLimit::U16));
+    return static_cast<uint16_t>(std::clamp<int64_t>(RoundScaled(height / f), 0, FieldLimit::U16));
 }
 
 int16_t ScaleS16(int16_t value, double k) {
@@ -110,39 +111,31 @@ FactorBounds FontBounds(CDefineFontTag& font, const std::vector<uint16_t>& heigh
     return {std::max(limits.x.low, limits.y.low), std::min(limits.x.high, limits.y.high)};
 }
 
-// The bytes of a DefineFont's glyphs and offsets, which 16-bit offsets must
-// address; false when the glyphs cannot be written at all.
-bool DefineFontAddressable(CGlyphShapeTableItem& glyphs) {
+// The bytes of a DefineFont's glyphs, or -1 when 16-bit offsets cannot
+// address them (or they cannot be written at all).
+int64_t DefineFontGlyphBytes(CGlyphShapeTableItem& glyphs) {
     CSWFStream stream;
     std::vector<uint32_t> offsets;
-    if (!glyphs.WriteGlyphs(&stream, offsets)) return false;
+    if (!glyphs.WriteGlyphs(&stream, offsets)) return -1;
     const uint64_t count = offsets.size() - 1;
-    return count == 0 || 2 * count + offsets[count - 1] <= 0xFFFF;
+    const uint64_t bytes = 2 * count + offsets[count];
+    return count == 0 || 2 * count + offsets[count - 1] <= 0xFFFF ? static_cast<int64_t>(bytes) : -1;
 }
 
-// Scales a DefineFont's glyphs by the largest factor up to `f` whose glyphs
-// its 16-bit offsets still address (growing glyphs need more bytes), trying
-// factors between 1 and f; returns the factor taken, 1 for none.
+// Scales a DefineFont's glyphs by f when its 16-bit offsets still address
+// them and they take no more bytes; returns the factor taken, 1 for none.
 double ScaleDefineFontGlyphs(CDefineFontTag& font, double f) {
-    constexpr int Tries = 6;
     CGlyphShapeTableItem* glyphs = font.m_pGlyphShapeTable;
     if (glyphs == nullptr) return 1.0;
-    double wanted = f;
-    for (int attempt = 0; attempt < Tries; ++attempt) {
-        CSWFObject* copy = nullptr;
-        glyphs->MakeCopy(glyphs->m_pOwner, glyphs->m_Style, copy);
-        std::unique_ptr<CGlyphShapeTableItem> scaled(static_cast<CGlyphShapeTableItem*>(copy));
-        OptimizeGlyphShapeTableItem(scaled.get(), wanted, wanted);
-        if (DefineFontAddressable(*scaled)) {
-            font.m_pGlyphShapeTable = scaled.release();
-            delete glyphs;
-            return wanted;
-        }
-        // Halve the way to 1: glyphs scaled down never need more bytes.
-        wanted = wanted > 1.0 ? 1.0 + (wanted - 1.0) / 2 : 1.0;
-        if (wanted == 1.0) break;
-    }
-    return 1.0;
+    CSWFObject* copy = nullptr;
+    glyphs->MakeCopy(glyphs->m_pOwner, glyphs->m_Style, copy);
+    std::unique_ptr<CGlyphShapeTableItem> scaled(static_cast<CGlyphShapeTableItem*>(copy));
+    OptimizeGlyphShapeTableItem(scaled.get(), f, f);
+    const int64_t after = DefineFontGlyphBytes(*scaled);
+    if (after < 0 || after > DefineFontGlyphBytes(*glyphs)) return 1.0;
+    font.m_pGlyphShapeTable = scaled.release();
+    delete glyphs;
+    return f;
 }
 
 // Font ids that scripts can reach by a name: exported, or bound to a class.
@@ -259,6 +252,8 @@ void OptimizeFonts(CSWF* doc, double ratio, bool heuristic) {
         double f = k, unused = k;
         if (heuristic && font->GetClassID() == ClassId::CDefineFontTag)
             GetMxMyForFont(&table, font->m_FontID, f, unused, k, k);
+        // Finer glyphs than the font holds only take more bytes.
+        f = std::min(f, 1.0);
         const FactorBounds bounds = FontBounds(*font, CompensatedHeights(table, font->m_FontID));
         if (bounds.Empty() || !(f > 0)) continue;
         f = bounds.Fit(f);

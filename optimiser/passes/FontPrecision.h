@@ -7,8 +7,11 @@
 // precision: those an HTML edit text names, every named font when an HTML
 // edit text draws with outlines (its markup may name any font), and those
 // that scripts can reach by a name (exported or bound to a class). A
-// font's factor is also brought as near to 1 as every scaled value and
-// every compensated height needs to fit its field.
+// factor above 1 (the heuristic's for text drawn large) would only add
+// bytes: such a font keeps its precision too. A font's factor is brought as
+// near to 1 as every scaled value and every compensated height needs to fit
+// its field, and a DefineFont keeps its glyphs when the scaled ones would
+// take more bytes or pass what its 16-bit offsets address.
 #pragma once
 
 class CGlyphShapeTableItem;

@@ -8,6 +8,7 @@
 #include "Document.h"
 #include "MorphShapes.h"
 #include "PlacementScaling.h"
+#include "SWFStream.h"
 #include "Scaling.h"
 #include "ShapeTagOutline.h"
 #include "ShapeTags.h"
@@ -89,6 +90,59 @@ bool SoleDefinition(const CSWFTable& table, const std::unordered_map<uint16_t, i
     return table.m_pObjects->GetItem(id) == tag && found != counts.end() && found->second == 1;
 }
 
+// The bytes a tag takes in the movie, its header included; the largest
+// value for one that cannot be written.
+int64_t TagBytes(CTag& tag) {
+    CSWFStream body;
+    if (!tag.WriteSWF(&body)) return std::numeric_limits<int64_t>::max();
+    const int64_t size = body.GetSize();
+    constexpr int64_t LongestShortBody = 62;
+    return size + (tag.m_LongHeader || size > LongestShortBody ? 6 : 2);
+}
+
+template <class Tag>
+std::unique_ptr<Tag> CopyOf(const Tag& tag) {
+    CSWFObject* copy = nullptr;
+    tag.MakeCopy(tag.m_pOwner, tag.m_Style, copy);
+    return std::unique_ptr<Tag>(static_cast<Tag*>(copy));
+}
+
+void Restore(CShapeTag& tag, const CShapeTag& saved) {
+    tag.SetShapeBounds(saved.m_pShapeBounds);
+    tag.SetShapeWithStyle(saved.m_pShapeWithStyle);
+    if (tag.GetClassID() == ClassId::CDefineShape4Tag)
+        static_cast<CDefineShape4Tag&>(tag).SetEdgeBounds(static_cast<const CDefineShape4Tag&>(saved).m_pEdgeBounds);
+}
+
+void Restore(CDefineMorphShapeTag& tag, const CDefineMorphShapeTag& saved) {
+    tag.SetStartBounds(saved.m_pStartBounds);
+    tag.SetEndBounds(saved.m_pEndBounds);
+    tag.SetMorphFillStyles(saved.m_pMorphFillStyles);
+    tag.SetMorphLineStyles(saved.m_pMorphLineStyles);
+    tag.SetStartEdges(saved.m_pStartEdges);
+    tag.SetEndEdges(saved.m_pEndEdges);
+    if (tag.GetClassID() == ClassId::CDefineMorphShape2Tag) {
+        auto& morph2 = static_cast<CDefineMorphShape2Tag&>(tag);
+        const auto& saved2 = static_cast<const CDefineMorphShape2Tag&>(saved);
+        morph2.SetStartEdgeBounds(saved2.m_pStartEdgeBounds);
+        morph2.SetEndEdgeBounds(saved2.m_pEndEdgeBounds);
+    }
+}
+
+// Scales the character with `scale` and keeps the result when the
+// character and its compensated placements together take fewer bytes;
+// false, with the character as it was, otherwise.
+template <class Tag>
+bool ScaleIfSmaller(const CSWFTable& table, uint16_t id, Tag& tag, double kx, double ky,
+                    bool (*scale)(Tag*, double, double)) {
+    const int64_t before = TagBytes(tag);
+    const std::unique_ptr<Tag> saved = CopyOf(tag);
+    if (!scale(&tag, kx, ky)) return false;
+    if (TagBytes(tag) + PlacementGrowth(table, id, kx, ky) < before) return true;
+    Restore(tag, *saved);
+    return false;
+}
+
 // The factors a character gets: the heuristic's or (k, k), brought within
 // the bounds its content and placements put on them; (1, 1) when it is not
 // to be scaled.
@@ -158,7 +212,8 @@ void OptimizeShapes(CSWF* doc, double ratio, bool heuristic) {
         if (SoleDefinition(table, counts, tag->m_ShapeID, tag))
             ChooseFactors(
                 table, tag->m_ShapeID, k, heuristic, [tag](FactorLimits& l) { LimitShape(*tag, l); }, kx, ky);
-        if ((kx != 1.0 || ky != 1.0) && !OptimizeShape(tag, kx, ky)) kx = ky = 1.0;
+        if ((kx != 1.0 || ky != 1.0) && !ScaleIfSmaller(table, tag->m_ShapeID, *tag, kx, ky, OptimizeShape))
+            kx = ky = 1.0;
         tag->m_FactorX = kx;
         tag->m_FactorY = ky;
     }
@@ -182,7 +237,8 @@ void OptimizeMorphShapes(CSWF* doc, double ratio, bool heuristic) {
         if (SoleDefinition(table, counts, tag->m_CharacterID, tag))
             ChooseFactors(
                 table, tag->m_CharacterID, k, heuristic, [tag](FactorLimits& l) { LimitMorphShape(*tag, l); }, kx, ky);
-        if ((kx != 1.0 || ky != 1.0) && !OptimizeMorphShape(tag, kx, ky)) kx = ky = 1.0;
+        if ((kx != 1.0 || ky != 1.0) && !ScaleIfSmaller(table, tag->m_CharacterID, *tag, kx, ky, OptimizeMorphShape))
+            kx = ky = 1.0;
         tag->m_FactorX = kx;
         tag->m_FactorY = ky;
     }

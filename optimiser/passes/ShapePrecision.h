@@ -6,8 +6,11 @@
 //
 // A character's factors are lowered (or raised, when it would be scaled
 // down) as far as every scaled value and every compensated placement needs
-// to fit its field; a character that cannot be scaled that way, or whose id
-// more than one shape definition claims, keeps its precision.
+// to fit its field. A character keeps its precision when it cannot be
+// scaled that way, when more than one shape definition claims its id, or
+// when it and its compensated placements would not end up smaller: scale
+// terms that identity placements gain can outweigh what a small shape
+// saves.
 #pragma once
 
 class CDefineMorphShapeTag;

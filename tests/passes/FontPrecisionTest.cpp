@@ -87,14 +87,14 @@ TEST(FontPrecision, GlyphsLayoutAndTextsFollowTheFactor) {
         {"DefineFont2 at ratio 1", 48, 1, false, "S M0,0 f1:1 L50,0", 0.5, 480},
         {"DefineFont3 at ratio 1", 75, 1, false, "S M0,0 f1:1 L50,0", 0.5, 480},
         {"DefineFont2 under the heuristic", 48, 1, true, "S M0,0 f1:1 L50,0", 0.5, 480},
-        // Text heights 240 and 1400 at ratio 0: factor 1400/700.
-        {"DefineFont under the heuristic", 10, 0, true, "S M0,0 f1:1 L200,0", 2.0, 120},
+        // Text heights 240 and 350 at ratio 0: factor 350/700.
+        {"DefineFont under the heuristic", 10, 0, true, "S M0,0 f1:1 L50,0", 0.5, 480},
     };
     for (const Case& c : cases) {
         TestMovie movie;
         CDefineFontTag& font = Font(movie, c.code, 1);
         CTextRecordType1Item& small = Text(movie, 2, 1, 240);
-        Text(movie, 3, 1, 1400);
+        Text(movie, 3, 1, 350);
         movie.Index();
         OptimizeFonts(&movie.doc, c.ratio, c.heuristic);
         EXPECT_EQ(Glyph(font), c.glyph) << c.name;
@@ -108,12 +108,21 @@ TEST(FontPrecision, GlyphsLayoutAndTextsFollowTheFactor) {
     }
 }
 
-TEST(FontPrecision, UnusedDefineFontGetsTheRatiosFactor) {
-    TestMovie movie;
-    CDefineFontTag& font = Font(movie, 10, 1);
-    movie.Index();
-    OptimizeFonts(&movie.doc, 1, true);
-    EXPECT_DOUBLE_EQ(font.m_Factor, 0.5);
+TEST(FontPrecision, HeuristicFactorsOfDefineFonts) {
+    // Unused: the ratio's factor. Used at 1400 twips at ratio 0: the
+    // heuristic's 2 would only add bytes, so the glyphs stay.
+    struct Case {
+        uint16_t height;  // 0: no text
+        double factor;
+    };
+    for (const Case& c : {Case{0, 0.5}, Case{1400, 1.0}}) {
+        TestMovie movie;
+        CDefineFontTag& font = Font(movie, 10, 1);
+        if (c.height != 0) Text(movie, 2, 1, c.height);
+        movie.Index();
+        OptimizeFonts(&movie.doc, c.height != 0 ? 0 : 1, true);
+        EXPECT_DOUBLE_EQ(font.m_Factor, c.factor) << c.height;
+    }
 }
 
 TEST(FontPrecision, EditTextsKeepTheirLayoutAndFollowOnlyWithOutlines) {
@@ -160,38 +169,17 @@ TEST(FontPrecision, FontsDrawnAtUnseenSizesKeepTheirPrecision) {
     }
 }
 
-TEST(FontPrecision, FactorsKeepEveryValueWithinItsField) {
-    {
-        // Height 60000 divided by 0.5 would wrap: the factor stays near 1.
-        TestMovie movie;
-        CDefineFontTag& font = Font(movie, 48, 1);
-        CTextRecordType1Item& text = Text(movie, 2, 1, 60000);
-        movie.Index();
-        OptimizeFonts(&movie.doc, 1, false);
-        EXPECT_GE(font.m_Factor, 60000.0 / 65535);
-        EXPECT_LT(font.m_Factor, 0.95);
-        EXPECT_GT(text.m_TextHeight, 60000);
-        ExpectWritesAndReadsBack(movie.doc);
-    }
-    {
-        // Glyphs of some 50 kB grown 28 times (text height 20000 at ratio
-        // 0) would pass what 16-bit offsets address.
-        TestMovie movie;
-        CDefineFontTag& font = Font(movie, 10, 1, 1000);
-        for (int i = 1; i < 1500; ++i) {
-            font.m_pGlyphShapeTable->Add(0);
-            Records glyph(*static_cast<CShapeItem*>(font.m_pGlyphShapeTable->GetAt(i)));
-            glyph.Change().MoveTo(i, i).Fill1(1);
-            for (int edge = 0; edge < 4; ++edge) glyph.Curve(1000, 1000, 1000, -1000);
-            glyph.Line(-8000, 0);
-        }
-        Text(movie, 2, 1, 20000);
-        movie.Index();
-        OptimizeFonts(&movie.doc, 0, true);
-        EXPECT_GT(font.m_Factor, 1.0);
-        EXPECT_LT(font.m_Factor, 20000.0 / 700);
-        ExpectWritesAndReadsBack(movie.doc);
-    }
+TEST(FontPrecision, CompensatedHeightsStayWithin16Bits) {
+    // Height 60000 divided by 0.5 would wrap: the factor stays near 1.
+    TestMovie movie;
+    CDefineFontTag& font = Font(movie, 48, 1);
+    CTextRecordType1Item& text = Text(movie, 2, 1, 60000);
+    movie.Index();
+    OptimizeFonts(&movie.doc, 1, false);
+    EXPECT_GE(font.m_Factor, 60000.0 / 65535);
+    EXPECT_LT(font.m_Factor, 0.95);
+    EXPECT_GT(text.m_TextHeight, 60000);
+    ExpectWritesAndReadsBack(movie.doc);
 }
 
 }  // namespace

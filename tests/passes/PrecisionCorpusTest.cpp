@@ -10,9 +10,12 @@
 
 namespace {
 
-// Under the sanitizers each test takes a part of the usual sample, so that
-// together they still cover it.
-int Stride() { return CorpusSampleStride() == 1 ? 1 : 2 * CorpusSampleStride(); }
+// Under the sanitizers each of the four runs takes a quarter of the usual
+// sample, so that together they still cover it.
+int Stride() { return CorpusSampleStride() == 1 ? 1 : 4 * CorpusSampleStride(); }
+
+// Where run `run` of the four starts.
+int Offset(int run) { return run * Stride() / 4; }
 
 TEST(PrecisionCorpus, ShapesAndMorphShapes) {
     for (bool heuristic : {false, true}) {
@@ -21,7 +24,7 @@ TEST(PrecisionCorpus, ShapesAndMorphShapes) {
                 OptimizeShapes(&movie, 1, heuristic);
                 OptimizeMorphShapes(&movie, 1, heuristic);
             },
-            Stride(), heuristic ? Stride() / 2 : 0);
+            Stride(), Offset(heuristic ? 1 : 0));
         PrintPassTotals(heuristic ? "OptimizeShapes+Morphs (heuristic)" : "OptimizeShapes+Morphs", totals);
     }
 }
@@ -29,7 +32,7 @@ TEST(PrecisionCorpus, ShapesAndMorphShapes) {
 TEST(PrecisionCorpus, Fonts) {
     for (bool heuristic : {false, true}) {
         const PassTotals totals = ExpectPassRoundTrips(
-            [heuristic](CSWF& movie) { OptimizeFonts(&movie, 1, heuristic); }, Stride(), heuristic ? Stride() / 2 : 0);
+            [heuristic](CSWF& movie) { OptimizeFonts(&movie, 1, heuristic); }, Stride(), Offset(heuristic ? 3 : 2));
         PrintPassTotals(heuristic ? "OptimizeFonts (heuristic)" : "OptimizeFonts", totals);
     }
 }

@@ -23,6 +23,12 @@ inline CPlaceObject2Tag& Place(CTagsItem& tags, uint16_t id, uint16_t depth, flo
     return place;
 }
 
+// n straight edges of about 1000 twips in a zigzag: detail enough that
+// scaling it down saves more than its placements' new scale terms cost.
+inline void Detail(Records& records, int n) {
+    for (int i = 0; i < n; ++i) records.Line(i % 2 ? 1001 : -999, 7 + i % 5);
+}
+
 // The movie writes, reads back and writes the same bytes again.
 inline void ExpectWritesAndReadsBack(CSWF& doc) {
     const Bytes written = WriteUncompressed(doc);

@@ -108,7 +108,7 @@ TEST(ShapePrecision, HeuristicTakesTheLargestScaleOfThePlacements) {
     Place(*movie.doc.m_pTags, 1, 1, 0.5f, 0.25f);
     Place(*movie.doc.m_pTags, 1, 2, 3.0f, 0.1f);
     // Shape 2 is placed by a PlaceObject3, which is not measured; shape 3
-    // mirrored.
+    // mirrored, then turned by 90 degrees at scale 3.
     movie.doc.m_pTags->Add(70);
     auto& place3 = *static_cast<CPlaceObject3Tag*>(movie.doc.m_pTags->GetAt(movie.doc.m_pTags->GetSize() - 1));
     place3.m_PlaceFlagHasCharacter = true;
@@ -116,13 +116,18 @@ TEST(ShapePrecision, HeuristicTakesTheLargestScaleOfThePlacements) {
     place3.SetHasMatrix(true);
     place3.m_pMatrix->m_ScaleX = 4.0f;
     Place(*movie.doc.m_pTags, 3, 3, -2.0f, -2.0f);
+    CPlaceObject2Tag& turned = Place(*movie.doc.m_pTags, 3, 4, 0.0f, 0.0f);
+    turned.SetHasMatrix(true);
+    turned.m_pMatrix->m_ScaleX = turned.m_pMatrix->m_ScaleY = 0.0f;
+    turned.m_pMatrix->m_RotateSkew0 = 3.0f;
+    turned.m_pMatrix->m_RotateSkew1 = -3.0f;
     movie.Index();
     struct Case {
         int id;
         double k, mx, my;
     };
     for (const Case& c :
-         {Case{1, 1.0, 3.0, 0.25}, Case{1, 0.5, 1.5, 0.125}, Case{2, 0.5, 0.5, 0.5}, Case{3, 0.5, 0.5, 0.5}}) {
+         {Case{1, 1.0, 3.0, 0.25}, Case{1, 0.5, 1.5, 0.125}, Case{2, 0.5, 0.5, 0.5}, Case{3, 0.5, 1.5, 1.5}}) {
         double mx = 0, my = 0;
         GetMxMyForShape(movie.doc.m_pTable, c.id, mx, my, c.k, c.k);
         EXPECT_DOUBLE_EQ(mx, c.mx) << c.id;
@@ -148,8 +153,11 @@ TEST(ShapePrecision, RatioZeroKeepsShapesAndHeuristicFollowsThePlacement) {
 // must end up with the scale 2 that undoes a factor of 0.5.
 TEST(ShapePrecision, EveryPlacementIsCompensated) {
     TestMovie movie;
-    Records(RecordsOf(movie.Shape(1))).Change().MoveTo(0, 0).Fill0(1).Line(100, 0).Line(0, 100);
-    Records(RecordsOf(movie.Shape(2))).Change().MoveTo(0, 0).Fill0(1).Line(50, 0).Line(0, 50);
+    for (uint16_t id : {1, 2}) {
+        Records records(RecordsOf(movie.Shape(id)));
+        records.Change().MoveTo(0, 0).Fill0(1);
+        Detail(records, 200);
+    }
     CTagsItem& tags = *movie.doc.m_pTags;
     std::vector<std::function<const CMatrixItem*()>> shown;
     // Placed without a matrix.
@@ -190,51 +198,66 @@ TEST(ShapePrecision, EveryPlacementIsCompensated) {
 }
 
 // A character whose content or placements cannot take the factor gets the
-// nearest factor that they can; the movie always writes.
+// nearest factor that they can, and then writes.
 TEST(ShapePrecision, FactorsKeepEveryValueWithinItsField) {
     struct Case {
         const char* name;
-        std::function<void(TestMovie&, CShapeTag&)> build;
-        double ratio;
-        bool heuristic;
+        std::function<void(CShapeTag&, CMatrixItem&)> build;
+        double k;
         double lowest, highest;  // the factor that must result
     };
     const Case cases[] = {
         {"a curve scaled up past 17 bits",
-         [](TestMovie& m, CShapeTag& tag) {
+         [](CShapeTag& tag, CMatrixItem&) {
              Records(RecordsOf(tag)).Change().MoveTo(0, 0).Fill0(1).Curve(40000, 0, 0, 100).Line(-40000, -100);
-             Place(*m.doc.m_pTags, 1, 1, 4.0f, 4.0f);
          },
-         0, true, 1.6, 65535.0 / 40000},
-        {"a line width scaled up past 16 bits",
-         [](TestMovie& m, CShapeTag& tag) {
-             LineStyle(tag).m_Width = 30000;
-             Place(*m.doc.m_pTags, 1, 1, 4.0f, 4.0f);
-         },
-         0, true, 2.1, 65535.0 / 30000},
-        {"a placement scale divided past what a matrix holds",
-         [](TestMovie& m, CShapeTag& tag) {
-             Records(RecordsOf(tag)).Change().MoveTo(0, 0).Fill0(1).Line(100, 0);
-             Place(*m.doc.m_pTags, 1, 1, 10000.0f, 1.0f);
-         },
-         1, false, 10000 / 16384.0, 0.62},
+         4, 1.6, 65535.0 / 40000},
+        {"a line width scaled up past 16 bits", [](CShapeTag& tag, CMatrixItem&) { LineStyle(tag).m_Width = 30000; }, 4,
+         2.1, 65535.0 / 30000},
         {"a move-to scaled up past 31 bits",
-         [](TestMovie& m, CShapeTag& tag) {
+         [](CShapeTag& tag, CMatrixItem&) {
              Records(RecordsOf(tag)).Change().MoveTo(1 << 29, 0).Fill0(1).Line(100, 0);
-             Place(*m.doc.m_pTags, 1, 1, 4.0f, 4.0f);
          },
-         0, true, 1.99, 2.0},
+         4, 1.99, 2.0},
+        {"a placement scale divided past what a matrix holds",
+         [](CShapeTag& tag, CMatrixItem& placement) {
+             Records(RecordsOf(tag)).Change().MoveTo(0, 0).Fill0(1).Line(100, 0);
+             placement.m_ScaleX = 10000.0f;
+         },
+         0.5, 10000 / 16384.0, 0.62},
     };
     for (const Case& c : cases) {
         TestMovie movie;
         CShapeTag& tag = movie.Shape(1);
-        c.build(movie, tag);
+        CPlaceObject2Tag& place = Place(*movie.doc.m_pTags, 1, 1, 1.0f, 1.0f);
+        c.build(tag, *place.m_pMatrix);
         movie.Index();
-        OptimizeShapes(&movie.doc, c.ratio, c.heuristic);
-        EXPECT_GE(tag.m_FactorX, c.lowest) << c.name;
-        EXPECT_LE(tag.m_FactorX, c.highest) << c.name;
+        FactorLimits limits;
+        LimitLineStyleArray(tag.m_pShapeWithStyle->m_pLineStyles, limits);
+        LimitOutline(&RecordsOf(tag), true, FieldLimit::LongDelta, limits);
+        LimitPlacements(*movie.doc.m_pTable, 1, limits);
+        double kx = c.k, ky = c.k;
+        ASSERT_TRUE(limits.Fit(kx, ky)) << c.name;
+        EXPECT_GE(kx, c.lowest) << c.name;
+        EXPECT_LE(kx, c.highest) << c.name;
+        ASSERT_TRUE(OptimizeShape(&tag, kx, ky)) << c.name;
+        CompensatePlacements(*movie.doc.m_pTable, 1, kx, ky);
         ExpectWritesAndReadsBack(movie.doc);
     }
+}
+
+TEST(ShapePrecision, ShapeKeptWhenScalingItWouldAddBytes) {
+    // Two short edges save less than five placements' new scale terms cost.
+    TestMovie movie;
+    CShapeTag& tag = movie.Shape(1);
+    Records(RecordsOf(tag)).Change().MoveTo(0, 0).Fill0(1).Line(100, 0).Line(0, 100);
+    std::vector<CPlaceObject2Tag*> placements;
+    for (uint16_t depth = 1; depth <= 5; ++depth) placements.push_back(&Place(*movie.doc.m_pTags, 1, depth));
+    movie.Index();
+    OptimizeShapes(&movie.doc, 1, false);
+    EXPECT_EQ(Describe(RecordsOf(tag)), "S M0,0 f0:1 L100,0 L0,100");
+    EXPECT_DOUBLE_EQ(tag.m_FactorX, 1.0);
+    for (const CPlaceObject2Tag* place : placements) EXPECT_FALSE(place->m_pMatrix->GetHasScale());
 }
 
 TEST(ShapePrecision, IdDefinedTwiceIsLeftAlone) {
@@ -249,7 +272,8 @@ TEST(ShapePrecision, IdDefinedTwiceIsLeftAlone) {
     EXPECT_FLOAT_EQ(place.m_pMatrix->m_ScaleX, 1.0f);
 }
 
-// A morph shape with a straight edge on one side and a curve on the other.
+// A morph shape with a straight edge on one side and a curve on the other,
+// then some detail.
 CDefineMorphShapeTag& Morph(TestMovie& movie, int32_t length) {
     auto& morph = movie.Add<CDefineMorphShapeTag>(46);
     morph.m_CharacterID = 1;
@@ -261,8 +285,12 @@ CDefineMorphShapeTag& Morph(TestMovie& movie, int32_t length) {
     auto* line = static_cast<CMorphLineStyleItem*>(morph.m_pMorphLineStyles->GetAt(0));
     line->m_StartWidth = 20;
     line->m_EndWidth = 40;
-    Records(*morph.m_pStartEdges).Change().MoveTo(0, 0).Fill0(1).Stroke(1).Line(length, 0).Line(-length, 0);
-    Records(*morph.m_pEndEdges).Change().MoveTo(0, 0).Curve(length / 2, 20, length / 2, -20).Line(-length, 0);
+    Records start(*morph.m_pStartEdges);
+    start.Change().MoveTo(0, 0).Fill0(1).Stroke(1).Line(length, 0).Line(-length, 0);
+    Records end(*morph.m_pEndEdges);
+    end.Change().MoveTo(0, 0).Curve(length / 2, 20, length / 2, -20).Line(-length, 0);
+    Detail(start, 100);
+    Detail(end, 100);
     return morph;
 }
 
@@ -272,8 +300,8 @@ TEST(MorphShapePrecision, BothShapesScaleAndPlacementsFollow) {
     CPlaceObject2Tag& place = Place(*movie.doc.m_pTags, 1, 1, 1.0f, 1.0f);
     movie.Index();
     OptimizeMorphShapes(&movie.doc, 1, false);
-    EXPECT_EQ(Describe(*morph.m_pStartEdges), "S M0,0 f0:1 ln:1 L51,0 L-51,0");
-    EXPECT_EQ(Describe(*morph.m_pEndEdges), "S M0,0 C25,10,25,-10 L-51,0");
+    EXPECT_EQ(Describe(*morph.m_pStartEdges).substr(0, 29), "S M0,0 f0:1 ln:1 L51,0 L-51,0");
+    EXPECT_EQ(Describe(*morph.m_pEndEdges).substr(0, 27), "S M0,0 C25,10,25,-10 L-51,0");
     EXPECT_EQ(morph.m_pStartBounds->m_XMax, 51);
     EXPECT_EQ(morph.m_pEndBounds->m_YMax, 10);
     const auto* line = static_cast<CMorphLineStyleItem*>(morph.m_pMorphLineStyles->GetAt(0));
@@ -288,11 +316,14 @@ TEST(MorphShapePrecision, EveryEdgeStaysOneRecord) {
     // and no longer pair up with the end edges.
     TestMovie movie;
     CDefineMorphShapeTag& morph = Morph(movie, 40000);
-    Place(*movie.doc.m_pTags, 1, 1, 2.0f, 2.0f);
-    movie.Index();
-    OptimizeMorphShapes(&movie.doc, 0, true);
-    EXPECT_GT(morph.m_FactorX, 1.6);
-    EXPECT_LE(morph.m_FactorX * 40000, 65535);
+    FactorLimits limits;
+    LimitOutline(morph.m_pStartEdges, false, FieldLimit::Delta, limits);
+    LimitOutline(morph.m_pEndEdges, false, FieldLimit::Delta, limits);
+    double kx = 2, ky = 2;
+    ASSERT_TRUE(limits.Fit(kx, ky));
+    EXPECT_GT(kx, 1.6);
+    EXPECT_LE(kx * 40000, 65535);
+    ASSERT_TRUE(OptimizeMorphShape(&morph, kx, ky));
     ExpectWritesAndReadsBack(movie.doc);
 }
 
