@@ -8,6 +8,7 @@
 #include "Reduce.h"
 #include "SWFInfo.h"
 #include "StyleCleanup.h"
+#include "TimelineSprite.h"
 #include "UnusedObjects.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
@@ -51,5 +52,6 @@ OptimizerPasses BuiltPasses() {
     };
     passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
     passes.RemoveNotUsedObjects = [](CSWF& document) { RemoveNotUsedObjects(&document); };
+    passes.AllToSprite = [](CSWF& document, double ratio) { AllToSprite(&document, ratio); };
     return passes;
 }
