@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "BasicTags.h"
@@ -79,6 +80,15 @@ CMatrixItem* MatrixOf(CSWFObject* tag) {
     }
 }
 
+// A new placement without a matrix shows its character unscaled: inside the
+// scaled sprite it needs the identity matrix to scale.
+CPlaceObject2Tag* UnscaledNewPlacement(CSWFItem* tag) {
+    const int classId = tag->GetClassID();
+    if (classId != ClassId::CPlaceObject2Tag && classId != ClassId::CPlaceObject3Tag) return nullptr;
+    auto* place = static_cast<CPlaceObject2Tag*>(tag);
+    return place->m_PlaceFlagHasCharacter && !place->m_PlaceFlagMove && place->m_pMatrix == nullptr ? place : nullptr;
+}
+
 // Scales every placement of the list by k, and keeps that only when the
 // placements shrink by more than `overhead` bytes: the rounding of their
 // translations is a loss worth taking only for a smaller movie.
@@ -89,26 +99,34 @@ bool ScalePlacements(CTagsItem& tags, double k, uint64_t overhead) {
         int32_t translateX, translateY;
     };
     std::vector<Saved> saved;
+    std::vector<CPlaceObject2Tag*> given;
     uint64_t before = 0, after = 0;
     for (int i = 0; i < tags.GetSize(); ++i) {
         CSWFItem* tag = tags.GetAt(i);
-        CMatrixItem* m = FrameBound(tag) ? MatrixOf(tag) : nullptr;
+        if (!FrameBound(tag)) continue;
+        const uint64_t bytes = TagBytes(*tag);
+        if (CPlaceObject2Tag* place = UnscaledNewPlacement(tag)) {
+            place->SetHasMatrix(true);
+            given.push_back(place);
+        }
+        CMatrixItem* m = MatrixOf(tag);
         if (m == nullptr) continue;
         saved.push_back(
             {m, m->m_ScaleX, m->m_ScaleY, m->m_RotateSkew0, m->m_RotateSkew1, m->m_TranslateX, m->m_TranslateY});
-        before += TagBytes(*tag);
+        before += bytes;
         SetPlaceObject(tag, k, k, true);
         after += TagBytes(*tag);
     }
     if (after + overhead < before) return true;
-    for (const Saved& s : saved) {
-        s.matrix->m_ScaleX = s.scaleX;
-        s.matrix->m_ScaleY = s.scaleY;
-        s.matrix->m_RotateSkew0 = s.rotateSkew0;
-        s.matrix->m_RotateSkew1 = s.rotateSkew1;
-        s.matrix->m_TranslateX = s.translateX;
-        s.matrix->m_TranslateY = s.translateY;
+    for (const Saved& old : saved) {
+        old.matrix->m_ScaleX = old.scaleX;
+        old.matrix->m_ScaleY = old.scaleY;
+        old.matrix->m_RotateSkew0 = old.rotateSkew0;
+        old.matrix->m_RotateSkew1 = old.rotateSkew1;
+        old.matrix->m_TranslateX = old.translateX;
+        old.matrix->m_TranslateY = old.translateY;
     }
+    for (CPlaceObject2Tag* place : given) place->SetHasMatrix(false);
     return false;
 }
 
@@ -138,22 +156,15 @@ void AllToSprite(CSWF* doc, double ratio) {
     uint16_t id = 0;
     if (!FreeId(&tags, id)) return;
 
-    auto* place = new CPlaceObjectTag(doc, NoItemStyle);
+    auto place = std::make_unique<CPlaceObjectTag>(tags.m_pOwner, tags.m_Style);
     place->m_Code = PlaceObjectCode;
     place->m_CharacterID = id;
     place->m_Depth = 1;
     place->m_pMatrix->m_ScaleX = place->m_pMatrix->m_ScaleY = static_cast<float>(1.0 / k);
-    if (!place->m_pMatrix->IsWritable()) {
-        delete place;
-        return;
-    }
+    if (!place->m_pMatrix->IsWritable()) return;
+    if (scale && !ScalePlacements(tags, k, SpriteOverhead + TagBytes(*place))) return;
 
-    if (scale && !ScalePlacements(tags, k, SpriteOverhead + TagBytes(*place))) {
-        delete place;
-        return;
-    }
-
-    auto* sprite = new CDefineSpriteTag(doc, NoItemStyle);
+    auto* sprite = new CDefineSpriteTag(tags.m_pOwner, tags.m_Style);
     sprite->m_Code = DefineSpriteCode;
     sprite->m_SpriteID = id;
     CTagsItem& timeline = *sprite->m_pControlTags;
@@ -173,8 +184,8 @@ void AllToSprite(CSWF* doc, double ratio) {
     items.resize(kept);
 
     tags.Append(sprite);
-    tags.Append(place);
-    auto* show = new CShowFrameTag(doc, NoItemStyle);
+    tags.Append(place.release());
+    auto* show = new CShowFrameTag(tags.m_pOwner, tags.m_Style);
     show->m_Code = ShowFrameCode;
     tags.Append(show);
 }

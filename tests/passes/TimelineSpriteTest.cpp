@@ -93,6 +93,24 @@ TEST(AllToSprite, MovesTheTimelineAndScalesItsPlacements) {
     }
 }
 
+TEST(AllToSprite, NewPlacementWithoutMatrixScalesFromTheIdentity) {
+    TestMovie movie;
+    movie.Shape(1);
+    for (int frame = 0; frame < 10; ++frame) {
+        CMatrixItem& matrix = *Place2(*movie.doc.m_pTags, 1, 4000, 4000).m_pMatrix;
+        matrix.m_ScaleX = matrix.m_ScaleY = 4.0f;
+        movie.Add<CTag>(1);
+    }
+    CPlaceObject2Tag& bare = Place2(*movie.doc.m_pTags, 1, 0, 0);
+    bare.m_Depth = 2;
+    bare.SetHasMatrix(false);
+    AllToSprite(&movie.doc, 3);
+    ASSERT_NE(AddedSprite(movie.doc), nullptr);
+    ASSERT_NE(bare.m_pMatrix, nullptr);
+    EXPECT_EQ(bare.m_pMatrix->m_ScaleX, 0.25f);
+    EXPECT_EQ(bare.m_pMatrix->m_ScaleY, 0.25f);
+}
+
 TEST(SetPlaceObject, ScalesTranslationsAndOnRequestTheMatrix) {
     CPlaceObjectTag place;
     place.m_pMatrix->m_TranslateX = 400;
