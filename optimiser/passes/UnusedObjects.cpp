@@ -2,22 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "ActionTags.h"
 #include "AssetTags.h"
-#include "BitmapTags.h"
+#include "CharacterIds.h"
 #include "ControlTags.h"
 #include "Document.h"
 #include "EditTextTag.h"
 #include "FontInfoTags.h"
-#include "FontTags.h"
-#include "MorphShapes.h"
 #include "MovieScripts.h"
 #include "ScalingGridTag.h"
-#include "ShapeTags.h"
-#include "SpriteTag.h"
 #include "TagWalk.h"
 
 namespace {
@@ -34,36 +29,6 @@ constexpr uint16_t DeletableCodes[] = {2, 6, 10, 20, 21, 22, 32, 35, 36, 39, 46,
 constexpr uint16_t NamingCodes[] = {2,  4,  7,  11, 13, 17, 22, 23, 26, 32, 33, 34,
                                     37, 39, 46, 56, 62, 70, 73, 76, 78, 83, 84, 88};
 
-bool Among(std::span<const uint16_t> codes, uint16_t code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-// The id a parsed definition tag of a deletable class defines.
-bool DefinedId(const CSWFItem& tag, uint16_t& id) {
-    switch (tag.GetClassID()) {
-        case ClassId::CDefineShapeTag:
-        case ClassId::CDefineShape2Tag:
-        case ClassId::CDefineShape3Tag:
-        case ClassId::CDefineShape4Tag: id = static_cast<const CShapeTag&>(tag).m_ShapeID; return true;
-        case ClassId::CDefineMorphShapeTag:
-        case ClassId::CDefineMorphShape2Tag:
-            id = static_cast<const CDefineMorphShapeTag&>(tag).m_CharacterID;
-            return true;
-        case ClassId::CDefineBitsTag: id = static_cast<const CDefineBitsTag&>(tag).m_CharacterID; return true;
-        case ClassId::CDefineBitsJPEG2Tag:
-        case ClassId::CDefineBitsJPEG3Tag: id = static_cast<const CDefineBitsJPEG2Tag&>(tag).m_CharacterID; return true;
-        case ClassId::CDefineBitsLossLessTag:
-        case ClassId::CDefineBitsLossLess2Tag:
-            id = static_cast<const CBitsLossLessTag&>(tag).m_CharacterID;
-            return true;
-        case ClassId::CDefineFontTag:
-        case ClassId::CDefineFont2Tag:
-        case ClassId::CDefineFont3Tag: id = static_cast<const CDefineFontTag&>(tag).m_FontID; return true;
-        case ClassId::CDefineSpriteTag: id = static_cast<const CDefineSpriteTag&>(tag).m_SpriteID; return true;
-        default: return false;
-    }
-}
-
 // What the tags name beyond the dictionary's links.
 struct Named {
     std::vector<bool> ids = std::vector<bool>(IdRange, false);
@@ -77,7 +42,7 @@ struct Named {
             const uint16_t code = static_cast<CTag&>(tag).m_Code;
             if (code == DoInitActionCode && size >= 2)
                 ids[data[0] | unsigned{data[1]} << 8] = true;
-            else if (Among(NamingCodes, code))
+            else if (std::ranges::count(NamingCodes, code) > 0)
                 unknown = true;
             return;
         }
@@ -138,8 +103,8 @@ int RemoveNotUsedObjects(CSWF* doc) {
     for (CSWFObject* object : list.m_Items) {
         auto* tag = static_cast<CSWFItem*>(object);
         uint16_t id = 0;
-        if (tag != nullptr && Among(DeletableCodes, static_cast<CTag*>(tag)->m_Code) && DefinedId(*tag, id) &&
-            unused[id]) {
+        if (tag != nullptr && std::ranges::count(DeletableCodes, static_cast<CTag*>(tag)->m_Code) > 0 &&
+            DefinedId(*tag, id) && unused[id]) {
             if (list.m_Owns) delete tag;
             ++deleted;
             continue;

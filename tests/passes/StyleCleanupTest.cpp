@@ -60,8 +60,10 @@ std::string ArraysOf(CShapeTag& tag) {
     const CShapeWithStyleItem& body = *tag.m_pShapeWithStyle;
     std::string text = FillsOf(*body.m_pFillStyles) + " " + LinesOf(*body.m_pLineStyles);
     for (int i = 0; i < body.m_pShapeRecords->GetSize(); ++i) {
-        const auto* change = static_cast<const CStyleChangeRecordItem*>(body.m_pShapeRecords->GetAt(i));
-        if (change->GetClassID() == ClassId::CStyleChangeRecordItem && change->HasNewStyles())
+        const CSWFItem* record = body.m_pShapeRecords->GetAt(i);
+        if (record->GetClassID() != ClassId::CStyleChangeRecordItem) continue;
+        const auto* change = static_cast<const CStyleChangeRecordItem*>(record);
+        if (change->HasNewStyles())
             text += " | " + FillsOf(*change->m_pFillStyles) + " " + LinesOf(*change->m_pLineStyles);
     }
     return text;

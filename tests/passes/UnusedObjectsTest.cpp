@@ -9,7 +9,6 @@
 
 #include "ActionTags.h"
 #include "AssetTags.h"
-#include "BasicTags.h"
 #include "BitmapTags.h"
 #include "ControlTags.h"
 #include "DisplayList.h"
@@ -20,15 +19,6 @@
 #include "UnusedObjects.h"
 
 namespace {
-
-void Raw(CTagsItem& tags, uint16_t code, const std::vector<uint8_t>& body) {
-    auto* tag = new CUnKnownTag(tags.m_pOwner, tags.m_Style);
-    tag->m_Code = code;
-    CSWFStream bytes;
-    if (!body.empty()) bytes.WriteBuf(body.data(), static_cast<uint32_t>(body.size()));
-    tag->m_pData->SetData(&bytes);
-    tags.Append(tag);
-}
 
 void Place(CTagsItem& tags, uint16_t id, uint16_t depth = 1) {
     tags.Add(26);
@@ -104,12 +94,12 @@ TEST(RemoveNotUsedObjects, DeletesWhatNothingReaches) {
          0, "39 59"},
         {"a sprite with an init script held as bytes stays",
          [](TestMovie& m) {
-             Sprite(m, 4), Sprite(m, 5), Raw(*m.doc.m_pTags, 59, {4, 0, 0});
+             Sprite(m, 4), Sprite(m, 5), TestMovie::AddRaw(*m.doc.m_pTags, 59, {4, 0, 0});
          },
          1, "39 59"},
         {"a placement held as bytes keeps everything",
          [](TestMovie& m) {
-             m.Shape(1), Raw(*m.doc.m_pTags, 26, {0x02, 1, 0, 1, 0});
+             m.Shape(1), TestMovie::AddRaw(*m.doc.m_pTags, 26, {0x02, 1, 0, 1, 0});
          },
          0, "32 26"},
         {"an unused font goes in a movie without scripts or HTML text", [](TestMovie& m) { Font(m, 1); }, 1, ""},
@@ -117,7 +107,7 @@ TEST(RemoveNotUsedObjects, DeletesWhatNothingReaches) {
          [](TestMovie& m) { Font(m, 1), m.Add<CDefineEditTextTag>(37).m_HTML = true; }, 0, "48 37"},
         {"fonts stay in a movie with a frame script",
          [](TestMovie& m) {
-             Font(m, 1), Raw(*m.doc.m_pTags, 12, {0x07, 0x00});
+             Font(m, 1), TestMovie::AddRaw(*m.doc.m_pTags, 12, {0x07, 0x00});
          },
          0, "48 12"},
     };

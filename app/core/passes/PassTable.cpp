@@ -11,6 +11,7 @@
 #include "SWFInfo.h"
 #include "ShapePrecision.h"
 #include "StyleCleanup.h"
+#include "TimelineSprite.h"
 #include "UnusedObjects.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
@@ -67,5 +68,6 @@ OptimizerPasses BuiltPasses() {
     };
     passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
     passes.RemoveNotUsedObjects = [](CSWF& document) { RemoveNotUsedObjects(&document); };
+    passes.AllToSprite = [](CSWF& document, double ratio) { AllToSprite(&document, ratio); };
     return passes;
 }
