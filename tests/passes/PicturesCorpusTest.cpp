@@ -1,11 +1,13 @@
-// The picture pass over the corpus, the way the driver runs it (DefineBits
-// joined before the dictionary exists): every movie that reads still
-// writes, reads back and writes the same bytes again, at the default
-// preset's values and with pictures scaled down or forced to JPEG.
+// The picture pass over the corpus's movies with pictures, the way the
+// driver runs it (DefineBits joined before the dictionary exists): every
+// movie that reads still writes, reads back and writes the same bytes
+// again, at the default preset's values and with pictures scaled down or
+// forced to JPEG.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "CorpusFiles.h"
 #include "Document.h"
 #include "PassArguments.h"
 #include "PassRoundTrip.h"
@@ -14,9 +16,18 @@
 
 namespace {
 
-// Under the sanitizers each test takes half of the usual sample, so that
-// together they still cover it.
-int Stride() { return CorpusSampleStride() == 1 ? 1 : 2 * CorpusSampleStride(); }
+// The movies with pictures or JPEG tables; under the sanitizers every
+// third of them, each test its own third.
+std::vector<CorpusFile> PictureMovies(int part) {
+    const std::vector<CorpusFile> all =
+        CorpusFilesWithTags({"DefineBits", "JPEGTables", "DefineBitsJPEG2", "DefineBitsJPEG3", "DefineBitsJPEG4",
+                             "DefineBitsLossless", "DefineBitsLossless2"});
+    EXPECT_FALSE(all.empty());
+    const size_t stride = CorpusSampleStride() == 1 ? 1 : 3;
+    std::vector<CorpusFile> files;
+    for (size_t i = static_cast<size_t>(part) % stride; i < all.size(); i += stride) files.push_back(all[i]);
+    return files;
+}
 
 PictureArguments DefaultPictureArguments() {
     const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
@@ -33,7 +44,7 @@ std::function<void(CSWF&)> PicturePass(const PictureArguments& a) {
 }
 
 TEST(PicturesCorpus, DefaultPreset) {
-    PrintPassTotals("OptimizePictures", ExpectPassRoundTrips(PicturePass(DefaultPictureArguments()), Stride(), 0));
+    PrintPassTotals("OptimizePictures", ExpectPassRoundTrips(PicturePass(DefaultPictureArguments()), PictureMovies(0)));
 }
 
 TEST(PicturesCorpus, ScaledAndForcedToJpeg) {
@@ -41,8 +52,7 @@ TEST(PicturesCorpus, ScaledAndForcedToJpeg) {
     a.Ratio = 38;
     a.Heuristic = false;
     a.ForceJPEG = true;
-    PrintPassTotals("OptimizePictures ratio 38, ForceJPEG",
-                    ExpectPassRoundTrips(PicturePass(a), Stride(), Stride() / 2));
+    PrintPassTotals("OptimizePictures ratio 38, ForceJPEG", ExpectPassRoundTrips(PicturePass(a), PictureMovies(1)));
 }
 
 }  // namespace
