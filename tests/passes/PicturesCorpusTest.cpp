@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "BitmapTags.h"
 #include "CorpusFiles.h"
 #include "Document.h"
+#include "LosslessPictures.h"
 #include "PassArguments.h"
 #include "PassRoundTrip.h"
 #include "Pictures.h"
@@ -43,8 +45,34 @@ std::function<void(CSWF&)> PicturePass(const PictureArguments& a) {
     };
 }
 
+// The colours of every lossless picture that reads, picture by picture.
+std::vector<std::vector<uint32_t>> LosslessColours(CSWF& movie) {
+    std::vector<std::vector<uint32_t>> colours;
+    const CObjectList& bitmaps = *movie.m_pTable->m_pBitmaps;
+    for (int i = 0; i < bitmaps.GetSize(); ++i) {
+        CSWFObject* tag = bitmaps.GetItem(i);
+        if (tag->GetClassID() != ClassId::CDefineBitsLossLessTag &&
+            tag->GetClassID() != ClassId::CDefineBitsLossLess2Tag)
+            continue;
+        std::optional<imaging::Bitmap> bitmap = ReadLossLess(static_cast<CBitsLossLessTag*>(tag));
+        if (!bitmap) continue;
+        std::vector<uint32_t>& picture = colours.emplace_back();
+        for (int y = 0; y < bitmap->Height(); ++y) {
+            for (int x = 0; x < bitmap->Width(); ++x) picture.push_back(bitmap->PixelAt(x, y));
+        }
+    }
+    return colours;
+}
+
 TEST(PicturesCorpus, DefaultPreset) {
-    PrintPassTotals("OptimizePictures", ExpectPassRoundTrips(PicturePass(DefaultPictureArguments()), PictureMovies(0)));
+    // Unscaled, a lossless picture keeps every pixel.
+    const std::function<void(CSWF&)> pass = PicturePass(DefaultPictureArguments());
+    const auto keepingLossless = [&](CSWF& movie) {
+        const auto before = LosslessColours(movie);
+        pass(movie);
+        EXPECT_EQ(LosslessColours(movie), before);
+    };
+    PrintPassTotals("OptimizePictures", ExpectPassRoundTrips(keepingLossless, PictureMovies(0)));
 }
 
 TEST(PicturesCorpus, ScaledAndForcedToJpeg) {
