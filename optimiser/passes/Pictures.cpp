@@ -4,7 +4,6 @@
 #include <memory>
 #include <unordered_set>
 
-#include "AbcTags.h"
 #include "AssetTags.h"
 #include "BitmapTags.h"
 #include "ControlTags.h"
