@@ -4,7 +4,6 @@
 #include <memory>
 #include <unordered_set>
 
-#include "AbcTags.h"
 #include "AssetTags.h"
 #include "BitmapTags.h"
 #include "ControlTags.h"
@@ -168,6 +167,10 @@ bool ScaledPictureSize(const imaging::Bitmap& bitmap, double& mx, double& my, in
     const int64_t w = ScaleRound(bitmap.Width(), mx);
     const int64_t h = ScaleRound(bitmap.Height(), my);
     if (w <= 0 || h <= 0 || w > bitmap.Width() || h > bitmap.Height()) return false;
+    // The fills follow the factors the picture really got, not the ones
+    // asked for: rounding a small picture's size moves them far apart.
+    mx = static_cast<double>(w) / bitmap.Width();
+    my = static_cast<double>(h) / bitmap.Height();
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;

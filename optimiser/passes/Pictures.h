@@ -76,7 +76,8 @@ std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::ve
 bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter);
 
 // The size of a picture scaled by (mx, my) after ChangeRange has adjusted
-// them to it; false when that is no smaller picture.
+// them to it; mx and my then become the factors of that size. False when
+// that is no smaller picture.
 bool ScaledPictureSize(const imaging::Bitmap& bitmap, double& mx, double& my, int& width, int& height);
 
 // The baseline JPEG the pass writes: optimised Huffman tables, the quality,

@@ -13,6 +13,12 @@ static_assert(std::endian::native == std::endian::little, "JCS_EXT_BGRX lays out
 
 constexpr uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
 
+// Huffman coding spends at least a bit on every 8 × 8 block's DC value, so
+// a stream holds a byte for every 512 pixels or so even with subsampled
+// colours; one that claims four times more pixels than that cannot hold
+// them, and its size is not allocated.
+constexpr uint64_t kMaxPixelsPerByte = 2048;
+
 // What the decoding fills in; it lives outside the function that calls
 // setjmp, so a jump back leaves it in a defined state.
 struct DecodeState {
@@ -20,6 +26,7 @@ struct DecodeState {
     std::vector<uint8_t> cmykRow;
     std::vector<uint8_t>* exif = nullptr;
     uint64_t maxPixels = 0;
+    uint64_t streamSize = 0;
 };
 
 void CopyExif(const jpeg_decompress_struct& info, std::vector<uint8_t>& exif) {
@@ -55,7 +62,8 @@ bool RunDecoder(jpeg_decompress_struct& info, JpegErrorManager& errors, std::spa
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&info);
-    if (static_cast<uint64_t>(info.output_width) * info.output_height > state.maxPixels) return false;
+    const uint64_t pixels = static_cast<uint64_t>(info.output_width) * info.output_height;
+    if (pixels > state.maxPixels || pixels / kMaxPixelsPerByte > state.streamSize) return false;
     state.bitmap = Bitmap::Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                                   PixelFormat::X8R8G8B8);
     if (!state.bitmap) return false;
@@ -81,6 +89,7 @@ std::optional<Bitmap> JpegDecoder::Decode(std::span<const uint8_t> jpeg, std::ve
     DecodeState state;
     state.exif = exif;
     state.maxPixels = std::min(maxPixels, kMaxBitmapPixels);
+    state.streamSize = jpeg.size();
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};
     info.err = InstallJpegErrors(errors, corruptData == CorruptData::Fail);

@@ -138,6 +138,20 @@ TEST(JpegTest, DamagedOrOversizedDataFailsWithoutEndingTheProcess) {
     EXPECT_FALSE(JpegDecoder::Decode(scrambled));
     EXPECT_FALSE(JpegDecoder::Decode(jpeg, nullptr, JpegDecoder::CorruptData::Fail, 64 * 64 - 1));
 
+    // A header that claims far more pixels than the stream can code is
+    // refused before they are allocated, even where damage is tolerated;
+    // a flat picture, as dense as pictures get, still decodes.
+    std::vector<uint8_t> bomb = jpeg;
+    for (size_t i = 0; i + 8 < bomb.size(); ++i) {
+        if (bomb[i] != 0xFF || bomb[i + 1] != 0xC0) continue;
+        bomb[i + 5] = bomb[i + 7] = 0xEA;  // 60000 × 60000
+        bomb[i + 6] = bomb[i + 8] = 0x60;
+        break;
+    }
+    EXPECT_FALSE(JpegDecoder::Decode(bomb, nullptr, JpegDecoder::CorruptData::Tolerate));
+    const Bitmap flat = MakeBitmap(1024, 1024, PixelFormat::X8R8G8B8, [](int, int) { return 0xFF808080u; });
+    EXPECT_TRUE(JpegDecoder::Decode(*JpegEncoder::Encode(flat, 10)));
+
     // A player shows what it can of a damaged picture.
     std::optional<Bitmap> partial = JpegDecoder::Decode(truncated, nullptr, JpegDecoder::CorruptData::Tolerate);
     ASSERT_TRUE(partial);
