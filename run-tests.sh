@@ -13,7 +13,7 @@ bash scripts/check-format.sh
 jobs=$(nproc)
 for variant in release sanitize; do
     dir=build-ci-$variant
-    flags=(-DTREVASSE_WERROR=ON)
+    flags=(-DTREVASSE_WERROR=ON -DTREVASSE_GUI=ON)
     if [ "$variant" = sanitize ]; then
         flags+=(-DCMAKE_BUILD_TYPE=Debug -DTREVASSE_SANITIZE=ON)
     else

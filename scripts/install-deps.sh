@@ -10,6 +10,7 @@ packages=(
     zlib1g-dev libplist-dev
     libjpeg62-turbo-dev libmp3lame-dev libavcodec-dev libavutil-dev libswscale-dev
     googletest libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-multimedia-dev
 )
 
 missing=()

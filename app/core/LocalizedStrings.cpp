@@ -6,13 +6,15 @@
 namespace {
 
 // Only keys whose text differs from the key itself need an entry.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 66> Table = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 67> Table = {{
     {"AfterColumn", "After"},
     {"AllFilesFilter", "All files (*)"},
     {"BeforeColumn", "Before"},
     {"BytesString", "%@ bytes"},
     {"CancelButton", "Cancel"},
     {"CanceledString", "Optimization of file \"%@\" was cancelled"},
+    {"CantCopyPresetsMessage",
+     "The presets folder could not be prepared; presets are unavailable until Trevasse quits."},
     {"CantSaveMessage", "The optimised movie could not be written to \"%@\"."},
     {"CantWriteLogMessage", "The log could not be written to \"%@\"."},
     {"ContinueButton", "Optimize It"},

@@ -53,6 +53,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Table->verticalHeader()->hide();
+    m_Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_Table->horizontalHeader()->setSectionResizeMode(TaskTableModel::Name, QHeaderView::Stretch);
     m_Table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_Table->setAlternatingRowColors(true);
@@ -165,13 +166,20 @@ std::optional<size_t> MainWindow::selectedRow() const {
 
 void MainWindow::selectRow(int row) { m_Table->selectRow(row); }
 
+void MainWindow::changeTasks(const std::function<void(TaskList&)>& change) {
+    const auto row = selectedRow();
+    const std::string selected = row ? m_Tasks.records()[*row].name : std::string();
+    m_Model->change(change);
+    if (const auto again = row ? m_Tasks.find(selected) : std::nullopt) selectRow(static_cast<int>(*again));
+    updateCommands();
+}
+
 void MainWindow::takeFiles(const QStringList& names, Route route) {
     std::vector<std::string> paths;
     paths.reserve(static_cast<size_t>(names.size()));
     for (const QString& name : names) paths.push_back(name.toStdString());
     Intake intake;
-    m_Model->change([&](TaskList& tasks) { intake = tasks.add(paths); });
-    updateCommands();
+    changeTasks([&](TaskList& tasks) { intake = tasks.add(paths); });
     if (route == Route::Drop || intake.refused.empty()) return;
     QStringList refused;
     for (const std::string& name : intake.refused) refused << QString::fromStdString(name);
@@ -284,10 +292,10 @@ void MainWindow::runEnded(bool preview) {
         setWindowModified(m_Result.edited);
         showResult();
     } else if (!run.terminateFlag() && m_Preferences.deleteTask) {
-        m_Model->change([&](TaskList& tasks) { tasks.removeOptimized(run.optimizedTasks()); });
+        changeTasks([&](TaskList& tasks) { tasks.removeOptimized(run.optimizedTasks()); });
     }
     m_InProgress = false;
-    m_Model->change([](TaskList& tasks) { tasks.setRunning(false); });
+    changeTasks([](TaskList& tasks) { tasks.setRunning(false); });
     sheet->deleteLater();
     updateCommands();
 }
@@ -319,10 +327,9 @@ UnsavedChoice MainWindow::askAboutUnsaved() {
 bool MainWindow::mayLoseResult() {
     const bool goOn = ResolveUnsaved(
         m_Result, m_Tasks, [this] { return askAboutUnsaved(); }, [this] { return saveAction(); });
-    m_Model->refresh();
+    changeTasks([](TaskList&) {});
     setWindowModified(m_Result.edited);
     showResult();
-    updateCommands();
     return goOn;
 }
 

@@ -77,6 +77,8 @@ private:
     bool writeResult(const std::filesystem::path& target);
     void showResult();
     std::optional<size_t> selectedRow() const;
+    // Changes the list and keeps the selected task selected.
+    void changeTasks(const std::function<void(TaskList&)>& change);
 
     TaskList m_Tasks;
     TaskTableModel* m_Model;

@@ -104,7 +104,6 @@ ProgressSheet::ProgressSheet(QWidget* parent, SheetPreferences preferences)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(top);
     layout->addWidget(m_BottomContent, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_Timer->setInterval(100);
     connect(m_Timer, &QTimer::timeout, this, &ProgressSheet::timerAction);
@@ -130,7 +129,7 @@ bool ProgressSheet::start() {
     return true;
 }
 
-bool ProgressSheet::logShown() const { return m_BottomContent->isVisible(); }
+bool ProgressSheet::logShown() const { return !m_BottomContent->isHidden(); }
 
 QString ProgressSheet::stopButtonText() const { return m_BtnStop->text(); }
 
@@ -181,6 +180,7 @@ void ProgressSheet::timerAction() {
 void ProgressSheet::runEnded() {
     m_Timer->stop();
     timerAction();
+    m_CurrentTaskProgress->setValue(m_Queue.sheet().currentProgress());
     m_BtnStop->setText(Text("DoneTitle"));
     const std::vector<std::string> lines = RunLogLines(m_Queue.sheet());
     for (const std::string& line : lines) m_TableLog->addItem(QString::fromStdString(line));
@@ -211,9 +211,11 @@ void ProgressSheet::stopAction() {
 }
 
 void ProgressSheet::detailsAction() {
-    const bool show = !m_BottomContent->isVisible();
+    const bool show = m_BottomContent->isHidden();
     m_BottomContent->setVisible(show);
     m_BtnDetails->setChecked(show);
+    // The window is as high as the panes it shows.
+    adjustSize();
 }
 
 void ProgressSheet::saveLogAction() {

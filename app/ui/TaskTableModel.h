@@ -25,11 +25,6 @@ public:
         changeList(m_Tasks);
         endResetModel();
     }
-    // The list changed outside change().
-    void refresh() {
-        beginResetModel();
-        endResetModel();
-    }
     // One row changed in place.
     void rowChanged(int row);
 

@@ -1,11 +1,13 @@
 // trevasse: the desktop program. One runs per user: a second launch hands
 // the files named on its command line to the running one and ends.
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "DataFolders.h"
 #include "MainWindow.h"
 #include "Preset.h"
+#include "PresetsFolder.h"
 #include "SingleInstance.h"
 #include "TRApplication.h"
 #include "UiText.h"
@@ -25,6 +27,7 @@ ParameterSet DefaultParameters() {
 
 int main(int argc, char** argv) {
     TRApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QString::fromStdString((ResourcesFolder() / "Icons" / "trevasse.png").string())));
     QStringList files;
     for (const QString& argument : app.arguments().mid(1))
         if (!argument.startsWith('-')) files << QFileInfo(argument).absoluteFilePath();
@@ -33,6 +36,10 @@ int main(int argc, char** argv) {
     if (instance.sendToRunning(files)) return 0;
     instance.listen();
 
+    // Start-up order: the user's presets folder, then the window with its
+    // parameter set and task list.
+    if (!PreparePresetsFolder(UserPresetsFolder(), BundledPresetsFolder()))
+        QMessageBox::critical(nullptr, Text("ErrorTitle"), Text("CantCopyPresetsMessage"));
     MainWindow window;
     window.setParameters(DefaultParameters());
     QObject::connect(&instance, &SingleInstance::filesReceived, &window, [&window](const QStringList& paths) {
