@@ -1,5 +1,6 @@
 #include "CharacterLibrary.h"
 
+#include "BitmapDecoding.h"
 #include "Document.h"
 #include "SWFTable.h"
 #include "ShapeItem.h"
@@ -56,6 +57,9 @@ const ShapeDrawing* CharacterLibrary::Shape(uint16_t id) {
 
 const QImage* CharacterLibrary::Bitmap(uint16_t id) {
     auto found = m_Bitmaps.find(id);
-    if (found != m_Bitmaps.end()) return found->second.isNull() ? nullptr : &found->second;
-    return nullptr;
+    if (found == m_Bitmaps.end()) {
+        CSWFObject* tag = Definition(id);
+        found = m_Bitmaps.emplace(id, tag != nullptr ? DecodeBitmap(*tag) : QImage()).first;
+    }
+    return found->second.isNull() ? nullptr : &found->second;
 }

@@ -2,6 +2,7 @@
 
 #include "ActionTags.h"
 #include "ActionsItem.h"
+#include "BitmapTags.h"
 #include "DisplayList.h"
 #include "ShapeTags.h"
 #include "SpriteTag.h"
@@ -102,6 +103,21 @@ uint16_t FixtureMovie::AddLine(QPoint from, QPoint to, uint16_t widthTwips, cons
     shape.m_pShapeBounds->m_XMax = std::max(from.x(), to.x()) * Twips + widthTwips;
     shape.m_pShapeBounds->m_YMax = std::max(from.y(), to.y()) * Twips + widthTwips;
     return shape.m_ShapeID;
+}
+
+uint16_t FixtureMovie::AddBitmap(int width, int height, const std::vector<QColor>& pixels) {
+    auto& tag = static_cast<CBitsLossLessTag&>(AddTag(36));
+    tag.m_CharacterID = m_NextId++;
+    CBitsLossLessItem& bitmap = *tag.m_pBitsLossLess;
+    bitmap.m_BitmapFormat = BitmapFormat::RGB32;
+    bitmap.m_BitmapWidth = static_cast<uint16_t>(width);
+    bitmap.m_BitmapHeight = static_cast<uint16_t>(height);
+    CSWFStream block;
+    for (const QColor& p : pixels)
+        for (const int channel : {p.alpha(), p.red(), p.green(), p.blue()})
+            block.WriteU8(static_cast<uint8_t>(channel));
+    bitmap.m_pData->SetData(&block);
+    return tag.m_CharacterID;
 }
 
 uint16_t FixtureMovie::BeginSprite() {

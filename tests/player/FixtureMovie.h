@@ -34,6 +34,8 @@ public:
     // A shape of one open line from `from` to `to` with a line style of
     // `width` twips.
     uint16_t AddLine(QPoint from, QPoint to, uint16_t widthTwips, const QColor& color);
+    // A DefineBitsLossless2 of 32-bit pixels given row by row.
+    uint16_t AddBitmap(int width, int height, const std::vector<QColor>& pixels);
     // A sprite whose timeline the builder fills from here on, until
     // EndSprite; returns its id.
     uint16_t BeginSprite();

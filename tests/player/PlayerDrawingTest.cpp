@@ -150,6 +150,34 @@ TEST(PlayerDrawing, LinearGradientRunsAcrossItsSquare) {
     }
 }
 
+TEST(PlayerDrawing, BitmapFillsClipOrTileTheirPicture) {
+    const struct {
+        uint8_t fillType;
+        int shapeSide;
+        QPoint repeated;  // a pixel that shows the top left picture pixel again, when tiled
+    } cases[] = {{0x43, 20, {-1, -1}}, {0x42, 40, {25, 5}}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(40, 40);
+        const uint16_t bitmap = movie.AddBitmap(2, 2, {Red, Green, Blue, White});
+        movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, c.shapeSide, c.shapeSide), [&](CFillStyleItem& fill) {
+            fill.SetFillStyle(c.fillType);
+            auto* bitmapFill = static_cast<CFillBitMapItem*>(fill.m_pFillStyleObject);
+            bitmapFill->m_BitmapID = bitmap;
+            // Each picture pixel covers 10 x 10 stage pixels.
+            bitmapFill->m_pMatrix->m_ScaleX = bitmapFill->m_pMatrix->m_ScaleY = 200.0f;
+        }));
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, QRect(0, 0, 10, 10), Red)) << int(c.fillType);
+        EXPECT_TRUE(Filled(image, QRect(10, 0, 10, 10), Green)) << int(c.fillType);
+        EXPECT_TRUE(Filled(image, QRect(0, 10, 10, 10), Blue)) << int(c.fillType);
+        EXPECT_TRUE(Filled(image, QRect(10, 10, 10, 10), White)) << int(c.fillType);
+        if (c.repeated.x() >= 0) {
+            EXPECT_EQ(image.pixelColor(c.repeated), Red);
+        }
+    }
+}
+
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
     FixtureMovie movie(30, 10);
     const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
