@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CharacterLibrary.h"
+#include "EditTextTag.h"
 #include "FillStyles.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
@@ -65,7 +66,22 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
         PaintObjects(placement.sprite->Objects(), transform, color);
         return;
     }
-    if (const ShapeDrawing* shape = m_Library.Shape(placement.character)) PaintShape(*shape, transform, color);
+    const uint16_t id = placement.character;
+    if (const ShapeDrawing* shape = m_Library.Shape(id)) {
+        PaintShape(*shape, transform, color);
+    } else if (const ShapeDrawing* morph = m_Library.Morph(id, placement.ratio)) {
+        PaintShape(*morph, transform, color);
+    } else if (const std::vector<GlyphRun>& runs = m_Library.TextRuns(id); !runs.empty()) {
+        m_Painter.setTransform(transform);
+        m_Painter.setPen(Qt::NoPen);
+        for (const GlyphRun& run : runs) {
+            m_Painter.setBrush(color.Apply(run.color));
+            m_Painter.drawPath(run.glyphs);
+        }
+    } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
+        PaintSystemText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
+                        transform, color);
+    }
 }
 
 void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform& transform,
@@ -147,6 +163,10 @@ QPainterPath CharacterPainter::AreaOf(const Placement& placement, const QTransfo
                 if (child.clipDepth == 0) area.addPath(AreaOf(child, child.matrix * transform, nesting + 1));
     } else if (const ShapeDrawing* shape = m_Library.Shape(placement.character)) {
         area.addPath(transform.map(shape->outline.FilledArea()));
+    } else if (const ShapeDrawing* morph = m_Library.Morph(placement.character, placement.ratio)) {
+        area.addPath(transform.map(morph->outline.FilledArea()));
+    } else {
+        for (const GlyphRun& run : m_Library.TextRuns(placement.character)) area.addPath(transform.map(run.glyphs));
     }
     return area;
 }
