@@ -1,91 +1,116 @@
 #include "BitmapDecoding.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "BitmapTags.h"
+#include "JPEGCanonizer.h"
+#include "JpegDecoder.h"
+#include "LosslessPictures.h"
 #include "SWFStream.h"
 
 namespace {
 
+// The largest JPEG picture decoded, 4096 x 4096 pixels: the size a stream
+// declares costs nothing to write and would cost its pixels to draw.
+constexpr uint64_t MaxPicturePixels = uint64_t{1} << 24;
+
 // A premultiplied pixel whose colour channels never pass its alpha, as a
 // damaged file could have them.
-QRgb Premultiplied(int a, int r, int g, int b) { return qRgba(std::min(r, a), std::min(g, a), std::min(b, a), a); }
+QRgb Premultiplied(uint32_t argb) {
+    const int a = imaging::AlphaOf(argb);
+    return qRgba(std::min<int>(imaging::RedOf(argb), a), std::min<int>(imaging::GreenOf(argb), a),
+                 std::min<int>(imaging::BlueOf(argb), a), a);
+}
 
-}  // namespace
+QRgb Opaque(uint32_t argb) { return qRgb(imaging::RedOf(argb), imaging::GreenOf(argb), imaging::BlueOf(argb)); }
 
-QImage DecodeLossless(CBitsLossLessItem& bitmap) {
-    const int width = bitmap.m_BitmapWidth, height = bitmap.m_BitmapHeight;
-    if (width == 0 || height == 0 || bitmap.m_pData == nullptr) return {};
-    const bool alpha = bitmap.HasAlpha();
-    const uint8_t format = bitmap.m_BitmapFormat;
-    if (format != BitmapFormat::ColorMapped && format != BitmapFormat::RGB15 && format != BitmapFormat::RGB32)
-        return {};
-    const uint64_t bound = CalculateBitMapSize(format, width, height, bitmap.m_BitmapColorTableSize, alpha);
-    bitmap.m_pData->m_OutEstimate = static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX));
-    const CSWFStream* block = bitmap.m_pData->GetData();
-    const size_t entries = format == BitmapFormat::ColorMapped ? bitmap.m_BitmapColorTableSize + 1u : 0u;
-    const size_t entrySize = alpha ? 4 : 3;
-    const size_t stride = format == BitmapFormat::ColorMapped ? (static_cast<size_t>(width) + 3) & ~size_t{3}
-                          : format == BitmapFormat::RGB15     ? ((static_cast<size_t>(width) + 1) & ~size_t{1}) * 2
-                                                              : static_cast<size_t>(width) * 4;
-    const uint64_t needed = entries * entrySize + uint64_t{stride} * static_cast<size_t>(height);
-    if (bitmap.m_pData->m_Compressed || block == nullptr || block->GetSize() < needed) return {};
-    const uint8_t* data = block->GetData();
-
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+// The bitmap's colours, taken as premultiplied when `premultiplied`, else as
+// opaque; `alpha` (one byte a pixel, row by row) premultiplies opaque colours.
+QImage ToImage(const imaging::Bitmap& bitmap, bool premultiplied, std::span<const uint8_t> alpha = {}) {
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return {};
-    if (format == BitmapFormat::ColorMapped) {
-        std::vector<QRgb> table(256, qRgba(0, 0, 0, 0));
-        for (size_t i = 0; i < entries; ++i) {
-            const uint8_t* e = data + i * entrySize;
-            table[i] = alpha ? Premultiplied(e[3], e[0], e[1], e[2]) : qRgb(e[0], e[1], e[2]);
-        }
-        const uint8_t* pixels = data + entries * entrySize;
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) row[x] = table[pixels[y * stride + static_cast<size_t>(x)]];
-        }
-    } else if (format == BitmapFormat::RGB15) {
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = data + y * stride + static_cast<size_t>(x) * 2;
-                const int v = p[0] << 8 | p[1];
-                const auto expand = [](int five) { return five << 3 | five >> 2; };
-                row[x] = qRgb(expand(v >> 10 & 31), expand(v >> 5 & 31), expand(v & 31));
-            }
-        }
-    } else {
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = data + y * stride + static_cast<size_t>(x) * 4;
-                row[x] = alpha ? Premultiplied(p[0], p[1], p[2], p[3]) : qRgb(p[1], p[2], p[3]);
+    const bool withAlpha = !alpha.empty();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const uint32_t pixel = bitmap.PixelAt(x, y);
+            if (withAlpha) {
+                const uint8_t a = alpha[static_cast<size_t>(y) * static_cast<size_t>(bitmap.Width()) + x];
+                row[x] = qPremultiply(qRgba(imaging::RedOf(pixel), imaging::GreenOf(pixel), imaging::BlueOf(pixel), a));
+            } else {
+                row[x] = premultiplied ? Premultiplied(pixel) : Opaque(pixel);
             }
         }
     }
     return image;
 }
 
-QImage DecodeBitmap(CSWFObject& tag) {
+std::span<const uint8_t> BytesOf(const CSWFStream* stream) {
+    if (stream == nullptr || stream->GetData() == nullptr) return {};
+    return {stream->GetData(), stream->GetSize()};
+}
+
+std::optional<imaging::Bitmap> DecodeJpeg(const std::vector<uint8_t>& stream) {
+    return imaging::JpegDecoder::Decode(stream, nullptr, imaging::JpegDecoder::CorruptData::Tolerate, MaxPicturePixels);
+}
+
+// The inflated alpha plane of a JPEG3 or JPEG4, one byte a pixel; empty when
+// there is none or it does not inflate to the picture's size.
+std::span<const uint8_t> AlphaPlane(CDefineBitsJPEG3Tag& tag, const imaging::Bitmap& picture) {
+    CZDumpItem* block = tag.m_pBitMapAlphaData;
+    const uint64_t count = uint64_t{static_cast<uint32_t>(picture.Width())} * static_cast<uint32_t>(picture.Height());
+    if (block == nullptr || block->m_pStream == nullptr || block->m_pStream->GetSize() == 0) return {};
+    block->m_OutEstimate = static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX));
+    std::span<const uint8_t> plane = BytesOf(block->GetData());
+    if (block->m_Compressed || plane.size() < count) return {};
+    return plane.first(count);
+}
+
+}  // namespace
+
+QImage DecodeBitmap(CSWFObject& tag, std::span<const uint8_t> tables) {
     switch (tag.GetClassID()) {
-        case ClassId::CDefineBitsLossLessTag:
+        case ClassId::CDefineBitsLossLessTag: {
+            const std::optional<imaging::Bitmap> bitmap = ReadLossLess(&static_cast<CBitsLossLessTag&>(tag));
+            return bitmap ? ToImage(*bitmap, false) : QImage();
+        }
         case ClassId::CDefineBitsLossLess2Tag: {
-            auto& lossless = static_cast<CBitsLossLessTag&>(tag);
-            return lossless.m_pBitsLossLess != nullptr ? DecodeLossless(*lossless.m_pBitsLossLess) : QImage();
+            const std::optional<imaging::Bitmap> bitmap = ReadLossLess2(&static_cast<CBitsLossLessTag&>(tag));
+            return bitmap ? ToImage(*bitmap, true) : QImage();
+        }
+        case ClassId::CDefineBitsTag: {
+            // The shared tables and the picture, one stream after the other, make
+            // a stream the canonizer joins into one.
+            auto& bits = static_cast<CDefineBitsTag&>(tag);
+            if (bits.m_pJPEGData == nullptr) return {};
+            std::vector<uint8_t> joined(tables.begin(), tables.end());
+            const std::span<const uint8_t> picture = BytesOf(bits.m_pJPEGData->m_pStream);
+            joined.insert(joined.end(), picture.begin(), picture.end());
+            CJPEGDataItem data;
+            CSWFStream stream;
+            stream.WriteBuf(joined.data(), static_cast<uint32_t>(joined.size()));
+            data.SetData(&stream);
+            const std::optional<imaging::Bitmap> bitmap = DecodeJpeg(CanonizeJpeg(&data));
+            return bitmap ? ToImage(*bitmap, false) : QImage();
         }
         case ClassId::CDefineBitsJPEG2Tag:
         case ClassId::CDefineBitsJPEG3Tag:
         case ClassId::CDefineBitsJPEG4Tag: {
             auto& jpeg = static_cast<CDefineBitsJPEG2Tag&>(tag);
-            if (jpeg.m_DataType == ImageDataType::JPEG || jpeg.m_pJPEGData == nullptr) return {};
-            const CSWFStream* stream = jpeg.m_pJPEGData->GetData();
-            if (stream == nullptr || stream->GetSize() == 0) return {};
-            QImage image;
-            image.loadFromData(stream->GetData(), static_cast<int>(std::min<uint32_t>(stream->GetSize(), INT32_MAX)),
-                               jpeg.m_DataType == ImageDataType::PNG ? "PNG" : "GIF");
-            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (jpeg.m_pJPEGData == nullptr) return {};
+            if (jpeg.m_DataType != ImageDataType::JPEG) {
+                const std::span<const uint8_t> stream = BytesOf(jpeg.m_pJPEGData->m_pStream);
+                QImage image;
+                image.loadFromData(stream.data(), static_cast<int>(std::min<size_t>(stream.size(), INT32_MAX)),
+                                   jpeg.m_DataType == ImageDataType::PNG ? "PNG" : "GIF");
+                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            }
+            const std::optional<imaging::Bitmap> bitmap = DecodeJpeg(CanonizeJpeg(jpeg.m_pJPEGData));
+            if (!bitmap) return {};
+            if (tag.GetClassID() == ClassId::CDefineBitsJPEG2Tag) return ToImage(*bitmap, false);
+            return ToImage(*bitmap, false, AlphaPlane(static_cast<CDefineBitsJPEG3Tag&>(tag), *bitmap));
         }
         default: return {};
     }

@@ -1,12 +1,14 @@
 #include "CharacterLibrary.h"
 
 #include "BitmapDecoding.h"
+#include "BitmapTags.h"
 #include "Document.h"
 #include "EditTextTag.h"
 #include "FontTables.h"
 #include "FontTags.h"
 #include "MorphDrawing.h"
 #include "MorphShapes.h"
+#include "SWFStream.h"
 #include "SWFTable.h"
 #include "ShapeItem.h"
 #include "ShapeTags.h"
@@ -25,7 +27,17 @@ constexpr uint32_t WindingRuleBit = 1;
 
 }  // namespace
 
-CharacterLibrary::CharacterLibrary(CSWF& movie) : m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {}
+CharacterLibrary::CharacterLibrary(CSWF& movie) : m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {
+    // DefineBits pictures share the tables of the movie's JPEGTables tag.
+    for (int i = 0; i < movie.m_pTags->GetSize(); ++i) {
+        const CSWFItem* tag = movie.m_pTags->GetAt(i);
+        if (tag == nullptr || tag->GetClassID() != ClassId::CJPEGTablesTag) continue;
+        const CJPEGDataItem* tables = static_cast<const CJPEGTablesTag*>(tag)->m_pJPEGData;
+        if (tables != nullptr && tables->m_pStream != nullptr && tables->m_pStream->GetData() != nullptr)
+            m_JpegTables = {tables->m_pStream->GetData(), tables->m_pStream->GetSize()};
+        break;
+    }
+}
 
 CharacterLibrary::~CharacterLibrary() = default;
 
@@ -76,7 +88,7 @@ const QImage* CharacterLibrary::Bitmap(uint16_t id) {
     auto found = m_Bitmaps.find(id);
     if (found == m_Bitmaps.end()) {
         CSWFObject* tag = Definition(id);
-        found = m_Bitmaps.emplace(id, tag != nullptr ? DecodeBitmap(*tag) : QImage()).first;
+        found = m_Bitmaps.emplace(id, tag != nullptr ? DecodeBitmap(*tag, m_JpegTables) : QImage()).first;
     }
     return found->second.isNull() ? nullptr : &found->second;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "SWFObject.h"
@@ -68,6 +69,7 @@ private:
     std::map<uint16_t, std::unique_ptr<ShapeDrawing>> m_Shapes;
     std::map<uint16_t, std::pair<uint16_t, std::unique_ptr<ShapeDrawing>>> m_Morphs;
     std::map<uint16_t, QImage> m_Bitmaps;
+    std::span<const uint8_t> m_JpegTables;
     std::map<std::pair<uint16_t, uint32_t>, QPainterPath> m_Glyphs;
     std::map<uint16_t, std::vector<GlyphRun>> m_Texts;
 };
