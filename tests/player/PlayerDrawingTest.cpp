@@ -178,6 +178,55 @@ TEST(PlayerDrawing, BitmapFillsClipOrTileTheirPicture) {
     }
 }
 
+TEST(PlayerDrawing, MorphShapesBlendEdgesAndColoursAtTheirRatio) {
+    const struct {
+        uint16_t ratio;
+        QRect area;
+        QColor color;
+    } cases[] = {{0, QRect(0, 0, 10, 10), Red},
+                 {65535, QRect(20, 0, 10, 10), Blue},
+                 {32768, QRect(10, 0, 10, 10), QColor(127, 0, 128)}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(30, 10);
+        CPlaceObject2Tag& place = movie.Place(1, movie.AddMorph(QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), Red, Blue));
+        place.m_PlaceFlagHasRatio = true;
+        place.m_Ratio = c.ratio;
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, c.area, c.color)) << "ratio " << c.ratio;
+        EXPECT_EQ(CountOf(image, White), 300 - 100) << "ratio " << c.ratio;
+    }
+}
+
+TEST(PlayerDrawing, ButtonsShowTheirUpState) {
+    FixtureMovie movie(10, 10);
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}});
+    movie.Place(1, movie.AddButton(red, blue));
+    movie.ShowFrame();
+    EXPECT_EQ(CountOf(Draw(movie), Red), 100);
+}
+
+TEST(PlayerDrawing, BlendModesComposeWithWhatIsBelow) {
+    const struct {
+        uint8_t mode;
+        QColor over;  // red drawn over grey
+    } cases[] = {{0, Red},
+                 {3, QColor(128, 0, 0)},
+                 {4, QColor(255, 128, 128)},
+                 {5, QColor(255, 128, 128)},
+                 {6, QColor(128, 0, 0)},
+                 {8, QColor(255, 128, 128)}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(20, 10);
+        movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), QColor(128, 128, 128)}}));
+        movie.PlaceBlended(2, movie.AddRectangles({{QRect(0, 0, 20, 10), Red}}), c.mode);
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, QRect(0, 0, 10, 10), c.over)) << "mode " << int(c.mode);
+    }
+}
+
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
     FixtureMovie movie(30, 10);
     const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
