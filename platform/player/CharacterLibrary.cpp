@@ -1,9 +1,18 @@
 #include "CharacterLibrary.h"
 
+#include "BitmapDecoding.h"
+#include "BitmapTags.h"
 #include "Document.h"
+#include "EditTextTag.h"
+#include "FontTables.h"
+#include "FontTags.h"
+#include "MorphDrawing.h"
+#include "MorphShapes.h"
+#include "SWFStream.h"
 #include "SWFTable.h"
 #include "ShapeItem.h"
 #include "ShapeTags.h"
+#include "TextTags.h"
 
 namespace {
 
@@ -18,7 +27,17 @@ constexpr uint32_t WindingRuleBit = 1;
 
 }  // namespace
 
-CharacterLibrary::CharacterLibrary(CSWF& movie) : m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {}
+CharacterLibrary::CharacterLibrary(CSWF& movie) : m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {
+    // DefineBits pictures share the tables of the movie's JPEGTables tag.
+    for (int i = 0; i < movie.m_pTags->GetSize(); ++i) {
+        const CSWFItem* tag = movie.m_pTags->GetAt(i);
+        if (tag == nullptr || tag->GetClassID() != ClassId::CJPEGTablesTag) continue;
+        const CJPEGDataItem* tables = static_cast<const CJPEGTablesTag*>(tag)->m_pJPEGData;
+        if (tables != nullptr && tables->m_pStream != nullptr && tables->m_pStream->GetData() != nullptr)
+            m_JpegTables = {tables->m_pStream->GetData(), tables->m_pStream->GetSize()};
+        break;
+    }
+}
 
 CharacterLibrary::~CharacterLibrary() = default;
 
@@ -54,8 +73,58 @@ const ShapeDrawing* CharacterLibrary::Shape(uint16_t id) {
     return (m_Shapes[id] = std::move(drawing)).get();
 }
 
+const ShapeDrawing* CharacterLibrary::Morph(uint16_t id, uint16_t ratio) {
+    const int classId = ClassOf(id);
+    if (classId != ClassId::CDefineMorphShapeTag && classId != ClassId::CDefineMorphShape2Tag) return nullptr;
+    auto& [kept, drawing] = m_Morphs[id];
+    if (!drawing || kept != ratio) {
+        drawing = MorphDrawing(*static_cast<const CDefineMorphShapeTag*>(Definition(id)), ratio);
+        kept = ratio;
+    }
+    return drawing.get();
+}
+
 const QImage* CharacterLibrary::Bitmap(uint16_t id) {
     auto found = m_Bitmaps.find(id);
-    if (found != m_Bitmaps.end()) return found->second.isNull() ? nullptr : &found->second;
-    return nullptr;
+    if (found == m_Bitmaps.end()) {
+        CSWFObject* tag = Definition(id);
+        found = m_Bitmaps.emplace(id, tag != nullptr ? DecodeBitmap(*tag, m_JpegTables) : QImage()).first;
+    }
+    return found->second.isNull() ? nullptr : &found->second;
+}
+
+const QPainterPath* CharacterLibrary::Glyph(uint16_t font, uint32_t index) {
+    const auto key = std::make_pair(font, index);
+    auto found = m_Glyphs.find(key);
+    if (found == m_Glyphs.end()) {
+        QPainterPath outline;
+        const int classId = ClassOf(font);
+        if (classId == ClassId::CDefineFontTag || classId == ClassId::CDefineFont2Tag ||
+            classId == ClassId::CDefineFont3Tag) {
+            const CGlyphShapeTableItem* table =
+                static_cast<const CDefineFontTag*>(Definition(font))->m_pGlyphShapeTable;
+            const CSWFItem* glyph = table != nullptr && index < static_cast<uint32_t>(table->GetSize())
+                                        ? table->GetAt(static_cast<int>(index))
+                                        : nullptr;
+            if (glyph != nullptr && glyph->GetClassID() == ClassId::CShapeItem) {
+                outline =
+                    AssembleOutline(EdgeRunsOf(*static_cast<const CShapeItem*>(glyph)), Qt::WindingFill).FilledArea();
+                outline.setFillRule(Qt::WindingFill);
+            }
+        }
+        found = m_Glyphs.emplace(key, std::move(outline)).first;
+    }
+    return found->second.isEmpty() ? nullptr : &found->second;
+}
+
+const std::vector<GlyphRun>& CharacterLibrary::TextRuns(uint16_t id) {
+    auto found = m_Texts.find(id);
+    if (found != m_Texts.end()) return found->second;
+    std::vector<GlyphRun> runs;
+    const int classId = ClassOf(id);
+    if (classId == ClassId::CDefineTextTag || classId == ClassId::CDefineText2Tag)
+        runs = LayOutStaticText(*static_cast<const CTextTag*>(Definition(id)), *this);
+    else if (classId == ClassId::CDefineEditTextTag)
+        runs = LayOutEditText(*static_cast<const CDefineEditTextTag*>(Definition(id)), *this);
+    return m_Texts[id] = std::move(runs);
 }

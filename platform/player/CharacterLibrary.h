@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "SWFObject.h"
 #include "ShapeOutline.h"
+#include "TextLayout.h"
 
 class CSWF;
 class CSWFObject;
@@ -23,6 +26,8 @@ struct ShapeDrawing {
     std::vector<const CFillStyleArrayItem*> fills;
     std::vector<const CLineStyleArrayItem*> lines;
     Qt::FillRule rule = Qt::OddEvenFill;
+    // Style arrays made for the drawing itself (a morph's blended styles).
+    std::vector<std::unique_ptr<CSWFObject>> owned;
 };
 
 class CharacterLibrary {
@@ -40,9 +45,19 @@ public:
     // The drawing of a shape character, made on first use; null for an id
     // that is not a shape.
     const ShapeDrawing* Shape(uint16_t id);
+    // The drawing of a morph shape at a ratio; the drawing of the last ratio
+    // asked for is kept per morph. Null for an id that is not a morph.
+    const ShapeDrawing* Morph(uint16_t id, uint16_t ratio);
     // The picture of a bitmap character, decoded on first use; null when it
     // cannot be decoded.
     const QImage* Bitmap(uint16_t id);
+
+    // The outline of a font's glyph in the font's em units; null when the
+    // font or the glyph is missing.
+    const QPainterPath* Glyph(uint16_t font, uint32_t index);
+    // The glyphs of a static text or of an edit text that draws with
+    // embedded outlines, laid out on first use.
+    const std::vector<GlyphRun>& TextRuns(uint16_t id);
 
     // Live sprite instances, counted so that a movie whose sprites place
     // themselves over and over cannot grow without bound.
@@ -52,5 +67,9 @@ public:
 private:
     std::unique_ptr<CSWFTable> m_pTable;
     std::map<uint16_t, std::unique_ptr<ShapeDrawing>> m_Shapes;
+    std::map<uint16_t, std::pair<uint16_t, std::unique_ptr<ShapeDrawing>>> m_Morphs;
     std::map<uint16_t, QImage> m_Bitmaps;
+    std::span<const uint8_t> m_JpegTables;
+    std::map<std::pair<uint16_t, uint32_t>, QPainterPath> m_Glyphs;
+    std::map<uint16_t, std::vector<GlyphRun>> m_Texts;
 };

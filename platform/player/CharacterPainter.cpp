@@ -2,9 +2,11 @@
 
 #include <QPainter>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "CharacterLibrary.h"
+#include "EditTextTag.h"
 #include "FillStyles.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
@@ -22,6 +24,23 @@ Qt::PenJoinStyle JoinOf(uint32_t style) {
     if (style == 1) return Qt::BevelJoin;
     if (style == CLineStyle2Fields::MiterJoin) return Qt::MiterJoin;
     return Qt::RoundJoin;
+}
+
+// The composition that draws a blend mode, for the modes Qt can draw
+// (multiply, screen, lighten, darken, difference, add, overlay, hard light);
+// the others draw as normal.
+std::optional<QPainter::CompositionMode> CompositionOf(uint8_t blendMode) {
+    switch (blendMode) {
+        case 3: return QPainter::CompositionMode_Multiply;
+        case 4: return QPainter::CompositionMode_Screen;
+        case 5: return QPainter::CompositionMode_Lighten;
+        case 6: return QPainter::CompositionMode_Darken;
+        case 7: return QPainter::CompositionMode_Difference;
+        case 8: return QPainter::CompositionMode_Plus;
+        case 13: return QPainter::CompositionMode_Overlay;
+        case 14: return QPainter::CompositionMode_HardLight;
+        default: return std::nullopt;
+    }
 }
 
 // How much the transform scales lengths, on average over directions.
@@ -54,9 +73,30 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             clips.push_back(placement.clipDepth);
             continue;
         }
-        if (placement.visible) PaintPlacement(placement, placed, color.After(placement.color));
+        if (!placement.visible) continue;
+        if (const auto mode = CompositionOf(placement.blendMode))
+            PaintBlended(placement, placed, color.After(placement.color), *mode);
+        else
+            PaintPlacement(placement, placed, color.After(placement.color));
     }
     for (; !clips.empty(); clips.pop_back()) m_Painter.restore();
+}
+
+void CharacterPainter::PaintBlended(const Placement& placement, const QTransform& transform,
+                                    const ColorTransform& color, QPainter::CompositionMode mode) {
+    QPaintDevice* device = m_Painter.device();
+    QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(Qt::transparent);
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHints(m_Painter.renderHints());
+    CharacterPainter(layerPainter, m_Library).PaintPlacement(placement, transform, color);
+    layerPainter.end();
+    m_Painter.save();
+    m_Painter.resetTransform();
+    m_Painter.setCompositionMode(mode);
+    m_Painter.drawImage(QPointF(0, 0), layer);
+    m_Painter.restore();
 }
 
 void CharacterPainter::PaintPlacement(const Placement& placement, const QTransform& transform,
@@ -65,7 +105,22 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
         PaintObjects(placement.sprite->Objects(), transform, color);
         return;
     }
-    if (const ShapeDrawing* shape = m_Library.Shape(placement.character)) PaintShape(*shape, transform, color);
+    const uint16_t id = placement.character;
+    if (const ShapeDrawing* shape = m_Library.Shape(id)) {
+        PaintShape(*shape, transform, color);
+    } else if (const ShapeDrawing* morph = m_Library.Morph(id, placement.ratio)) {
+        PaintShape(*morph, transform, color);
+    } else if (const std::vector<GlyphRun>& runs = m_Library.TextRuns(id); !runs.empty()) {
+        m_Painter.setTransform(transform);
+        m_Painter.setPen(Qt::NoPen);
+        for (const GlyphRun& run : runs) {
+            m_Painter.setBrush(color.Apply(run.color));
+            m_Painter.drawPath(run.glyphs);
+        }
+    } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
+        PaintSystemText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
+                        transform, color);
+    }
 }
 
 void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform& transform,
@@ -147,6 +202,10 @@ QPainterPath CharacterPainter::AreaOf(const Placement& placement, const QTransfo
                 if (child.clipDepth == 0) area.addPath(AreaOf(child, child.matrix * transform, nesting + 1));
     } else if (const ShapeDrawing* shape = m_Library.Shape(placement.character)) {
         area.addPath(transform.map(shape->outline.FilledArea()));
+    } else if (const ShapeDrawing* morph = m_Library.Morph(placement.character, placement.ratio)) {
+        area.addPath(transform.map(morph->outline.FilledArea()));
+    } else {
+        for (const GlyphRun& run : m_Library.TextRuns(placement.character)) area.addPath(transform.map(run.glyphs));
     }
     return area;
 }

@@ -1,8 +1,10 @@
 // Paints a display list with QPainter: each placed character under its
 // matrix and colour transform, sprites through their own display lists, and
-// clip layers as masks over the depths they cover.
+// clip layers as masks over the depths they cover, blend modes where Qt's
+// compositions can draw them.
 #pragma once
 
+#include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -12,7 +14,6 @@
 class CharacterLibrary;
 class CLineStyleItem;
 class PlacedObjects;
-class QPainter;
 struct Placement;
 struct ShapeDrawing;
 
@@ -25,6 +26,10 @@ public:
 
 private:
     void PaintPlacement(const Placement& placement, const QTransform& transform, const ColorTransform& color);
+    // Draws the placement into a layer of its own, then the layer onto the
+    // picture with the composition of its blend mode.
+    void PaintBlended(const Placement& placement, const QTransform& transform, const ColorTransform& color,
+                      QPainter::CompositionMode mode);
     void PaintShape(const ShapeDrawing& drawing, const QTransform& transform, const ColorTransform& color);
     void PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform);
     void StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,

@@ -95,6 +95,11 @@ int MoviePlayer::FrameCount() const { return m_pRoot ? m_pRoot->FrameCount() : 0
 
 int MoviePlayer::ProblemCount() const { return m_pMessages->m_Count; }
 
+MovieContents MoviePlayer::Contents() const {
+    if (!m_pRoot) return MovieContents{.timelineOnly = false};
+    return ScanContents(*m_pMovie->m_pTags);
+}
+
 void MoviePlayer::GoToFrame(int frame) {
     if (!m_pRoot) return;
     frame = std::max(frame, 1);

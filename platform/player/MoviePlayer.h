@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "MovieContents.h"
+
 class CharacterLibrary;
 class CSWF;
 class QPainter;
@@ -52,6 +54,8 @@ public:
     QImage Render();
     // How many problems the reader reported.
     int ProblemCount() const;
+    // What the movie holds; nothing before a movie is loaded.
+    MovieContents Contents() const;
 
 private:
     std::unique_ptr<PlayerMessages> m_pMessages;

@@ -1,5 +1,6 @@
 #include "PlacedObjects.h"
 
+#include "Buttons.h"
 #include "CharacterLibrary.h"
 #include "DisplayList.h"
 #include "SpriteTag.h"
@@ -24,6 +25,16 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
         }
         case ClassId::CPlaceObject2Tag:
         case ClassId::CPlaceObject3Tag: ApplyPlace2(static_cast<const CPlaceObject2Tag&>(tag)); break;
+        case ClassId::CButtonRecord: {
+            const auto& record = static_cast<const CButtonRecord&>(tag);
+            Placement placement;
+            placement.matrix = ToTransform(record.m_pMatrix);
+            placement.color = ColorTransform::FromItem(record.m_pColorTransform);
+            if (record.m_HasBlendMode) placement.blendMode = record.m_BlendMode;
+            SetCharacter(placement, record.m_CharacterID);
+            m_Objects[record.m_PlaceDepth] = std::move(placement);
+            break;
+        }
         case ClassId::CReMoveObjectTag: m_Objects.erase(static_cast<const CReMoveObjectTag&>(tag).m_Depth); break;
         case ClassId::CReMoveObject2Tag: m_Objects.erase(static_cast<const CReMoveObject2Tag&>(tag).m_Depth); break;
         default: break;
@@ -52,10 +63,17 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
 void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {
     placement.character = character;
     placement.sprite.reset();
-    if (m_Library.ClassOf(character) != ClassId::CDefineSpriteTag) return;
     if (m_Nesting >= Timeline::MaxNesting || m_Library.m_LiveInstances >= CharacterLibrary::MaxLiveInstances) return;
-    const auto* sprite = static_cast<const CDefineSpriteTag*>(m_Library.Definition(character));
-    if (sprite->m_pControlTags == nullptr) return;
-    placement.sprite = std::make_unique<Timeline>(*sprite->m_pControlTags, m_Library, m_Nesting + 1);
-    placement.sprite->Start();
+    const CSWFObject* definition = m_Library.Definition(character);
+    const int classId = definition != nullptr ? definition->GetClassID() : 0;
+    if (classId == ClassId::CDefineSpriteTag) {
+        const CTagsItem* tags = static_cast<const CDefineSpriteTag*>(definition)->m_pControlTags;
+        if (tags != nullptr) placement.sprite = std::make_unique<Timeline>(*tags, m_Library, m_Nesting + 1);
+    } else if (classId == ClassId::CDefineButtonTag || classId == ClassId::CDefineButton2Tag) {
+        const CButtonRecordsItem* records = classId == ClassId::CDefineButtonTag
+                                                ? static_cast<const CDefineButtonTag*>(definition)->m_pCharacters
+                                                : static_cast<const CDefineButton2Tag*>(definition)->m_pCharacters;
+        if (records != nullptr) placement.sprite = std::make_unique<Timeline>(*records, m_Library, m_Nesting + 1);
+    }
+    if (placement.sprite) placement.sprite->Start();
 }

@@ -29,7 +29,7 @@ struct Placement {
     uint16_t clipDepth = 0;
     uint8_t blendMode = 0;
     bool visible = true;
-    // The timeline of a placed sprite.
+    // The timeline of a placed sprite, or the up state of a placed button.
     std::unique_ptr<Timeline> sprite;
 };
 
@@ -37,7 +37,8 @@ class PlacedObjects {
 public:
     PlacedObjects(CharacterLibrary& library, int nesting) : m_Library(library), m_Nesting(nesting) {}
 
-    // Applies a placement or removal tag; other tags change nothing.
+    // Applies a placement or removal tag, or places a button record; other
+    // tags change nothing.
     void Apply(const CSWFObject& tag);
     void Clear() { m_Objects.clear(); }
     // By depth, lowest first: the order of drawing.

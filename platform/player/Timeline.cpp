@@ -6,6 +6,7 @@
 #include "ActionTags.h"
 #include "ActionsItem.h"
 #include "ActionsWithOperands.h"
+#include "Buttons.h"
 #include "CharacterLibrary.h"
 #include "ControlTags.h"
 #include "TagsItem.h"
@@ -25,7 +26,7 @@ constexpr int MaxJumpsPerTick = 8;
 }  // namespace
 
 Timeline::Timeline(const CTagsItem& tags, CharacterLibrary& library, int nesting)
-    : m_Tags(tags), m_Library(library), m_Objects(library, nesting) {
+    : m_pTags(&tags), m_Library(library), m_Objects(library, nesting) {
     ++m_Library.m_LiveInstances;
     m_FrameStarts.push_back(0);
     const int count = tags.GetSize();
@@ -42,6 +43,11 @@ Timeline::Timeline(const CTagsItem& tags, CharacterLibrary& library, int nesting
     // Tags after the last ShowFrame make a frame of their own only when
     // there is no other.
     if (m_FrameStarts.size() == 1) m_FrameStarts.push_back(count);
+}
+
+Timeline::Timeline(const CButtonRecordsItem& records, CharacterLibrary& library, int nesting)
+    : m_pButtonRecords(&records), m_Library(library), m_Objects(library, nesting), m_FrameStarts{0, 0} {
+    ++m_Library.m_LiveInstances;
 }
 
 Timeline::~Timeline() { --m_Library.m_LiveInstances; }
@@ -74,14 +80,22 @@ void Timeline::GoTo(int frame) {
 }
 
 void Timeline::ApplyFrameTags(int frame) {
+    if (m_pButtonRecords != nullptr) {
+        for (int i = 0; i < m_pButtonRecords->GetSize(); ++i) {
+            const auto* record = static_cast<const CButtonRecord*>(m_pButtonRecords->GetAt(i));
+            if (record != nullptr && record->m_ButtonStateUp) m_Objects.Apply(*record);
+        }
+        return;
+    }
     for (int i = m_FrameStarts[frame - 1]; i < m_FrameStarts[frame]; ++i)
-        if (const CSWFItem* tag = m_Tags.GetAt(i)) m_Objects.Apply(*tag);
+        if (const CSWFItem* tag = m_pTags->GetAt(i)) m_Objects.Apply(*tag);
 }
 
 void Timeline::RunFrameActions(int frame, int jumpsLeft) {
+    if (m_pTags == nullptr) return;
     int target = NoJump;
     for (int i = m_FrameStarts[frame - 1]; i < m_FrameStarts[frame]; ++i) {
-        const CSWFItem* tag = m_Tags.GetAt(i);
+        const CSWFItem* tag = m_pTags->GetAt(i);
         if (tag == nullptr || tag->GetClassID() != ClassId::CDoActionTag) continue;
         const CActionsItem* actions = static_cast<const CDoActionTag*>(tag)->m_pActions;
         if (actions == nullptr) continue;

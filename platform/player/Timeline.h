@@ -12,6 +12,7 @@
 #include "PlacedObjects.h"
 
 class CActionsItem;
+class CButtonRecordsItem;
 class CTagsItem;
 
 class Timeline {
@@ -20,6 +21,8 @@ public:
     static constexpr int MaxNesting = 32;
 
     Timeline(const CTagsItem& tags, CharacterLibrary& library, int nesting);
+    // A button in its up state: one frame of the records shown up.
+    Timeline(const CButtonRecordsItem& records, CharacterLibrary& library, int nesting);
     ~Timeline();
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -48,7 +51,8 @@ private:
     int RunActions(const CActionsItem& actions);
     int FrameOfLabel(const std::string& label) const;
 
-    const CTagsItem& m_Tags;
+    const CTagsItem* m_pTags = nullptr;
+    const CButtonRecordsItem* m_pButtonRecords = nullptr;
     CharacterLibrary& m_Library;
     PlacedObjects m_Objects;
     // The index of the first tag of each frame, then one past the last tag

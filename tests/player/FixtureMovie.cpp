@@ -2,7 +2,11 @@
 
 #include "ActionTags.h"
 #include "ActionsItem.h"
+#include "BitmapTags.h"
+#include "Buttons.h"
 #include "DisplayList.h"
+#include "MorphShapes.h"
+#include "MorphStyles.h"
 #include "ShapeTags.h"
 #include "SpriteTag.h"
 #include "TagsItem.h"
@@ -104,6 +108,62 @@ uint16_t FixtureMovie::AddLine(QPoint from, QPoint to, uint16_t widthTwips, cons
     return shape.m_ShapeID;
 }
 
+uint16_t FixtureMovie::AddBitmap(int width, int height, const std::vector<QColor>& pixels) {
+    auto& tag = static_cast<CBitsLossLessTag&>(AddTag(36));
+    tag.m_CharacterID = m_NextId++;
+    CBitsLossLessItem& bitmap = *tag.m_pBitsLossLess;
+    bitmap.m_BitmapFormat = BitmapFormat::RGB32;
+    bitmap.m_BitmapWidth = static_cast<uint16_t>(width);
+    bitmap.m_BitmapHeight = static_cast<uint16_t>(height);
+    CSWFStream block;
+    for (const QColor& p : pixels)
+        for (const int channel : {p.alpha(), p.red(), p.green(), p.blue()})
+            block.WriteU8(static_cast<uint8_t>(channel));
+    bitmap.m_pData->SetData(&block);
+    return tag.m_CharacterID;
+}
+
+uint16_t FixtureMovie::AddMorph(const QRect& start, const QRect& end, const QColor& from, const QColor& to) {
+    auto& morph = static_cast<CDefineMorphShapeTag&>(AddTag(46));
+    morph.m_CharacterID = m_NextId++;
+    morph.m_pMorphFillStyles->Add(0);
+    auto* fill = static_cast<CMorphFillStyleItem*>(morph.m_pMorphFillStyles->GetAt(0));
+    auto* color = static_cast<CMorphColorItem*>(fill->m_pFillStyleObject);
+    SetColor(color->m_pStartColor, from);
+    SetColor(color->m_pEndColor, to);
+    for (const auto& [records, rectangle] :
+         {std::pair(morph.m_pStartEdges, start), std::pair(morph.m_pEndEdges, end)}) {
+        CStyleChangeRecordItem& change = Change(*records, rectangle.x() * Twips, rectangle.y() * Twips);
+        if (records == morph.m_pStartEdges) {
+            change.m_StateFillStyle1 = 1;
+            change.m_FillStyle1 = 1;
+        }
+        StraightTo(*records, rectangle.width() * Twips, 0);
+        StraightTo(*records, 0, rectangle.height() * Twips);
+        StraightTo(*records, -rectangle.width() * Twips, 0);
+        StraightTo(*records, 0, -rectangle.height() * Twips);
+    }
+    morph.m_pStartBounds->m_XMax = (start.x() + start.width()) * Twips;
+    morph.m_pStartBounds->m_YMax = (start.y() + start.height()) * Twips;
+    morph.m_pEndBounds->m_XMax = (end.x() + end.width()) * Twips;
+    morph.m_pEndBounds->m_YMax = (end.y() + end.height()) * Twips;
+    return morph.m_CharacterID;
+}
+
+uint16_t FixtureMovie::AddButton(uint16_t up, uint16_t other) {
+    auto& button = static_cast<CDefineButton2Tag&>(AddTag(34));
+    button.m_CharacterID = m_NextId++;
+    for (const auto& [id, isUp] : {std::pair(other, false), std::pair(up, true)}) {
+        button.m_pCharacters->Add(0);
+        auto* record = static_cast<CButtonRecord*>(button.m_pCharacters->GetAt(button.m_pCharacters->GetSize() - 1));
+        record->m_CharacterID = id;
+        record->m_PlaceDepth = isUp ? 1 : 2;
+        record->m_ButtonStateUp = isUp;
+        record->m_ButtonStateOver = record->m_ButtonStateDown = record->m_ButtonStateHitTest = !isUp;
+    }
+    return button.m_CharacterID;
+}
+
 uint16_t FixtureMovie::BeginSprite() {
     auto& sprite = static_cast<CDefineSpriteTag&>(AddTag(39));
     sprite.m_SpriteID = m_NextId++;
@@ -126,6 +186,15 @@ CPlaceObject2Tag& FixtureMovie::Place(uint16_t depth, uint16_t id, QPoint at, ui
         place.m_ClipDepth = clipDepth;
     }
     return place;
+}
+
+void FixtureMovie::PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode) {
+    auto& place = static_cast<CPlaceObject3Tag&>(AddTag(70));
+    place.m_Depth = depth;
+    place.m_PlaceFlagHasCharacter = true;
+    place.m_CharacterID = id;
+    place.m_PlaceFlagHasBlendMode = true;
+    place.m_BlendMode = blendMode;
 }
 
 void FixtureMovie::Remove(uint16_t depth) { static_cast<CReMoveObject2Tag&>(AddTag(28)).m_Depth = depth; }

@@ -34,6 +34,13 @@ public:
     // A shape of one open line from `from` to `to` with a line style of
     // `width` twips.
     uint16_t AddLine(QPoint from, QPoint to, uint16_t widthTwips, const QColor& color);
+    // A DefineBitsLossless2 of 32-bit pixels given row by row.
+    uint16_t AddBitmap(int width, int height, const std::vector<QColor>& pixels);
+    // A DefineMorphShape of one rectangle moving from `start` to `end` and
+    // turning from one colour to the other.
+    uint16_t AddMorph(const QRect& start, const QRect& end, const QColor& from, const QColor& to);
+    // A DefineButton2 whose up state shows `up` and other states `other`.
+    uint16_t AddButton(uint16_t up, uint16_t other);
     // A sprite whose timeline the builder fills from here on, until
     // EndSprite; returns its id.
     uint16_t BeginSprite();
@@ -41,6 +48,8 @@ public:
 
     // A PlaceObject2 of a new character; the matrix translation in pixels.
     CPlaceObject2Tag& Place(uint16_t depth, uint16_t id, QPoint at = {}, uint16_t clipDepth = 0);
+    // A PlaceObject3 of a new character with a blend mode.
+    void PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode);
     void Remove(uint16_t depth);
     void ShowFrame();
     // A DoAction of stop.

@@ -150,6 +150,83 @@ TEST(PlayerDrawing, LinearGradientRunsAcrossItsSquare) {
     }
 }
 
+TEST(PlayerDrawing, BitmapFillsClipOrTileTheirPicture) {
+    const struct {
+        uint8_t fillType;
+        int shapeSide;
+        QPoint repeated;  // a pixel that shows the top left picture pixel again, when tiled
+    } cases[] = {{0x43, 20, {-1, -1}}, {0x42, 40, {25, 5}}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(40, 40);
+        const uint16_t bitmap = movie.AddBitmap(2, 2, {Red, Green, Blue, White});
+        movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, c.shapeSide, c.shapeSide), [&](CFillStyleItem& fill) {
+            fill.SetFillStyle(c.fillType);
+            auto* bitmapFill = static_cast<CFillBitMapItem*>(fill.m_pFillStyleObject);
+            bitmapFill->m_BitmapID = bitmap;
+            // Each picture pixel covers 10 x 10 stage pixels.
+            bitmapFill->m_pMatrix->m_ScaleX = bitmapFill->m_pMatrix->m_ScaleY = 200.0f;
+        }));
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, QRect(0, 0, 10, 10), Red)) << int(c.fillType);
+        EXPECT_TRUE(Filled(image, QRect(10, 0, 10, 10), Green)) << int(c.fillType);
+        EXPECT_TRUE(Filled(image, QRect(0, 10, 10, 10), Blue)) << int(c.fillType);
+        EXPECT_TRUE(Filled(image, QRect(10, 10, 10, 10), White)) << int(c.fillType);
+        if (c.repeated.x() >= 0) {
+            EXPECT_EQ(image.pixelColor(c.repeated), Red);
+        }
+    }
+}
+
+TEST(PlayerDrawing, MorphShapesBlendEdgesAndColoursAtTheirRatio) {
+    const struct {
+        uint16_t ratio;
+        QRect area;
+        QColor color;
+    } cases[] = {{0, QRect(0, 0, 10, 10), Red},
+                 {65535, QRect(20, 0, 10, 10), Blue},
+                 {32768, QRect(10, 0, 10, 10), QColor(127, 0, 128)}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(30, 10);
+        CPlaceObject2Tag& place = movie.Place(1, movie.AddMorph(QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), Red, Blue));
+        place.m_PlaceFlagHasRatio = true;
+        place.m_Ratio = c.ratio;
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, c.area, c.color)) << "ratio " << c.ratio;
+        EXPECT_EQ(CountOf(image, White), 300 - 100) << "ratio " << c.ratio;
+    }
+}
+
+TEST(PlayerDrawing, ButtonsShowTheirUpState) {
+    FixtureMovie movie(10, 10);
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}});
+    movie.Place(1, movie.AddButton(red, blue));
+    movie.ShowFrame();
+    EXPECT_EQ(CountOf(Draw(movie), Red), 100);
+}
+
+TEST(PlayerDrawing, BlendModesComposeWithWhatIsBelow) {
+    const struct {
+        uint8_t mode;
+        QColor over;  // red drawn over grey
+    } cases[] = {{0, Red},
+                 {3, QColor(128, 0, 0)},
+                 {4, QColor(255, 128, 128)},
+                 {5, QColor(255, 128, 128)},
+                 {6, QColor(128, 0, 0)},
+                 {8, QColor(255, 128, 128)}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(20, 10);
+        movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), QColor(128, 128, 128)}}));
+        movie.PlaceBlended(2, movie.AddRectangles({{QRect(0, 0, 20, 10), Red}}), c.mode);
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, QRect(0, 0, 10, 10), c.over)) << "mode " << int(c.mode);
+    }
+}
+
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
     FixtureMovie movie(30, 10);
     const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
