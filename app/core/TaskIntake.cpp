@@ -21,7 +21,11 @@ Intake TakeFiles(const std::vector<std::string>& names, const std::vector<TaskRe
         seen.insert(path);
         std::error_code error;
         const uintmax_t size = std::filesystem::file_size(path, error);
-        intake.added.push_back({path, error ? 0 : static_cast<int64_t>(size), 0});
+        const int64_t before = error ? 0 : static_cast<int64_t>(size);
+        // The record keeps the name as given (made absolute), not the file a
+        // link leads to: the output is named after it and written beside it.
+        const std::filesystem::path given = std::filesystem::absolute(name, error).lexically_normal();
+        intake.added.push_back({error ? path : given.string(), before, 0});
     }
     return intake;
 }

@@ -1,7 +1,7 @@
 // Taking files into a task list, the same for every way files arrive (the
 // command line, the open dialog, a drop, a paste, a second launch): each file
-// by its canonical path, once, and only movie files that are local regular
-// files.
+// once, compared by its canonical path, and only movie files that are local
+// regular files.
 #pragma once
 
 #include <string>
@@ -15,7 +15,8 @@ struct Intake {
 };
 
 // The records of the `names` not yet in `listed` (nor earlier in `names`),
-// with their size as "before". Paths are compared after resolving links,
-// "." and "..", with letter case significant: two files whose names differ
-// only in case are two files here.
+// with their size as "before" and their name as given, made absolute (a link
+// keeps its own name, so its output is named after it). Paths are compared
+// after resolving links, "." and "..", with letter case significant: two
+// files whose names differ only in case are two files here.
 Intake TakeFiles(const std::vector<std::string>& names, const std::vector<TaskRecord>& listed);

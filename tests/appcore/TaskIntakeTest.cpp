@@ -48,6 +48,9 @@ TEST(TaskIntake, TakesEachMovieFileOnceByItsCanonicalPath) {
     EXPECT_EQ(intake.added, added);
     EXPECT_EQ(intake.refused, (std::vector<std::string>{base + "/notes.txt", base + "/pipe.swf", base + "/dir.swf",
                                                         base + "/missing.swf", ""}));
+
+    // Alone, a link is taken under its own name.
+    EXPECT_EQ(TakeFiles({base + "/link.swf"}, {}).added.at(0).name, base + "/link.swf");
 }
 
 TEST(TaskIntake, ARelativeNameIsTakenAsAnAbsolutePath) {

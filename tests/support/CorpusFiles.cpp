@@ -32,7 +32,12 @@ std::vector<CorpusFile> CorpusFiles() {
     return files;
 }
 
-std::vector<CorpusFile> CorpusFilesWithDetail(const std::string& detail) {
+namespace {
+
+// The movies of TAGS.tsv for which `chosen(columns, fields)` holds, in the
+// index's order.
+template <class Chosen>
+std::vector<CorpusFile> CorpusFilesWhere(Chosen chosen) {
     std::vector<CorpusFile> files;
     const std::string dir = CorpusDirectory();
     if (dir.empty()) return files;
@@ -42,21 +47,36 @@ std::vector<CorpusFile> CorpusFilesWithDetail(const std::string& detail) {
     std::vector<std::string> columns;
     std::istringstream names(line);
     for (std::string name; std::getline(names, name, '\t');) columns.push_back(name);
-    const auto details = std::find(columns.begin(), columns.end(), "details") - columns.begin();
-    std::set<std::string> chosen;
+    std::set<std::string> paths;
     while (std::getline(tags, line)) {
-        std::istringstream fields(line);
-        std::string field;
-        std::string path;
-        for (long column = 0; std::getline(fields, field, '\t'); ++column) {
-            if (column == 0) path = field;
-            if (column == details && field.find(detail) != std::string::npos) chosen.insert(path);
-        }
+        std::istringstream row(line);
+        std::vector<std::string> fields;
+        for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+        if (!fields.empty() && chosen(columns, fields)) paths.insert(fields[0]);
     }
     for (CorpusFile& file : CorpusFiles()) {
-        if (chosen.count(file.name) != 0) files.push_back(std::move(file));
+        if (paths.count(file.name) != 0) files.push_back(std::move(file));
     }
     return files;
+}
+
+}  // namespace
+
+std::vector<CorpusFile> CorpusFilesWithDetail(const std::string& detail) {
+    return CorpusFilesWhere([&](const std::vector<std::string>& columns, const std::vector<std::string>& fields) {
+        const auto details = std::find(columns.begin(), columns.end(), "details") - columns.begin();
+        return static_cast<size_t>(details) < fields.size() && fields[details].find(detail) != std::string::npos;
+    });
+}
+
+std::vector<CorpusFile> CorpusFilesWithTags(const std::vector<std::string>& tagColumns) {
+    return CorpusFilesWhere([&](const std::vector<std::string>& columns, const std::vector<std::string>& fields) {
+        for (size_t i = 0; i < columns.size() && i < fields.size(); ++i) {
+            const bool named = std::find(tagColumns.begin(), tagColumns.end(), columns[i]) != tagColumns.end();
+            if (named && !fields[i].empty() && fields[i] != "0") return true;
+        }
+        return false;
+    });
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {

@@ -16,4 +16,7 @@ std::vector<CorpusFile> CorpusFiles();
 // The movies whose "details" column of TAGS.tsv holds `detail` (such as
 // "video=h263"), in the index's order.
 std::vector<CorpusFile> CorpusFilesWithDetail(const std::string& detail);
+// The movies with at least one tag of any of the TAGS.tsv count columns
+// named (such as "DefineBitsJPEG2"), in the index's order.
+std::vector<CorpusFile> CorpusFilesWithTags(const std::vector<std::string>& tagColumns);
 std::vector<unsigned char> ReadWholeFile(const std::string& path);

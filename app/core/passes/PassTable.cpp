@@ -2,21 +2,32 @@
 
 #include "Blinder.h"
 #include "Document.h"
+#include "EdgeCleanup.h"
+#include "FontPrecision.h"
 #include "KnifePass.h"
 #include "Muffler.h"
+#include "Pictures.h"
 #include "Reduce.h"
 #include "SWFInfo.h"
+#include "ShapePrecision.h"
+#include "StyleCleanup.h"
+#include "TimelineSprite.h"
+#include "UnusedObjects.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
 // empty.
 OptimizerPasses BuiltPasses() {
     OptimizerPasses passes;
     passes.ReadStatistics = [](CSWFStream& movie) { return std::make_shared<const CSWFInfo>(&movie); };
+    passes.ConvertDefineBitsToDefineBitsJpeg2 = [](CSWF& document) { ConvertDefineBitsToDefineBitsJpeg2(&document); };
     passes.BuildDictionary = [](CSWF& document) { return std::make_unique<CSWFTable>(document.m_pTags); };
     passes.OptimizeReduce = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduce(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio, a.ApproxMode);
     };
     passes.OptimizeKnife = [](CSWF& document) { OptimizeKnife(&document); };
+    passes.OptimizePictures = [](CSWF& document, const PictureArguments& a) {
+        OptimizePictures(&document, a.Ratio, a.Quality, a.Filter, a.Heuristic, a.KeepMetadata, a.ForceJPEG);
+    };
     passes.ReencodeSounds = [](CSWF& document, const SoundLimits& limits) {
         CMuffler muffler;
         muffler.m_pSWF = &document;
@@ -40,9 +51,23 @@ OptimizerPasses BuiltPasses() {
         }
         blinder.FreeDecodeBuffer();
     };
+    passes.OptimizeShapes = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeShapes(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeMorphShapes = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeMorphShapes(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeEdgesInShapes = [](CSWF& document) { OptimizeEdgesInShapes(&document); };
+    passes.RemoveNotUsedStyles = [](CSWF& document) { RemoveNotUsedStyles(&document); };
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
                            a.ApproxMode);
     };
+    passes.OptimizeFonts = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeFonts(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
+    passes.RemoveNotUsedObjects = [](CSWF& document) { RemoveNotUsedObjects(&document); };
+    passes.AllToSprite = [](CSWF& document, double ratio) { AllToSprite(&document, ratio); };
     return passes;
 }

@@ -1,0 +1,244 @@
+#include "LosslessPictures.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "BitmapTags.h"
+#include "Document.h"
+#include "Pictures.h"
+#include "PixelConversion.h"
+#include "Quantize.h"
+
+namespace {
+
+uint64_t RoundUp(uint64_t v, uint64_t m) { return (v + m - 1) / m * m; }
+
+bool IsLossLess2(const CBitsLossLessTag* tag) { return tag->GetClassID() == ClassId::CDefineBitsLossLess2Tag; }
+
+// The inflated pixel block; empty when the block stayed compressed because
+// it did not inflate whole when it was read.
+std::span<const uint8_t> InflatedBlock(const CBitsLossLessItem& item) {
+    const CZDumpItem* block = item.m_pData;
+    if (block->m_Compressed || block->m_pStream->GetData() == nullptr) return {};
+    return {block->m_pStream->GetData(), block->m_pStream->GetSize()};
+}
+
+std::optional<imaging::Bitmap> ReadColourMapped(const CBitsLossLessItem& item, bool withAlpha,
+                                                std::span<const uint8_t> block) {
+    const uint64_t width = item.m_BitmapWidth, height = item.m_BitmapHeight;
+    const uint64_t entries = uint64_t{item.m_BitmapColorTableSize} + 1;
+    const uint64_t entrySize = withAlpha ? 4 : 3;
+    const uint64_t rowBytes = RoundUp(width, 4);
+    if (block.size() < entries * entrySize + rowBytes * height) return std::nullopt;
+    imaging::Bitmap bitmap =
+        *imaging::Bitmap::Create(static_cast<int>(width), static_cast<int>(height), imaging::PixelFormat::Palette8);
+    for (uint64_t e = 0; e < entries; ++e) {
+        const uint8_t* c = block.data() + e * entrySize;
+        bitmap.Palette().push_back(imaging::MakeArgb(withAlpha ? c[3] : 0xFF, c[0], c[1], c[2]));
+    }
+    const uint8_t* rows = block.data() + entries * entrySize;
+    for (uint64_t y = 0; y < height; ++y) {
+        std::span<uint8_t> row = bitmap.IndexRow(static_cast<int>(y));
+        std::copy_n(rows + y * rowBytes, width, row.begin());
+    }
+    return bitmap;
+}
+
+// 15-bit pixels, big-endian: a reserved bit, then 5 bits each of red, green
+// and blue, each widened by 8.
+std::optional<imaging::Bitmap> ReadRgb15(const CBitsLossLessItem& item, std::span<const uint8_t> block) {
+    const uint64_t width = item.m_BitmapWidth, height = item.m_BitmapHeight;
+    const uint64_t rowBytes = RoundUp(width, 2) * 2;
+    if (block.size() < rowBytes * height) return std::nullopt;
+    imaging::Bitmap bitmap =
+        *imaging::Bitmap::Create(static_cast<int>(width), static_cast<int>(height), imaging::PixelFormat::X8R8G8B8);
+    for (uint64_t y = 0; y < height; ++y) {
+        const uint8_t* source = block.data() + y * rowBytes;
+        std::span<uint32_t> row = bitmap.Row(static_cast<int>(y));
+        for (uint64_t x = 0; x < width; ++x) {
+            const uint32_t v = uint32_t{source[2 * x]} << 8 | source[2 * x + 1];
+            row[x] = imaging::MakeArgb(0xFF, (v >> 10 & 31) * 8, (v >> 5 & 31) * 8, (v & 31) * 8);
+        }
+    }
+    return bitmap;
+}
+
+std::optional<imaging::Bitmap> ReadRgb32(const CBitsLossLessItem& item, std::span<const uint8_t> block) {
+    const uint64_t width = item.m_BitmapWidth, height = item.m_BitmapHeight;
+    if (block.size() < width * height * 4) return std::nullopt;
+    imaging::Bitmap bitmap =
+        *imaging::Bitmap::Create(static_cast<int>(width), static_cast<int>(height), imaging::PixelFormat::A8R8G8B8);
+    const uint8_t* p = block.data();
+    for (uint64_t y = 0; y < height; ++y) {
+        for (uint32_t& pixel : bitmap.Row(static_cast<int>(y))) {
+            pixel = imaging::MakeArgb(p[0], p[1], p[2], p[3]);
+            p += 4;
+        }
+    }
+    return bitmap;
+}
+
+std::optional<imaging::Bitmap> ReadBlock(CBitsLossLessTag* tag, bool takes15Bit) {
+    if (tag == nullptr) return std::nullopt;
+    const CBitsLossLessItem& item = *tag->m_pBitsLossLess;
+    const uint64_t pixels = uint64_t{item.m_BitmapWidth} * item.m_BitmapHeight;
+    if (pixels == 0 || pixels > imaging::kMaxBitmapPixels) return std::nullopt;
+    std::span<const uint8_t> block = InflatedBlock(item);
+    switch (item.m_BitmapFormat) {
+        case BitmapFormat::ColorMapped: return ReadColourMapped(item, IsLossLess2(tag), block);
+        case BitmapFormat::RGB15: return takes15Bit ? ReadRgb15(item, block) : std::nullopt;
+        case BitmapFormat::RGB32: return ReadRgb32(item, block);
+        default: return std::nullopt;
+    }
+}
+
+// The inflated pixel block of the bitmap in a format.
+std::vector<uint8_t> MakeBlock(const imaging::Bitmap& bitmap, uint8_t format, bool withAlpha) {
+    const auto width = static_cast<size_t>(bitmap.Width());
+    std::vector<uint8_t> block;
+    switch (format) {
+        case BitmapFormat::ColorMapped: {
+            for (uint32_t colour : bitmap.Palette()) {
+                block.insert(block.end(), {imaging::RedOf(colour), imaging::GreenOf(colour), imaging::BlueOf(colour)});
+                if (withAlpha) block.push_back(imaging::AlphaOf(colour));
+            }
+            const size_t rowBytes = RoundUp(width, 4);
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                std::span<const uint8_t> row = bitmap.IndexRow(y);
+                block.insert(block.end(), row.begin(), row.end());
+                block.resize(block.size() + rowBytes - width, 0);
+            }
+            break;
+        }
+        case BitmapFormat::RGB15: {
+            const size_t rowPixels = RoundUp(width, 2);
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                for (size_t x = 0; x < rowPixels; ++x) {
+                    const uint32_t c = x < width ? bitmap.PixelAt(static_cast<int>(x), y) : 0;
+                    const uint32_t v = (c >> 19 & 31) << 10 | (c >> 11 & 31) << 5 | (c >> 3 & 31);
+                    block.insert(block.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+                }
+            }
+            break;
+        }
+        default:
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                for (int x = 0; x < bitmap.Width(); ++x) {
+                    const uint32_t c = bitmap.PixelAt(x, y);
+                    block.insert(block.end(),
+                                 {imaging::AlphaOf(c), imaging::RedOf(c), imaging::GreenOf(c), imaging::BlueOf(c)});
+                }
+            }
+            break;
+    }
+    return block;
+}
+
+void WriteBlock(CBitsLossLessTag* tag, const imaging::Bitmap& bitmap) {
+    CBitsLossLessItem& item = *tag->m_pBitsLossLess;
+    SetDumpBytes(item.m_pData, MakeBlock(bitmap, item.m_BitmapFormat, IsLossLess2(tag)));
+    item.m_BitmapWidth = static_cast<uint16_t>(bitmap.Width());
+    item.m_BitmapHeight = static_cast<uint16_t>(bitmap.Height());
+    if (item.m_BitmapFormat == BitmapFormat::ColorMapped)
+        item.m_BitmapColorTableSize = static_cast<uint8_t>(bitmap.Palette().size() - 1);
+}
+
+uint64_t DeflatedSize(std::span<const uint8_t> bytes) {
+    CSWFStream stream;
+    if (bytes.empty() || !stream.WriteBuf(bytes.data(), static_cast<uint32_t>(bytes.size()))) return 0;
+    stream.SetPosition(0);
+    if (!Compress(&stream, static_cast<int64_t>(bytes.size()))) return UINT64_MAX;
+    return stream.GetSize();
+}
+
+// An unscaled picture: its new block replaces the old one only when it
+// compresses smaller (zeroed padding, a palette of the colours used).
+void WriteIfSmaller(CBitsLossLessTag* tag, const imaging::Bitmap& bitmap) {
+    const CBitsLossLessItem& item = *tag->m_pBitsLossLess;
+    const std::vector<uint8_t> block = MakeBlock(bitmap, item.m_BitmapFormat, IsLossLess2(tag));
+    std::span<const uint8_t> old = InflatedBlock(item);
+    if (std::equal(block.begin(), block.end(), old.begin(), old.end())) return;
+    if (DeflatedSize(block) < DeflatedSize(old)) WriteBlock(tag, bitmap);
+}
+
+bool ScaleBitmap(imaging::Bitmap& bitmap, double& mx, double& my, int filter) {
+    int width = 0, height = 0;
+    if (!ScaledPictureSize(bitmap, mx, my, width, height)) return false;
+    if (bitmap.Format() != imaging::PixelFormat::Palette8) return ScalePLBmp(bitmap, width, height, filter);
+    imaging::Bitmap colours = imaging::ConvertTo(bitmap, imaging::PixelFormat::X8R8G8B8);
+    if (!ScalePLBmp(colours, width, height, filter)) return false;
+    bitmap = imaging::Quantize(colours, 256);
+    return true;
+}
+
+// Writes the picture back, or replaces it by a JPEG picture when forced
+// (falling back to writing it when that fails).
+void Store(CSWF* doc, CBitsLossLessTag* tag, const imaging::Bitmap& bitmap, int quality, bool scaled, bool forceJPEG,
+           bool toJPEG3) {
+    if (forceJPEG) {
+        const bool converted = toJPEG3 ? ConvertLossLess2ToJPEG3(doc, tag, bitmap, quality)
+                                       : ConvertLossLessToJPEG2(doc, tag, bitmap, quality);
+        if (converted) return;
+    }
+    if (scaled) {
+        WriteBlock(tag, bitmap);
+    } else {
+        WriteIfSmaller(tag, bitmap);
+    }
+}
+
+}  // namespace
+
+std::optional<imaging::Bitmap> ReadLossLess(CBitsLossLessTag* tag) { return ReadBlock(tag, true); }
+
+std::optional<imaging::Bitmap> ReadLossLess2(CBitsLossLessTag* tag) { return ReadBlock(tag, false); }
+
+void WriteLossLess(CBitsLossLessTag* tag, const imaging::Bitmap& bitmap) { WriteBlock(tag, bitmap); }
+
+void WriteLossLess2(CBitsLossLessTag* tag, const imaging::Bitmap& bitmap) { WriteBlock(tag, bitmap); }
+
+bool ScaleLossLess(CSWF* doc, CBitsLossLessTag* tag, double& mx, double& my, int quality, int filter, bool scale,
+                   bool forceJPEG) {
+    std::optional<imaging::Bitmap> bitmap = ReadLossLess(tag);
+    if (!bitmap) return false;
+    const bool scaled = scale && ScaleBitmap(*bitmap, mx, my, filter);
+    Store(doc, tag, *bitmap, quality, scaled, forceJPEG, false);
+    return scaled;
+}
+
+bool ScaleLossLess2(CSWF* doc, CBitsLossLessTag* tag, double& mx, double& my, int quality, int filter, bool scale,
+                    bool forceJPEG) {
+    std::optional<imaging::Bitmap> bitmap = ReadLossLess2(tag);
+    if (!bitmap) return false;
+    const bool colourMapped = bitmap->Format() == imaging::PixelFormat::Palette8;
+    const bool scaled = scale && !colourMapped && ScaleBitmap(*bitmap, mx, my, filter);
+    Store(doc, tag, *bitmap, quality, scaled, forceJPEG, true);
+    return scaled;
+}
+
+bool ConvertLossLessToJPEG2(CSWF* doc, CBitsLossLessTag* tag, const imaging::Bitmap& bitmap, int quality) {
+    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(bitmap, quality);
+    if (!jpeg) return false;
+    auto jpeg2 = std::make_unique<CDefineBitsJPEG2Tag>(tag->m_pOwner, tag->m_Style);
+    jpeg2->m_Code = 21;
+    jpeg2->m_CharacterID = tag->m_CharacterID;
+    SetDumpBytes(jpeg2->m_pJPEGData, *jpeg);
+    if (!ReplacePicuresTags(doc, tag, jpeg2.get(), jpeg2->m_CharacterID)) return false;
+    jpeg2.release();
+    return true;
+}
+
+bool ConvertLossLess2ToJPEG3(CSWF* doc, CBitsLossLessTag* tag, const imaging::Bitmap& bitmap, int quality) {
+    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(bitmap, quality);
+    if (!jpeg) return false;
+    auto jpeg3 = std::make_unique<CDefineBitsJPEG3Tag>(tag->m_pOwner, tag->m_Style);
+    jpeg3->m_Code = 35;
+    jpeg3->m_CharacterID = tag->m_CharacterID;
+    SetDumpBytes(jpeg3->m_pJPEGData, *jpeg);
+    SetDumpBytes(jpeg3->m_pBitMapAlphaData, imaging::ExtractAlpha(bitmap));
+    if (!ReplacePicuresTags(doc, tag, jpeg3.get(), jpeg3->m_CharacterID)) return false;
+    jpeg3.release();
+    return true;
+}

@@ -1,0 +1,69 @@
+// Movies with pictures and the bitmap fills that show them, built in the
+// test.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "BitmapTags.h"
+#include "FillStyles.h"
+#include "ImageMaker.h"
+#include "JpegDecoder.h"
+#include "JpegEncoder.h"
+#include "MatrixItem.h"
+#include "OutlineFixtures.h"
+#include "Pictures.h"
+
+inline std::vector<uint8_t> BytesOf(const CDumpItem& dump) {
+    const CSWFStream& s = *dump.m_pStream;
+    if (s.GetData() == nullptr) return {};
+    return {s.GetData(), s.GetData() + s.GetSize()};
+}
+
+// A DefineBitsJPEG2 (or JPEG3, code 35) of a w × h gradient at a quality.
+template <class Tag = CDefineBitsJPEG2Tag>
+Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality) {
+    auto& tag = movie.Add<Tag>(std::is_same_v<Tag, CDefineBitsJPEG2Tag> ? 21 : 35);
+    tag.m_CharacterID = id;
+    SetDumpBytes(tag.m_pJPEGData, *imaging::JpegEncoder::Encode(imaging::MakeGradient(w, h), quality));
+    return tag;
+}
+
+// An alpha block as a movie stores it: zlib-compressed.
+inline void SetStoredAlpha(CDefineBitsJPEG3Tag& tag, std::span<const uint8_t> alpha) {
+    CSWFStream stream;
+    stream.WriteBuf(alpha.data(), static_cast<uint32_t>(alpha.size()));
+    stream.SetPosition(0);
+    Compress(&stream, static_cast<int64_t>(alpha.size()));
+    tag.m_pBitMapAlphaData->SetData(&stream);
+    tag.m_pBitMapAlphaData->m_Compressed = true;
+}
+
+// The size of the JPEG picture a tag holds (0 × 0 when it does not decode).
+inline std::pair<int, int> PictureSize(const CDefineBitsJPEG2Tag& tag) {
+    std::optional<imaging::Bitmap> bitmap = imaging::JpegDecoder::Decode(BytesOf(*tag.m_pJPEGData));
+    return bitmap ? std::pair{bitmap->Width(), bitmap->Height()} : std::pair{0, 0};
+}
+
+struct FillTerms {
+    float scaleX, scaleY, rotateSkew0, rotateSkew1;
+};
+
+// A shape showing bitmap `bitmapId` through a clipped bitmap fill with the
+// matrix terms; the fill's matrix.
+inline CMatrixItem& AddBitmapFill(TestMovie& movie, uint16_t shapeId, uint16_t bitmapId, FillTerms terms) {
+    CShapeTag& shape = movie.Shape(shapeId);
+    auto* fill = static_cast<CFillStyleItem*>(shape.m_pShapeWithStyle->m_pFillStyles->GetAt(0));
+    fill->SetFillStyle(0x41);
+    auto* bitmapFill = static_cast<CFillBitMapItem*>(fill->m_pFillStyleObject);
+    bitmapFill->m_BitmapID = bitmapId;
+    CMatrixItem& m = *bitmapFill->m_pMatrix;
+    m.m_ScaleX = terms.scaleX;
+    m.m_ScaleY = terms.scaleY;
+    m.m_RotateSkew0 = terms.rotateSkew0;
+    m.m_RotateSkew1 = terms.rotateSkew1;
+    m.m_TranslateX = 100;
+    m.m_TranslateY = -40;
+    return m;
+}
