@@ -1,6 +1,7 @@
-// The outline passes: curve reduction and the knife on generated shapes of
-// up to 100 000 edges, and each pass over the whole corpus at the default
-// preset's values, with the edges and bytes they save. Built together with
+// The outline passes: curve reduction, the knife and the precision passes on
+// generated shapes of up to 100 000 edges (or placements), and each pass
+// over the whole corpus at the default preset's values, with the edges and
+// bytes they save, in all and in the shape, morph shape and font tags. Built together with
 // the corpus read and write benchmarks, so that the passes' time stands
 // next to what reading and writing the same movies costs.
 #include <benchmark/benchmark.h>
@@ -14,12 +15,16 @@
 #include <vector>
 
 #include "CorpusFiles.h"
+#include "DisplayList.h"
 #include "Document.h"
 #include "EdgeCounts.h"
+#include "FontPrecision.h"
 #include "FontTables.h"
 #include "FontTags.h"
 #include "KnifePass.h"
+#include "MorphShapes.h"
 #include "Reduce.h"
+#include "ShapePrecision.h"
 #include "ShapeTagOutline.h"
 #include "ShapeTags.h"
 
@@ -33,6 +38,11 @@ constexpr double FontDeviation = 2.9, FontRectify = 0.000545, FontJointAngle = 1
 void Reduce(CSWF& movie) { OptimizeReduce(&movie, ShapeDeviation, ShapeRectify, ShapeJointAngle, ShapeCutOff, 0); }
 void ReduceFont(CSWF& movie) { OptimizeReduceFont(&movie, FontDeviation, FontRectify, FontJointAngle, FontCutOff, 0); }
 void Knife(CSWF& movie) { OptimizeKnife(&movie); }
+// The default preset's precision settings: ratio 1, the heuristic on for
+// shapes and morph shapes and off for fonts.
+void Shapes(CSWF& movie) { OptimizeShapes(&movie, 1, true); }
+void Morphs(CSWF& movie) { OptimizeMorphShapes(&movie, 1, true); }
+void Fonts(CSWF& movie) { OptimizeFonts(&movie, 1, false); }
 
 CStyleChangeRecordItem* Change(CShapeItem& shape) {
     auto* change = new CStyleChangeRecordItem(shape.m_pOwner, shape.m_Style);
@@ -117,6 +127,18 @@ size_t OutlineEdges(const CSWF& movie) {
     return edges;
 }
 
+// The written bytes of the shape, morph shape and font tags.
+size_t CharacterBytes(const CSWF& movie) {
+    size_t bytes = 0;
+    for (const CObjectList* list :
+         {movie.m_pTable->m_pShapes.get(), movie.m_pTable->m_pMorphShapes.get(), movie.m_pTable->m_pFonts.get()})
+        for (CSWFObject* object : list->m_Items) {
+            CSWFStream body;
+            if (object != nullptr && object->WriteSWF(&body)) bytes += body.GetSize();
+        }
+    return bytes;
+}
+
 size_t WrittenSize(CSWF& movie) {
     movie.m_pHeader->m_Compressed = false;
     CSWFStream out;
@@ -173,6 +195,55 @@ void BM_ReduceOneRing(benchmark::State& state) {
 
 // The rings of BM_ReduceRings, each half under an opaque square of an upper
 // layer (new style arrays): long hidden stretches.
+// The rings of BM_ReduceRings scaled by the shape precision pass.
+void BM_ShapePrecisionRings(benchmark::State& state) {
+    RunOnShape(
+        state, [](CShapeItem& shape, int n) { RingGrid(n, [&](int x, int y) { WavyRing(shape, RingEdges, x, y); }); },
+        Shapes);
+}
+
+// n shapes of 4 edges, each placed twice: the heuristic and the
+// compensation at their most placements.
+void BM_ShapePrecisionPlacements(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Made and freed while the clock stands.
+        std::unique_ptr<CSWF> movie = std::make_unique<CSWF>(nullptr, NoItemStyle, false);
+        CTagsItem& tags = *movie->m_pTags;
+        for (int i = 1; i <= n; ++i) {
+            tags.Add(32);
+            auto* tag = static_cast<CShapeTag*>(tags.GetAt(tags.GetSize() - 1));
+            tag->m_ShapeID = uint16_t(i);
+            tag->m_pShapeWithStyle->m_pFillStyles->Add(0);
+            CShapeItem& shape = *tag->m_pShapeWithStyle->m_pShapeRecords;
+            MoveTo(Change(shape), i, i);
+            for (const auto& [dx, dy] : {std::pair{99, 0}, std::pair{0, 99}, std::pair{-99, 0}, std::pair{0, -99}}) {
+                auto* line = new CStraightedEdgeRecordItem(shape.m_pOwner, shape.m_Style);
+                line->m_DeltaX = dx;
+                line->m_DeltaY = dy;
+                shape.Append(line);
+            }
+            for (int copy = 0; copy < 2; ++copy) {
+                tags.Add(26);
+                auto* place = static_cast<CPlaceObject2Tag*>(tags.GetAt(tags.GetSize() - 1));
+                place->m_PlaceFlagHasCharacter = true;
+                place->m_CharacterID = uint16_t(i);
+                place->m_Depth = uint16_t(2 * i + copy);
+                place->SetHasMatrix(true);
+                place->m_pMatrix->m_ScaleX = place->m_pMatrix->m_ScaleY = 0.5f + copy;
+            }
+        }
+        movie->SetTable(new CSWFTable(movie->m_pTags));
+        state.ResumeTiming();
+        Shapes(*movie);
+        state.PauseTiming();
+        movie.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
 void BM_KnifeRingsUnderSquares(benchmark::State& state) {
     RunOnShape(
         state,
@@ -230,8 +301,9 @@ void RunOnCorpus(benchmark::State& state, const std::function<void(CSWF&)>& pass
     const CorpusMovies& corpus = Movies();
     if (corpus.files.empty()) state.SkipWithError("no corpus");
     size_t edgesBefore = 0, edgesAfter = 0, bytesBefore = 0, bytesAfter = 0, changed = 0;
+    size_t charactersBefore = 0, charactersAfter = 0;
     for (auto _ : state) {
-        edgesBefore = edgesAfter = bytesBefore = bytesAfter = changed = 0;
+        edgesBefore = edgesAfter = bytesBefore = bytesAfter = changed = charactersBefore = charactersAfter = 0;
         // Processor time, which a busy machine disturbs less than the clock.
         std::clock_t spent = 0;
         for (const auto& bytes : corpus.files) {
@@ -239,10 +311,12 @@ void RunOnCorpus(benchmark::State& state, const std::function<void(CSWF&)>& pass
             if (!movie) continue;
             const size_t edges = OutlineEdges(*movie);
             const size_t size = WrittenSize(*movie);
+            charactersBefore += CharacterBytes(*movie);
             const std::clock_t start = std::clock();
             pass(*movie);
             spent += std::clock() - start;
             const size_t after = WrittenSize(*movie);
+            charactersAfter += CharacterBytes(*movie);
             edgesBefore += edges;
             edgesAfter += OutlineEdges(*movie);
             bytesBefore += size;
@@ -255,17 +329,31 @@ void RunOnCorpus(benchmark::State& state, const std::function<void(CSWF&)>& pass
     state.counters["edges_saved"] = double(edgesBefore) - double(edgesAfter);
     state.counters["bytes_saved"] = double(bytesBefore) - double(bytesAfter);
     state.counters["movies_changed"] = double(changed);
+    state.counters["character_bytes_in"] = double(charactersBefore);
+    state.counters["character_bytes_saved"] = double(charactersBefore) - double(charactersAfter);
 }
 
 void BM_CorpusReduce(benchmark::State& state) { RunOnCorpus(state, Reduce); }
 void BM_CorpusReduceFont(benchmark::State& state) { RunOnCorpus(state, ReduceFont); }
 void BM_CorpusKnife(benchmark::State& state) { RunOnCorpus(state, Knife); }
+void BM_CorpusShapePrecision(benchmark::State& state) { RunOnCorpus(state, Shapes); }
+void BM_CorpusMorphPrecision(benchmark::State& state) { RunOnCorpus(state, Morphs); }
+void BM_CorpusFontPrecision(benchmark::State& state) { RunOnCorpus(state, Fonts); }
 
 BENCHMARK(BM_ReduceRings)->Apply(EdgeCounts);
 BENCHMARK(BM_ReduceOneRing)->Apply(EdgeCounts);
 BENCHMARK(BM_KnifeRingsUnderSquares)->Apply(EdgeCounts);
+BENCHMARK(BM_ShapePrecisionRings)->Apply(EdgeCounts);
+BENCHMARK(BM_ShapePrecisionPlacements)
+    ->RangeMultiplier(4)
+    ->Range(1000, 16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_CorpusReduce)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusReduceFont)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusKnife)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusShapePrecision)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusMorphPrecision)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusFontPrecision)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,6 +102,9 @@ def main():
               f"{len(movies) - len(changed) - unchanged} not optimised")
         print(f"frame pairs within {args.share:g} % of pixels (threshold {args.threshold}): {good} of {pairs}"
               f" ({100.0 * good / pairs if pairs else 100.0:.1f} %); {skipped} pairs whose input did not render")
+        if worst:
+            lowest = min(worst, key=lambda entry: entry[1])
+            print(f"lowest PSNR of a changed pair: {lowest[1]:.1f} dB ({lowest[2]} of {lowest[3]})")
         worst.sort(key=lambda entry: (entry[0], -entry[1]), reverse=True)
         for share, psnr, frame, movie in worst[:args.worst]:
             if share <= 0:

@@ -7,6 +7,7 @@
 #include "InfoTable.h"
 #include "OutputPath.h"
 #include "ProgressController.h"
+#include "ProgressSheetRules.h"
 #include "SWFInfo.h"
 #include "SWFInput.h"
 #include "SWFStream.h"
@@ -42,13 +43,8 @@ std::string RunReport(const ProgressController& sheet, double seconds) {
     report += "Saved:       " + std::string(ratio) + "\n";
     report += "Time:        " + ElapsedTimeText(seconds) + "\n";
 
-    // The log without the empty line that closes its last block.
-    std::vector<std::string> log = sheet.logStrings();
-    if (!log.empty() && log.back().empty()) log.pop_back();
-    if (!log.empty()) {
-        report += "\nLog:\n";
-        for (const std::string& line : log) report += line + "\n";
-    }
+    const std::vector<std::string> log = RunLogLines(sheet);
+    if (!log.empty()) report += "\nLog:\n" + LogFileText(log);
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,10 +14,14 @@
 #include "BatchRun.h"
 #include "CliFilterAnswer.h"
 #include "CommandLine.h"
+#include "OutputPath.h"
 #include "ProgressController.h"
+#include "RunQueue.h"
 #include "RunReport.h"
 #include "Settings.h"
+#include "TaskIntake.h"
 #include "TerminalProgress.h"
+#include "WorkLoop.h"
 
 namespace {
 
@@ -57,8 +62,12 @@ int main(int argc, char** argv) {
         return ExitAllOptimized;
     }
 
-    std::vector<TaskRecord> tasks = TasksForFiles(options.files);
-    if (const auto shared = SharedOutputPath(tasks, options.suffix, options.outputFolder))
+    Intake intake = TakeFiles(options.files, {});
+    for (const std::string& name : intake.refused)
+        std::fprintf(stderr, "trevasse-cli: %s is no movie file (swf, exe or a Mac projector); left out\n",
+                     name.c_str());
+    if (intake.added.empty()) return Fail("no movie to optimise");
+    if (const auto shared = SharedOutputPath(intake.added, options.suffix, options.outputFolder))
         return Fail("two of the movies would be written to " + shared->string());
     if (!options.outputFolder.empty()) {
         std::error_code folderError;
@@ -68,21 +77,22 @@ int main(int argc, char** argv) {
     }
 
     CliFilterAnswer filters(options.filters);
-    ProgressController sheet;
-    sheet.setTasks(std::move(tasks));
+    WorkLoop loop;
+    RunQueue queue([&loop](std::function<void()> work) { loop.post(std::move(work)); });
+    ProgressController& sheet = queue.sheet();
+    sheet.setTasks(std::move(intake.added));
     sheet.setIsPreview(false);
     sheet.setPrefix(options.suffix);
     sheet.setOutputFolder(options.outputFolder);
     sheet.setParameters(*params);
     sheet.setPasses(BuiltPasses());
-    sheet.setFilterQuestion(&filters);
-    sheet.setFilterCancelFlag(&filters);
+    queue.setFilterQuestion(&filters, &filters);
 
     std::signal(SIGINT, OnInterrupt);
     const bool showProgress = !options.quiet && isatty(STDERR_FILENO) == 1;
     TerminalProgress display(stderr);
     const auto start = std::chrono::steady_clock::now();
-    RunBatch(sheet, showProgress ? &display : nullptr, StopRequested);
+    RunBatch(queue, loop, showProgress ? &display : nullptr, StopRequested);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::signal(SIGINT, SIG_DFL);
 
@@ -94,6 +104,7 @@ int main(int argc, char** argv) {
     std::fputs(RunReport(sheet, elapsed.count()).c_str(), stdout);
     if (options.showInfo) std::fputs(InfoReport(sheet, options.suffix, options.outputFolder).c_str(), stdout);
 
-    const bool allOptimized = !sheet.terminateFlag() && sheet.optimizedTasks().size() == sheet.tasks().size();
+    const bool allOptimized =
+        intake.refused.empty() && !sheet.terminateFlag() && sheet.optimizedTasks().size() == sheet.tasks().size();
     return allOptimized ? ExitAllOptimized : ExitSomeFailed;
 }

@@ -9,19 +9,19 @@
 // What the rules look at. The window fills it from its controllers each time
 // a menu opens or the toolbar is validated.
 struct MainWindowState {
-    bool running = false;          // a run (Optimize All or Preview) is in progress
-    bool previewResult = false;    // a preview's input and optimised bytes are held
+    bool running = false;        // a run (Optimize All or Preview) is in progress
+    bool previewResult = false;  // a preview's input and optimised bytes are held
     bool taskSelected = false;
     bool taskListEmpty = true;
     bool currentPresetIsDefault = true;  // the built-in "default.plist", whatever its spelling
     int presetCount = 0;
-    int currentPresetIndex = -1;   // -1 when no preset is current
-    bool movieLoaded = false;      // the input player holds a movie
+    int currentPresetIndex = -1;  // -1 when no preset is current
+    bool movieLoaded = false;     // the input player holds a movie
     bool optimisedMovieLoaded = false;
-    int inputPlayerQuality = 2;    // 0 low, 1 medium, 2 high
+    int inputPlayerQuality = 2;  // 0 low, 1 medium, 2 high
     bool parametersWindowOpen = false;
     bool overviewShown = false;
-    int layout = 0;                // 0 both players, 1 and 2 one player
+    int layout = 0;  // 0 both players, 1 and 2 one player
 };
 
 // Menu tags: the main menu finds its parts by these, and each command's

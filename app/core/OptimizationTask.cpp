@@ -178,8 +178,10 @@ void ProgressController::recordAndSave(FileWork& work) {
     const TaskRecord record{current.name, current.before, static_cast<int64_t>(_optData->size())};
     if (!_isPreview) {
         const auto output = OutputPathFor(record.name, _prefix, _outputFolder);
-        // Never over the input: an empty suffix or one that leads back to it.
-        if (!output || IsSameFile(*output, record.name) || !WriteFileAtomically(*output, *_optData))
+        // Never over the input (an empty suffix or one that leads back to it),
+        // nor over another input of the run or an output written before.
+        if (!output || IsSameFile(*output, record.name) || !claimOutput(*output) ||
+            !WriteFileAtomically(*output, *_optData))
             Fail(OptimizationErrorCode::NotWritten);
     }
     _tasks[_currentTask] = record;
@@ -212,4 +214,8 @@ void ProgressController::endFailedFile(FileWork& work, const std::string& logLin
 std::string ProgressController::outputPathText(const std::string& input) const {
     const auto output = OutputPathFor(input, _prefix, _outputFolder);
     return output ? output->string() : input;
+}
+
+bool ProgressController::claimOutput(const std::filesystem::path& output) {
+    return _claimedPaths.insert(CanonicalPath(output.string())).second;
 }

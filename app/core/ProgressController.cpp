@@ -1,8 +1,28 @@
 #include "ProgressController.h"
 
+#include "OutputPath.h"
 #include "ParameterRanges.h"
 
+void ProgressController::setTasks(std::vector<TaskRecord> tasks) {
+    _tasks = std::move(tasks);
+    _claimedPaths.clear();
+    for (const TaskRecord& task : _tasks) _claimedPaths.insert(CanonicalPath(task.name));
+}
+
 void ProgressController::setParameters(const ParameterSet& params) { _params = NormalizedParameters(params); }
+
+void ProgressController::resetResults() {
+    _optimizedTasks.clear();
+    _omittedTasks.clear();
+    _keptTasks.clear();
+    _logStrings.clear();
+    _originalSize = 0;
+    _optimizedSize = 0;
+    _currentTask = 0;
+    releaseData();
+    setCurrentProgress(0);
+    setTerminateFlag(false);
+}
 
 void ProgressController::setCurrentProgress(int32_t step) {
     {

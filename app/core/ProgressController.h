@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FilterQuestion.h"
@@ -38,7 +39,7 @@ public:
     static constexpr int32_t LastStep = 22;
 
     // Set-up, before the run.
-    void setTasks(std::vector<TaskRecord> tasks) { _tasks = std::move(tasks); }
+    void setTasks(std::vector<TaskRecord> tasks);
     void setIsPreview(bool isPreview) { _isPreview = isPreview; }
     void setPrefix(std::string suffix) { _prefix = std::move(suffix); }
     // Write the outputs into this folder instead of beside each input.
@@ -50,6 +51,10 @@ public:
     void setFilterCancelFlag(FilterCancelFlag* flag) { _filterCancelFlag = flag; }
     void setObserver(ProgressObserver* observer) { _observer = observer; }
     void setCurrentTask(size_t index) { _currentTask = index; }
+
+    // Clears what an earlier run left: the lists, the totals, the log, the
+    // movies, the step and the cancel flag.
+    void resetResults();
 
     // Optimises the file at currentTask(). Never throws: every failure ends
     // the file (logged, and listed as omitted unless the run was cancelled).
@@ -66,6 +71,7 @@ public:
 
     const std::vector<TaskRecord>& tasks() const { return _tasks; }
     size_t currentTask() const { return _currentTask; }
+    bool isPreview() const { return _isPreview; }
     const ParameterSet& parameters() const { return _params; }
     const std::vector<TaskRecord>& optimizedTasks() const { return _optimizedTasks; }
     const std::vector<TaskRecord>& omittedTasks() const { return _omittedTasks; }
@@ -96,8 +102,12 @@ private:
     void recordAndSave(FileWork& work);
     void endFailedFile(FileWork& work, const std::string& logLine);
     std::string outputPathText(const std::string& input) const;
+    bool claimOutput(const std::filesystem::path& output);
 
     std::vector<TaskRecord> _tasks;
+    // The canonical paths of the run's inputs and of the outputs written so
+    // far: no output may replace one of them.
+    std::unordered_set<std::string> _claimedPaths;
     ParameterSet _params;
     bool _isPreview = false;
     std::string _prefix = "_opt";

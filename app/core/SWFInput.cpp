@@ -30,10 +30,11 @@ std::string ExtensionOf(const std::string& path) {
     return extension;
 }
 
-// An open regular file, closed when done.
+// An open regular file, closed when done. Opening does not wait: a FIFO or
+// a device under a movie's name is no regular file and is never read.
 class InputFile {
 public:
-    explicit InputFile(const std::string& path) : m_Descriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit InputFile(const std::string& path) : m_Descriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
         struct stat info {};
         if (m_Descriptor >= 0 && fstat(m_Descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0)
             m_Size = static_cast<uint64_t>(info.st_size);
@@ -101,4 +102,14 @@ std::optional<std::vector<uint8_t>> dataWithContentsOfSWF(const std::string& pat
     }
     if (extension == "exe") return ProjectorMovie(file, *size, ProjectorKind::Windows);
     return ProjectorMovie(file, *size, ProjectorKind::Mac);
+}
+
+bool IsMovieFile(const std::string& path) {
+    const InputFile file(path);
+    const std::optional<uint64_t> size = file.Size();
+    if (!size) return false;
+    const std::string extension = ExtensionOf(path);
+    if (extension == "swf" || extension == "exe") return true;
+    uint8_t magic[4];
+    return *size >= TrailerSize && file.Read(*size - 4, magic, 4) && BigEndian(magic) == ProjectorMagic;
 }

@@ -34,3 +34,7 @@ std::optional<MovieRange> ProjectorMovieRange(ProjectorKind kind, std::span<cons
 // Nothing for an unreadable file, a file of another kind, an invalid trailer,
 // or a movie larger than a movie can be (4 GiB - 1).
 std::optional<std::vector<uint8_t>> dataWithContentsOfSWF(const std::string& path);
+
+// Whether a file may enter the task list: a regular file named "swf" or "exe"
+// (any letter case), or a Mac projector by its trailer's magic.
+bool IsMovieFile(const std::string& path);

@@ -58,8 +58,10 @@ void ChangeDimension(int size, double& k) {
 
 double Preobr(double r) { return 1.0 / ((r > 0 ? r : 0.0) + 1.0); }
 
-int64_t ScaleRound(int64_t v, double f) {
-    const double product = static_cast<double>(static_cast<float>(static_cast<double>(v) * f));
+int64_t ScaleRound(int64_t v, double f) { return RoundScaled(static_cast<double>(v) * f); }
+
+int64_t RoundScaled(double exact) {
+    const double product = static_cast<double>(static_cast<float>(exact));
     const double rounded = product > 0 ? product + 0.5 : product - 0.5;
     if (std::isnan(rounded)) return 0;
     if (rounded >= Saturation) return static_cast<int64_t>(Saturation);

@@ -17,6 +17,10 @@ double Preobr(double r);
 // fits their fields).
 int64_t ScaleRound(int64_t v, double f);
 
+// The same rounding of a value already computed in double precision, such
+// as a twip value divided by a factor.
+int64_t RoundScaled(double product);
+
 // Left multiplication by diag(kx, ky): a fill matrix follows a (kx, ky)
 // scaling of the shape's coordinates. Returns false and leaves the matrix as
 // it was when a term would have no encoding.

@@ -119,18 +119,16 @@ void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVi
     std::vector<std::unique_ptr<CSWFStream>> encoded;
     uint64_t before = 0;
     uint64_t after = 0;
-    bool shrunk = false;  // some picture was encoded smaller than it decoded
     for (size_t i = 0; i < frames.size(); ++i) {
         encoded.push_back(std::make_unique<CSWFStream>());
         if (!ShrinkFrame(*frames[i], static_cast<int64_t>(i), *encoded.back())) return;
         before += frames[i]->m_pVideoData->GetData()->GetSize();
         after += encoded.back()->GetSize();
-        shrunk = shrunk || m_DstWidth != m_SrcWidth || m_DstHeight != m_SrcHeight;
     }
     if (!DrainEncoder()) return;
-    // At full scale only the trim to even sides can change the size, which
-    // is no reason to take bigger frames.
-    if (!(after < before || (shrunk && m_Scale < 1.0))) return;
+    // A lossy re-encode is worth keeping only when it is smaller, smaller
+    // pictures included: a scaled stream at a high bit rate can grow.
+    if (after >= before) return;
 
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i]->m_pVideoData->SetData(encoded[i].get());

@@ -5,8 +5,8 @@
 // A stream is re-encoded as a whole: its predicted frames refer to the
 // picture before them, so old and new frames can never be mixed. Its frames
 // are replaced only when every frame decoded and encoded to exactly one
-// packet, and either the new frames are smaller in total or the scale made
-// the pictures smaller; otherwise the stream stays as it was.
+// packet, and the new frames are smaller in total; otherwise the stream
+// stays as it was.
 #pragma once
 
 #include <atomic>

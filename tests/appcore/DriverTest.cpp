@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "Document.h"
 #include "LocalizedStrings.h"
 #include "OptimizationError.h"
+#include "OutputPath.h"
 #include "ProgressController.h"
 #include "SWFStream.h"
 #include "TempFolder.h"
@@ -422,6 +424,45 @@ TEST_F(Driver, TheInputIsNeverWrittenOver) {
     run.optimizationTask();
     EXPECT_EQ(run.omittedTasks().size(), 1u);
     EXPECT_EQ(ReadFile(movie), original);
+}
+
+TEST(DriverOutputs, NoOutputReplacesAnotherInputOrAnEarlierOutputOfTheRun) {
+    struct Case {
+        std::vector<std::string> inputs;
+        std::vector<bool> written;  // which inputs get their output written
+    };
+    const std::vector<Case> cases = {
+        {{"a.swf", "a.exe"}, {true, false}},
+        {{"a.swf", "a_opt.swf"}, {false, true}},
+        {{"a_opt.swf", "a.swf"}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.inputs));
+        TempFolder folder;
+        const Bytes movie = ShrinkingMovie();
+        const Bytes projector = WindowsProjector(movie);
+        std::vector<TaskRecord> tasks;
+        for (const std::string& input : c.inputs) {
+            WriteFile(folder / input, input.ends_with(".exe") ? projector : movie);
+            tasks.push_back({(folder / input).string(), 1, 0});
+        }
+        ProgressController run;
+        run.setTasks(tasks);
+        run.setParameters(AllOn());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            run.setCurrentTask(i);
+            run.optimizationTask();
+            EXPECT_EQ(run.tasks()[i].after > 0, c.written[i]) << c.inputs[i];
+        }
+        // A file that failed says which output it could not write.
+        for (const TaskRecord& omitted : run.omittedTasks())
+            EXPECT_NE(std::find(run.logStrings().begin(), run.logStrings().end(),
+                                Line("Can't write file \"%@\"", *OutputPathFor(omitted.name, "_opt", {}))),
+                      run.logStrings().end());
+        // Every input is still as it was.
+        for (const std::string& input : c.inputs)
+            EXPECT_EQ(ReadFile(folder / input), input.ends_with(".exe") ? projector : movie) << input;
+    }
 }
 
 TEST_F(Driver, AnOutputFolderTakesTheOutputs) {

@@ -27,8 +27,7 @@ TEST(MainWindowRules, ARunDisablesEveryMenuItemAndToolbarItem) {
         EXPECT_FALSE(item.checked.has_value());
     }
     for (ToolbarItem t : {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo,
-                          ToolbarItem::Preview, ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs,
-                          ToolbarItem::Other}) {
+                          ToolbarItem::Preview, ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs, ToolbarItem::Other}) {
         EXPECT_FALSE(IsToolbarItemEnabled(t, s));
     }
 }
@@ -57,47 +56,27 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
     };
     const std::optional<bool> keep;
     const Case cases[] = {
-        {"empty", &empty, 11, true, keep},
-        {"empty", &empty, 13, false, keep},
-        {"empty", &empty, 15, false, keep},
-        {"empty", &empty, 16, false, keep},
-        {"empty", &empty, 17, false, keep},
-        {"empty", &empty, 182, false, keep},
-        {"empty", &empty, 32, false, keep},
-        {"empty", &empty, 33, true, keep},
-        {"empty", &empty, 44, false, keep},
-        {"empty", &empty, 431, false, false},
-        {"empty", &empty, 432, false, false},
-        {"empty", &empty, 433, false, true},
-        {"empty", &empty, 51, true, false},
-        {"empty", &empty, 531, false, true},
-        {"empty", &empty, 532, false, false},
-        {"listed", &listed, 17, true, keep},
-        {"listed", &listed, 182, true, keep},
-        {"listed", &listed, 181, false, keep},
-        {"listed", &listed, 16, false, keep},
-        {"selected", &selected, 15, true, keep},
-        {"selected", &selected, 16, true, keep},
-        {"selected", &selected, 183, true, keep},
-        {"selected", &selected, 44, true, keep},
-        {"selected", &selected, 41, false, keep},
-        {"selected", &selected, 13, false, keep},
-        {"previewed", &previewed, 13, true, keep},
-        {"previewed", &previewed, 14, true, keep},
-        {"previewed", &previewed, 45, true, keep},
-        {"previewed", &previewed, 432, true, true},
-        {"previewed", &previewed, 433, true, false},
-        {"previewed", &previewed, 531, true, false},
-        {"previewed", &previewed, 532, true, true},
-        {"previewed", &previewed, 310, true, false},
-        {"previewed", &previewed, 311, true, true},
+        {"empty", &empty, 11, true, keep},           {"empty", &empty, 13, false, keep},
+        {"empty", &empty, 15, false, keep},          {"empty", &empty, 16, false, keep},
+        {"empty", &empty, 17, false, keep},          {"empty", &empty, 182, false, keep},
+        {"empty", &empty, 32, false, keep},          {"empty", &empty, 33, true, keep},
+        {"empty", &empty, 44, false, keep},          {"empty", &empty, 431, false, false},
+        {"empty", &empty, 432, false, false},        {"empty", &empty, 433, false, true},
+        {"empty", &empty, 51, true, false},          {"empty", &empty, 531, false, true},
+        {"empty", &empty, 532, false, false},        {"listed", &listed, 17, true, keep},
+        {"listed", &listed, 182, true, keep},        {"listed", &listed, 181, false, keep},
+        {"listed", &listed, 16, false, keep},        {"selected", &selected, 15, true, keep},
+        {"selected", &selected, 16, true, keep},     {"selected", &selected, 183, true, keep},
+        {"selected", &selected, 44, true, keep},     {"selected", &selected, 41, false, keep},
+        {"selected", &selected, 13, false, keep},    {"previewed", &previewed, 13, true, keep},
+        {"previewed", &previewed, 14, true, keep},   {"previewed", &previewed, 45, true, keep},
+        {"previewed", &previewed, 432, true, true},  {"previewed", &previewed, 433, true, false},
+        {"previewed", &previewed, 531, true, false}, {"previewed", &previewed, 532, true, true},
+        {"previewed", &previewed, 310, true, false}, {"previewed", &previewed, 311, true, true},
         {"previewed", &previewed, 313, true, keep},  // past the presets list
-        {"edited", &edited, 32, true, keep},
-        {"edited", &edited, 34, true, keep},
-        {"edited", &edited, 51, true, true},
-        {"edited", &edited, 52, true, true},
-        {"edited", &edited, 431, true, true},
-        {"edited", &edited, 531, true, true},
+        {"edited", &edited, 32, true, keep},         {"edited", &edited, 34, true, keep},
+        {"edited", &edited, 51, true, true},         {"edited", &edited, 52, true, true},
+        {"edited", &edited, 431, true, true},        {"edited", &edited, 531, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.tag));
@@ -158,8 +137,7 @@ TEST(MainWindowRules, SplitViewGrowsTheUpperPaneAndShrinksTheLowerWithinTheirMin
         {331, {20, 300}, 1, {51, 279}},    // a grown window lifts the upper pane to its minimum
         {150, {200, 300}, 1, {15, 134}},   // only the lower pane's minimum fits
         {100, {200, 300}, 1, {1, 98}},     // too small for both: nothing under 1
-        {0, {200, 300}, 9, {1, 1}},
-        {-5, {0, 0}, -3, {1, 1}},
+        {0, {200, 300}, 9, {1, 1}},       {-5, {0, 0}, -3, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);

@@ -32,6 +32,8 @@ TEST(OutputPath, NameLessItsExtensionPlusSuffixPlusSwf) {
         ASSERT_TRUE(output);
         EXPECT_EQ(output->string(), c.output);
     }
+    // Only the file's own name has an extension, never a folder's.
+    EXPECT_EQ(OutputPathFor("/d.v2/Game", "_opt", {})->string(), "/d.v2/Game_opt.swf");
 }
 
 TEST(OutputPath, SuffixesThatLeaveTheFileNameAreRefused) {

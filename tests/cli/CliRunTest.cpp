@@ -85,8 +85,12 @@ TEST(CliRun, AFailedFileIsLoggedAndTheExitStatusSaysSo) {
     TempFolder folder;
     WriteFile(folder / "good.swf", Movie());
     WriteFile(folder / "bad.swf", Bytes(40, 'x'));
-    const RunResult run = RunCli({"-q", (folder / "bad.swf").string(), (folder / "good.swf").string()});
+    const RunResult run = RunCli(
+        {"-q", (folder / "bad.swf").string(), (folder / "good.swf").string(), (folder / "missing.swf").string()});
     EXPECT_EQ(run.status, 1) << run.output;
+    // A name that is no movie file is left out before the run, and said so.
+    EXPECT_NE(run.output.find((folder / "missing.swf").string() + " is no movie file"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("Omitted:     1 of 2"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("File \"" + (folder / "bad.swf").string() + "\" is not valid SWF"), std::string::npos)
         << run.output;

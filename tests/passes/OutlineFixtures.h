@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "BasicTags.h"
 #include "Document.h"
 #include "ShapeTags.h"
 #include "TagsItem.h"
@@ -131,6 +133,16 @@ public:
         return tag;
     }
     void Index() { doc.SetTable(new CSWFTable(doc.m_pTags)); }
+    // Appends to `tags` a tag held as bytes, as the reader keeps a tag it
+    // does not parse.
+    static void AddRaw(CTagsItem& tags, uint16_t code, const std::vector<uint8_t>& body) {
+        auto* tag = new CUnKnownTag(tags.m_pOwner, tags.m_Style);
+        tag->m_Code = code;
+        CSWFStream bytes;
+        if (!body.empty()) bytes.WriteBuf(body.data(), static_cast<uint32_t>(body.size()));
+        tag->m_pData->SetData(&bytes);
+        tags.Append(tag);
+    }
 
     CSWF doc;
 };

@@ -109,7 +109,7 @@ TEST(Blinder, ReplacesEveryFrameOrNone) {
         {"full scale, low rate: smaller", FineFrames(), 32000, 1.0, true, 160, 120},
         {"full scale, high rate: would grow", CoarseFrames(), 2000000, 1.0, false, 160, 120},
         {"smaller in total though not frame by frame", MixedFrames(), 16000, 1.0, true, 160, 120},
-        {"half scale: replaced even though bigger", CoarseFrames(), 2000000, 0.5, true, 80, 60},
+        {"half scale, high rate: would grow", CoarseFrames(), 2000000, 0.5, false, 160, 120},
         {"least scale: the smallest picture", FineFrames(), 32000, 0.01, true, 32, 32},
         {"half scale of the smallest picture: would grow", TinyCoarseFrames(), 2000000, 0.5, false, 32, 32},
     };

@@ -2,11 +2,17 @@
 
 #include "Blinder.h"
 #include "Document.h"
+#include "EdgeCleanup.h"
+#include "FontPrecision.h"
 #include "KnifePass.h"
 #include "Muffler.h"
 #include "Pictures.h"
 #include "Reduce.h"
 #include "SWFInfo.h"
+#include "ShapePrecision.h"
+#include "StyleCleanup.h"
+#include "TimelineSprite.h"
+#include "UnusedObjects.h"
 
 // Every pass joins the table here as it is built; until then its slot stays
 // empty.
@@ -45,9 +51,23 @@ OptimizerPasses BuiltPasses() {
         }
         blinder.FreeDecodeBuffer();
     };
+    passes.OptimizeShapes = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeShapes(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeMorphShapes = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeMorphShapes(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeEdgesInShapes = [](CSWF& document) { OptimizeEdgesInShapes(&document); };
+    passes.RemoveNotUsedStyles = [](CSWF& document) { RemoveNotUsedStyles(&document); };
     passes.OptimizeReduceFont = [](CSWF& document, const ReduceArguments& a) {
         OptimizeReduceFont(&document, a.Deviation, a.RectifyTolerance, a.JointAngleThreshold, a.CutOffRatio,
                            a.ApproxMode);
     };
+    passes.OptimizeFonts = [](CSWF& document, const PrecisionArguments& a) {
+        OptimizeFonts(&document, a.Ratio, a.Heuristic);
+    };
+    passes.OptimizeEdgesInFonts = [](CSWF& document) { OptimizeEdgesInFonts(&document); };
+    passes.RemoveNotUsedObjects = [](CSWF& document) { RemoveNotUsedObjects(&document); };
+    passes.AllToSprite = [](CSWF& document, double ratio) { AllToSprite(&document, ratio); };
     return passes;
 }

@@ -1,0 +1,152 @@
+#include "CharacterPainter.h"
+
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+#include "CharacterLibrary.h"
+#include "FillStyles.h"
+#include "LineStyles.h"
+#include "PlacedObjects.h"
+#include "Timeline.h"
+
+namespace {
+
+Qt::PenCapStyle CapOf(uint32_t style) {
+    if (style == 1) return Qt::FlatCap;
+    if (style == 2) return Qt::SquareCap;
+    return Qt::RoundCap;
+}
+
+Qt::PenJoinStyle JoinOf(uint32_t style) {
+    if (style == 1) return Qt::BevelJoin;
+    if (style == CLineStyle2Fields::MiterJoin) return Qt::MiterJoin;
+    return Qt::RoundJoin;
+}
+
+// How much the transform scales lengths, on average over directions.
+double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+template <class T>
+const T* StyleAt(const CSWFItems* styles, uint32_t index) {
+    if (styles == nullptr || index == 0 || index > static_cast<uint32_t>(styles->GetSize())) return nullptr;
+    return static_cast<const T*>(styles->GetAt(static_cast<int>(index - 1)));
+}
+
+}  // namespace
+
+CharacterPainter::CharacterPainter(QPainter& painter, CharacterLibrary& library)
+    : m_Painter(painter), m_Library(library), m_Bitmaps([&library](uint16_t id) { return library.Bitmap(id); }) {}
+
+void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransform& transform,
+                                    const ColorTransform& color) {
+    std::vector<uint16_t> clips;  // the clip depths of the masks in force
+    for (const auto& [depth, placement] : objects.Objects()) {
+        while (!clips.empty() && depth > clips.back()) {
+            m_Painter.restore();
+            clips.pop_back();
+        }
+        const QTransform placed = placement.matrix * transform;
+        if (placement.clipDepth > 0) {
+            m_Painter.save();
+            m_Painter.resetTransform();
+            m_Painter.setClipPath(AreaOf(placement, placed, 0), Qt::IntersectClip);
+            clips.push_back(placement.clipDepth);
+            continue;
+        }
+        if (placement.visible) PaintPlacement(placement, placed, color.After(placement.color));
+    }
+    for (; !clips.empty(); clips.pop_back()) m_Painter.restore();
+}
+
+void CharacterPainter::PaintPlacement(const Placement& placement, const QTransform& transform,
+                                      const ColorTransform& color) {
+    if (placement.sprite) {
+        PaintObjects(placement.sprite->Objects(), transform, color);
+        return;
+    }
+    if (const ShapeDrawing* shape = m_Library.Shape(placement.character)) PaintShape(*shape, transform, color);
+}
+
+void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform& transform,
+                                  const ColorTransform& color) {
+    for (const OutlineLayer& layer : drawing.outline.layers) {
+        const size_t scope = static_cast<size_t>(layer.scope);
+        if (scope >= drawing.fills.size()) continue;
+        for (const auto& [index, area] : layer.fills)
+            if (const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index))
+                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps), transform);
+        for (const auto& [index, path] : layer.lines)
+            if (const auto* style = StyleAt<CLineStyleItem>(drawing.lines[scope], index))
+                StrokePath(path, *style, transform, color);
+    }
+}
+
+void CharacterPainter::PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform) {
+    m_Painter.setTransform(transform);
+    if (paint.clippedPicture) {
+        m_Painter.save();
+        m_Painter.setClipPath(area, Qt::IntersectClip);
+        m_Painter.setTransform(paint.pictureTransform * transform);
+        m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
+        m_Painter.drawImage(QPointF(0, 0), paint.picture);
+        m_Painter.restore();
+        return;
+    }
+    if (paint.brush.style() == Qt::NoBrush) return;
+    m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
+    m_Painter.setPen(Qt::NoPen);
+    m_Painter.setBrush(paint.brush);
+    m_Painter.drawPath(area);
+}
+
+void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
+                                  const ColorTransform& color) {
+    QPen pen;
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setColor(color.Apply(ToColor(style.m_pColor)));
+    bool scaled = true;
+    if (style.GetClassID() == ClassId::CLineStyle2Item) {
+        const auto& style2 = static_cast<const CLineStyle2Item&>(style);
+        pen.setCapStyle(CapOf(style2.m_StartCapStyle));
+        pen.setJoinStyle(JoinOf(style2.m_JoinStyle));
+        if (style2.m_JoinStyle == CLineStyle2Fields::MiterJoin && std::isfinite(style2.m_MiterLimitFactor))
+            pen.setMiterLimit(std::max(1.0f, style2.m_MiterLimitFactor));
+        if (style2.m_HasFillFlag && style2.m_pFillType != nullptr) {
+            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps);
+            if (paint.clippedPicture) {
+                paint.brush = QBrush(paint.picture);
+                paint.brush.setTransform(paint.pictureTransform);
+            }
+            pen.setBrush(paint.brush);
+        }
+        scaled = !style2.m_NoHScaleFlag && !style2.m_NoVScaleFlag;
+    }
+    // Strokes narrower than a pixel are drawn one pixel wide, as hairlines.
+    // A stroke that does not scale keeps its width in pixels of the stage.
+    const double deviceWidth = style.m_Width * (scaled ? ScaleOf(transform) : 1.0 / 20.0);
+    if (deviceWidth < 1.0 || !scaled) {
+        pen.setCosmetic(true);
+        pen.setWidthF(std::max(1.0, deviceWidth));
+    } else {
+        pen.setWidthF(style.m_Width);
+    }
+    m_Painter.setTransform(transform);
+    m_Painter.setBrush(Qt::NoBrush);
+    m_Painter.setPen(pen);
+    m_Painter.drawPath(path);
+}
+
+QPainterPath CharacterPainter::AreaOf(const Placement& placement, const QTransform& transform, int nesting) {
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    if (placement.sprite) {
+        if (nesting < Timeline::MaxNesting)
+            for (const auto& [depth, child] : placement.sprite->Objects().Objects())
+                if (child.clipDepth == 0) area.addPath(AreaOf(child, child.matrix * transform, nesting + 1));
+    } else if (const ShapeDrawing* shape = m_Library.Shape(placement.character)) {
+        area.addPath(transform.map(shape->outline.FilledArea()));
+    }
+    return area;
+}

@@ -1,0 +1,38 @@
+// Paints a display list with QPainter: each placed character under its
+// matrix and colour transform, sprites through their own display lists, and
+// clip layers as masks over the depths they cover.
+#pragma once
+
+#include <QPainterPath>
+#include <QTransform>
+
+#include "ColorTransform.h"
+#include "FillBrushes.h"
+
+class CharacterLibrary;
+class CLineStyleItem;
+class PlacedObjects;
+class QPainter;
+struct Placement;
+struct ShapeDrawing;
+
+class CharacterPainter {
+public:
+    CharacterPainter(QPainter& painter, CharacterLibrary& library);
+
+    // `transform` maps the list's twips to device pixels.
+    void PaintObjects(const PlacedObjects& objects, const QTransform& transform, const ColorTransform& color);
+
+private:
+    void PaintPlacement(const Placement& placement, const QTransform& transform, const ColorTransform& color);
+    void PaintShape(const ShapeDrawing& drawing, const QTransform& transform, const ColorTransform& color);
+    void PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform);
+    void StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
+                    const ColorTransform& color);
+    // What a placed character covers, in device pixels, as a clip mask.
+    QPainterPath AreaOf(const Placement& placement, const QTransform& transform, int nesting);
+
+    QPainter& m_Painter;
+    CharacterLibrary& m_Library;
+    BitmapLookup m_Bitmaps;
+};

@@ -1,0 +1,62 @@
+// A movie read from its bytes and played: frames are reached by playing the
+// timelines forward from the start, as a player does, and drawn at any size.
+// A damaged movie plays what could be read; what the reader met is counted.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CharacterLibrary;
+class CSWF;
+class QPainter;
+class Timeline;
+class PlayerMessages;
+
+class MoviePlayer {
+public:
+    // The largest stage side drawn, in pixels: bigger stages are scaled down.
+    static constexpr int MaxStageSide = 4096;
+
+    MoviePlayer();
+    ~MoviePlayer();
+    MoviePlayer(const MoviePlayer&) = delete;
+    MoviePlayer& operator=(const MoviePlayer&) = delete;
+
+    // Reads the movie and shows its first frame; false when nothing of it
+    // could be read.
+    bool Load(const std::vector<uint8_t>& bytes);
+
+    // The stage in pixels at the movie's own size, capped; empty for an
+    // empty frame rectangle.
+    QSize StageSize() const;
+    // The stage rectangle in twips.
+    QRectF StageTwips() const;
+    float FrameRate() const;
+    int FrameCount() const;
+    // The frames shown since the start: 1 after loading.
+    int Frame() const { return m_Shown; }
+    // Plays to the picture after `frame` frames (1 the first); going back
+    // starts over from the first frame.
+    void GoToFrame(int frame);
+    // One frame of playing.
+    void Step();
+
+    // Draws the current frame with its background into `target` (pixels of
+    // the painter), the stage scaled to fill it.
+    void Paint(QPainter& painter, const QRectF& target);
+    // The current frame at the stage size; a null image for an empty stage.
+    QImage Render();
+    // How many problems the reader reported.
+    int ProblemCount() const;
+
+private:
+    std::unique_ptr<PlayerMessages> m_pMessages;
+    std::unique_ptr<CSWF> m_pMovie;
+    std::unique_ptr<CharacterLibrary> m_pLibrary;
+    std::unique_ptr<Timeline> m_pRoot;
+    int m_Shown = 0;
+};

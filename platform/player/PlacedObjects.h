@@ -1,0 +1,55 @@
+// The display list of one timeline: what stands at each depth, with its
+// matrix, colour transform, morph ratio and clip depth, changed by the
+// placement and removal tags.
+#pragma once
+
+#include <QTransform>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "ColorTransform.h"
+
+class CharacterLibrary;
+class CSWFObject;
+class CPlaceObject2Tag;
+class Timeline;
+
+struct Placement {
+    Placement();
+    ~Placement();
+    Placement(Placement&&) noexcept;
+    Placement& operator=(Placement&&) noexcept;
+
+    uint16_t character = 0;
+    QTransform matrix;
+    ColorTransform color;
+    uint16_t ratio = 0;
+    // Above 0: this object masks the depths above it up to this one.
+    uint16_t clipDepth = 0;
+    uint8_t blendMode = 0;
+    bool visible = true;
+    // The timeline of a placed sprite.
+    std::unique_ptr<Timeline> sprite;
+};
+
+class PlacedObjects {
+public:
+    PlacedObjects(CharacterLibrary& library, int nesting) : m_Library(library), m_Nesting(nesting) {}
+
+    // Applies a placement or removal tag; other tags change nothing.
+    void Apply(const CSWFObject& tag);
+    void Clear() { m_Objects.clear(); }
+    // By depth, lowest first: the order of drawing.
+    const std::map<uint16_t, Placement>& Objects() const { return m_Objects; }
+    std::map<uint16_t, Placement>& Objects() { return m_Objects; }
+
+private:
+    void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // Puts `character` at the placement, starting a sprite's timeline anew.
+    void SetCharacter(Placement& placement, uint16_t character);
+
+    CharacterLibrary& m_Library;
+    int m_Nesting;
+    std::map<uint16_t, Placement> m_Objects;
+};

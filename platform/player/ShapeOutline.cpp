@@ -1,0 +1,115 @@
+#include "ShapeOutline.h"
+
+#include <utility>
+
+#include "OutlineRuns.h"
+#include "ShapeItem.h"
+
+namespace {
+
+using PointKey = std::pair<double, double>;
+
+PointKey KeyOf(const QPointF& p) { return {p.x(), p.y()}; }
+
+OutlineEdge Reversed(const OutlineEdge& e) { return {e.to, e.control, e.from, e.curved}; }
+
+void AppendEdge(QPainterPath& path, const OutlineEdge& e) {
+    if (e.curved)
+        path.quadTo(e.control, e.to);
+    else
+        path.lineTo(e.to);
+}
+
+// Joins edges that all have the style on their right into contours: each
+// contour goes on from the end of an edge with an unused edge that starts
+// there, and closes when it comes back to its start.
+QPainterPath JoinContours(const std::vector<OutlineEdge>& edges, Qt::FillRule rule) {
+    std::map<PointKey, std::vector<size_t>> starting;
+    for (size_t i = edges.size(); i-- > 0;) starting[KeyOf(edges[i].from)].push_back(i);
+    std::vector<bool> used(edges.size(), false);
+    QPainterPath path;
+    path.setFillRule(rule);
+    for (size_t first = 0; first < edges.size(); ++first) {
+        if (used[first]) continue;
+        const QPointF start = edges[first].from;
+        path.moveTo(start);
+        size_t current = first;
+        while (true) {
+            used[current] = true;
+            AppendEdge(path, edges[current]);
+            const QPointF end = edges[current].to;
+            if (end == start) break;
+            auto found = starting.find(KeyOf(end));
+            if (found == starting.end()) break;
+            std::vector<size_t>& candidates = found->second;
+            while (!candidates.empty() && used[candidates.back()]) candidates.pop_back();
+            if (candidates.empty()) break;
+            current = candidates.back();
+            candidates.pop_back();
+        }
+        path.closeSubpath();
+    }
+    return path;
+}
+
+}  // namespace
+
+QPainterPath ShapeOutline::FilledArea() const {
+    QPainterPath area;
+    for (const OutlineLayer& layer : layers)
+        for (const auto& [index, path] : layer.fills) area.addPath(path);
+    return area;
+}
+
+std::vector<EdgeRun> EdgeRunsOf(const CShapeItem& records, std::vector<int>* scopeStarts) {
+    std::vector<EdgeRun> runs;
+    for (const OutlineRun& run : OutlineRuns(records)) {
+        if (scopeStarts != nullptr && run.change >= 0) {
+            const auto* change = static_cast<const CStyleChangeRecordItem*>(records.GetAt(run.change));
+            if (change->HasNewStyles()) scopeStarts->push_back(run.change);
+        }
+        if (run.Empty()) continue;
+        EdgeRun out{run.styles.fill0, run.styles.fill1, run.styles.line, run.scope, {}};
+        OutlinePoint pen = run.start;
+        for (const EdgeDeltas& d : RunEdges(records, run)) {
+            OutlineEdge e;
+            e.from = QPointF(pen.x, pen.y);
+            e.curved = d.curved;
+            e.control = QPointF(pen.x + d.controlX, pen.y + d.controlY);
+            pen = d.EndFrom(pen);
+            e.to = QPointF(pen.x, pen.y);
+            out.edges.push_back(e);
+        }
+        runs.push_back(std::move(out));
+    }
+    return runs;
+}
+
+ShapeOutline AssembleOutline(const std::vector<EdgeRun>& runs, Qt::FillRule rule) {
+    // Per scope: the edges of each fill style, and the stroke paths.
+    std::map<int, std::map<uint32_t, std::vector<OutlineEdge>>> areas;
+    std::map<int, OutlineLayer> layers;
+    for (const EdgeRun& run : runs) {
+        OutlineLayer& layer = layers[run.scope];
+        layer.scope = run.scope;
+        if (run.fill0 != run.fill1) {
+            for (const OutlineEdge& e : run.edges) {
+                if (run.fill1 != 0) areas[run.scope][run.fill1].push_back(e);
+                if (run.fill0 != 0) areas[run.scope][run.fill0].push_back(Reversed(e));
+            }
+        }
+        if (run.line != 0) {
+            QPainterPath& stroke = layer.lines[run.line];
+            for (const OutlineEdge& e : run.edges) {
+                if (stroke.elementCount() == 0 || stroke.currentPosition() != e.from) stroke.moveTo(e.from);
+                AppendEdge(stroke, e);
+            }
+        }
+    }
+    ShapeOutline outline;
+    for (auto& [scope, layer] : layers) {
+        for (const auto& [index, edges] : areas[scope]) layer.fills[index] = JoinContours(edges, rule);
+        outline.layers.push_back(std::move(layer));
+    }
+    return outline;
+}

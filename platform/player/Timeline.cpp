@@ -1,0 +1,138 @@
+#include "Timeline.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ActionTags.h"
+#include "ActionsItem.h"
+#include "ActionsWithOperands.h"
+#include "CharacterLibrary.h"
+#include "ControlTags.h"
+#include "TagsItem.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// A jump to a frame that cannot be jumped to.
+constexpr int NoJump = 0;
+// Jumps that run the actions of the frame they reach, per tick.
+constexpr int MaxJumpsPerTick = 8;
+
+}  // namespace
+
+Timeline::Timeline(const CTagsItem& tags, CharacterLibrary& library, int nesting)
+    : m_Tags(tags), m_Library(library), m_Objects(library, nesting) {
+    ++m_Library.m_LiveInstances;
+    m_FrameStarts.push_back(0);
+    const int count = tags.GetSize();
+    for (int i = 0; i < count; ++i) {
+        const CSWFItem* tag = tags.GetAt(i);
+        if (tag == nullptr) continue;
+        if (tag->GetClassID() == ClassId::CShowFrameTag) m_FrameStarts.push_back(i + 1);
+        if (tag->GetClassID() == ClassId::CFrameLabelTag) {
+            const auto* label = static_cast<const CFrameLabelTag*>(tag);
+            if (label->m_pData != nullptr)
+                m_Labels.emplace(Lower(label->m_pData->GetText()), static_cast<int>(m_FrameStarts.size()));
+        }
+    }
+    // Tags after the last ShowFrame make a frame of their own only when
+    // there is no other.
+    if (m_FrameStarts.size() == 1) m_FrameStarts.push_back(count);
+}
+
+Timeline::~Timeline() { --m_Library.m_LiveInstances; }
+
+void Timeline::Start() {
+    m_Objects.Clear();
+    m_Frame = 0;
+    m_Playing = true;
+    GoTo(1);
+    RunFrameActions(1, MaxJumpsPerTick);
+}
+
+void Timeline::Tick() {
+    for (auto& [depth, placement] : m_Objects.Objects())
+        if (placement.sprite) placement.sprite->Tick();
+    if (!m_Playing || FrameCount() <= 1) return;
+    const int next = m_Frame >= FrameCount() ? 1 : m_Frame + 1;
+    GoTo(next);
+    RunFrameActions(next, MaxJumpsPerTick);
+}
+
+void Timeline::GoTo(int frame) {
+    frame = std::clamp(frame, 1, FrameCount());
+    if (frame == m_Frame) return;
+    if (frame < m_Frame) {
+        m_Objects.Clear();
+        m_Frame = 0;
+    }
+    while (m_Frame < frame) ApplyFrameTags(++m_Frame);
+}
+
+void Timeline::ApplyFrameTags(int frame) {
+    for (int i = m_FrameStarts[frame - 1]; i < m_FrameStarts[frame]; ++i)
+        if (const CSWFItem* tag = m_Tags.GetAt(i)) m_Objects.Apply(*tag);
+}
+
+void Timeline::RunFrameActions(int frame, int jumpsLeft) {
+    int target = NoJump;
+    for (int i = m_FrameStarts[frame - 1]; i < m_FrameStarts[frame]; ++i) {
+        const CSWFItem* tag = m_Tags.GetAt(i);
+        if (tag == nullptr || tag->GetClassID() != ClassId::CDoActionTag) continue;
+        const CActionsItem* actions = static_cast<const CDoActionTag*>(tag)->m_pActions;
+        if (actions == nullptr) continue;
+        if (const int jump = RunActions(*actions); jump != NoJump) target = jump;
+    }
+    if (target == NoJump || target == m_Frame) return;
+    GoTo(target);
+    if (jumpsLeft > 0) RunFrameActions(m_Frame, jumpsLeft - 1);
+}
+
+int Timeline::RunActions(const CActionsItem& actions) {
+    int target = NoJump;
+    // Actions aimed at another timeline (after a SetTarget) are left alone.
+    bool elsewhere = false;
+    for (int i = 0; i < actions.GetSize(); ++i) {
+        const CSWFItem* action = actions.GetAt(i);
+        if (action == nullptr) continue;
+        const int classId = action->GetClassID();
+        if (classId == ClassId::CSetTargetAction) {
+            const auto* name = static_cast<const CSetTargetAction*>(action)->m_pTargetName;
+            elsewhere = name != nullptr && !name->GetText().empty();
+            continue;
+        }
+        if (elsewhere) continue;
+        const int current = target != NoJump ? target : m_Frame;
+        switch (classId) {
+            case ClassId::CStopAction: m_Playing = false; break;
+            case ClassId::CPlayAction: m_Playing = true; break;
+            case ClassId::CGoToFrameAction: target = static_cast<const CGoToFrameAction*>(action)->m_Frame + 1; break;
+            case ClassId::CGoToLabelAction: {
+                const auto* label = static_cast<const CGoToLabelAction*>(action)->m_pLabelName;
+                if (label != nullptr)
+                    if (const int frame = FrameOfLabel(label->GetText()); frame != NoJump) target = frame;
+                break;
+            }
+            case ClassId::CNextFrameAction:
+                target = std::min(current + 1, FrameCount());
+                m_Playing = false;
+                break;
+            case ClassId::CPreviousFrameAction:
+                target = std::max(current - 1, 1);
+                m_Playing = false;
+                break;
+            default: break;
+        }
+    }
+    if (target > FrameCount()) target = FrameCount();
+    return target;
+}
+
+int Timeline::FrameOfLabel(const std::string& label) const {
+    auto found = m_Labels.find(Lower(label));
+    return found != m_Labels.end() ? found->second : NoJump;
+}

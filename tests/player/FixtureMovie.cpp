@@ -1,0 +1,144 @@
+#include "FixtureMovie.h"
+
+#include "ActionTags.h"
+#include "ActionsItem.h"
+#include "DisplayList.h"
+#include "ShapeTags.h"
+#include "SpriteTag.h"
+#include "TagsItem.h"
+
+namespace {
+
+constexpr int Twips = 20;
+
+void StraightTo(CShapeItem& records, int dx, int dy) {
+    records.Add(1);
+    auto* edge = static_cast<CStraightedEdgeRecordItem*>(records.GetAt(records.GetSize() - 1));
+    edge->m_DeltaX = dx;
+    edge->m_DeltaY = dy;
+}
+
+CStyleChangeRecordItem& Change(CShapeItem& records, int x, int y) {
+    records.Add(0);
+    auto* change = static_cast<CStyleChangeRecordItem*>(records.GetAt(records.GetSize() - 1));
+    change->m_StateMoveTo = 1;
+    change->m_MoveDeltaX = x;
+    change->m_MoveDeltaY = y;
+    return *change;
+}
+
+void SetColor(CColorItem* item, const QColor& color) {
+    item->m_Red = static_cast<uint8_t>(color.red());
+    item->m_Green = static_cast<uint8_t>(color.green());
+    item->m_Blue = static_cast<uint8_t>(color.blue());
+    item->m_Alpha = static_cast<uint8_t>(color.alpha());
+}
+
+}  // namespace
+
+FixtureMovie::FixtureMovie(int width, int height) : m_pTimeline(m_Movie.m_pTags) {
+    m_Movie.m_pHeader->m_Compressed = false;
+    m_Movie.m_pHeader->m_Version = 8;
+    CRectItem* stage = m_Movie.m_pHeader->m_pFrameRect;
+    stage->m_XMax = width * Twips;
+    stage->m_YMax = height * Twips;
+}
+
+CSWFItem& FixtureMovie::AddTag(uint16_t code) {
+    m_pTimeline->Add(code);
+    return *m_pTimeline->GetAt(m_pTimeline->GetSize() - 1);
+}
+
+uint16_t FixtureMovie::AddRectangles(const std::vector<std::pair<QRect, QColor>>& rectangles) {
+    auto& shape = static_cast<CShapeTag&>(AddTag(32));
+    shape.m_ShapeID = m_NextId++;
+    CShapeWithStyleItem& styled = *shape.m_pShapeWithStyle;
+    std::vector<QColor> colors;
+    for (const auto& [rectangle, color] : rectangles) {
+        auto known = std::find(colors.begin(), colors.end(), color);
+        uint32_t index = static_cast<uint32_t>(known - colors.begin()) + 1;
+        if (known == colors.end()) {
+            colors.push_back(color);
+            styled.m_pFillStyles->Add(0);
+            auto* fill = static_cast<CFillStyleItem*>(styled.m_pFillStyles->GetAt(styled.m_pFillStyles->GetSize() - 1));
+            SetColor(static_cast<CColorItem*>(fill->m_pFillStyleObject), color);
+        }
+        CShapeItem& records = *styled.m_pShapeRecords;
+        CStyleChangeRecordItem& start = Change(records, rectangle.x() * Twips, rectangle.y() * Twips);
+        start.m_StateFillStyle1 = 1;
+        start.m_FillStyle1 = index;
+        // Clockwise on screen: the fill lies on the right of each edge.
+        StraightTo(records, rectangle.width() * Twips, 0);
+        StraightTo(records, 0, rectangle.height() * Twips);
+        StraightTo(records, -rectangle.width() * Twips, 0);
+        StraightTo(records, 0, -rectangle.height() * Twips);
+        CRectItem& bounds = *shape.m_pShapeBounds;
+        bounds.m_XMax = std::max(bounds.m_XMax, (rectangle.x() + rectangle.width()) * Twips);
+        bounds.m_YMax = std::max(bounds.m_YMax, (rectangle.y() + rectangle.height()) * Twips);
+    }
+    m_Shapes.push_back(&shape);
+    return shape.m_ShapeID;
+}
+
+CFillStyleItem& FixtureMovie::FirstFill(uint16_t id) {
+    for (CShapeTag* shape : m_Shapes)
+        if (shape->m_ShapeID == id)
+            return *static_cast<CFillStyleItem*>(shape->m_pShapeWithStyle->m_pFillStyles->GetAt(0));
+    std::abort();
+}
+
+uint16_t FixtureMovie::AddLine(QPoint from, QPoint to, uint16_t widthTwips, const QColor& color) {
+    auto& shape = static_cast<CShapeTag&>(AddTag(32));
+    shape.m_ShapeID = m_NextId++;
+    CShapeWithStyleItem& styled = *shape.m_pShapeWithStyle;
+    styled.m_pLineStyles->Add(0);
+    auto* line = static_cast<CLineStyleItem*>(styled.m_pLineStyles->GetAt(0));
+    line->m_Width = widthTwips;
+    SetColor(line->m_pColor, color);
+    CStyleChangeRecordItem& start = Change(*styled.m_pShapeRecords, from.x() * Twips, from.y() * Twips);
+    start.m_StateLineStyle = 1;
+    start.m_LineStyle = 1;
+    StraightTo(*styled.m_pShapeRecords, (to.x() - from.x()) * Twips, (to.y() - from.y()) * Twips);
+    shape.m_pShapeBounds->m_XMax = std::max(from.x(), to.x()) * Twips + widthTwips;
+    shape.m_pShapeBounds->m_YMax = std::max(from.y(), to.y()) * Twips + widthTwips;
+    return shape.m_ShapeID;
+}
+
+uint16_t FixtureMovie::BeginSprite() {
+    auto& sprite = static_cast<CDefineSpriteTag&>(AddTag(39));
+    sprite.m_SpriteID = m_NextId++;
+    m_pTimeline = sprite.m_pControlTags;
+    return sprite.m_SpriteID;
+}
+
+void FixtureMovie::EndSprite() { m_pTimeline = m_Movie.m_pTags; }
+
+CPlaceObject2Tag& FixtureMovie::Place(uint16_t depth, uint16_t id, QPoint at, uint16_t clipDepth) {
+    auto& place = static_cast<CPlaceObject2Tag&>(AddTag(26));
+    place.m_Depth = depth;
+    place.m_PlaceFlagHasCharacter = true;
+    place.m_CharacterID = id;
+    place.SetHasMatrix(true);
+    place.m_pMatrix->m_TranslateX = at.x() * Twips;
+    place.m_pMatrix->m_TranslateY = at.y() * Twips;
+    if (clipDepth > 0) {
+        place.m_PlaceFlagHasClipDepth = true;
+        place.m_ClipDepth = clipDepth;
+    }
+    return place;
+}
+
+void FixtureMovie::Remove(uint16_t depth) { static_cast<CReMoveObject2Tag&>(AddTag(28)).m_Depth = depth; }
+
+void FixtureMovie::ShowFrame() { AddTag(1); }
+
+void FixtureMovie::Stop() {
+    auto& action = static_cast<CDoActionTag&>(AddTag(12));
+    action.m_pActions->Add(0x07);
+}
+
+std::vector<uint8_t> FixtureMovie::Bytes() {
+    CSWFStream out;
+    if (!m_Movie.WriteSWF(&out) || out.GetSize() == 0) return {};
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}

@@ -1,0 +1,58 @@
+// Small movies made in the test through the object library and written to
+// bytes, for drawing by the player: shapes of rectangles, placements and
+// frames, with every value in whole pixels so the pictures are exact.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+#include "Document.h"
+
+class CFillStyleItem;
+class CPlaceObject2Tag;
+class CShapeTag;
+class CTagsItem;
+
+class FixtureMovie {
+public:
+    // A stage of `width` x `height` pixels with a white background.
+    FixtureMovie(int width, int height);
+
+    // A DefineShape3 of rectangles in pixels, each with its own solid fill;
+    // returns the shape's id. Rectangles given with the same colour share
+    // one fill style, so nested ones make holes.
+    uint16_t AddRectangles(const std::vector<std::pair<QRect, QColor>>& rectangles);
+    // A shape of one rectangle painted with the fill style `fill` sets up.
+    template <class SetUp>
+    uint16_t AddFilledRectangle(const QRect& rectangle, SetUp&& fill) {
+        const uint16_t id = AddRectangles({{rectangle, Qt::black}});
+        fill(FirstFill(id));
+        return id;
+    }
+    // A shape of one open line from `from` to `to` with a line style of
+    // `width` twips.
+    uint16_t AddLine(QPoint from, QPoint to, uint16_t widthTwips, const QColor& color);
+    // A sprite whose timeline the builder fills from here on, until
+    // EndSprite; returns its id.
+    uint16_t BeginSprite();
+    void EndSprite();
+
+    // A PlaceObject2 of a new character; the matrix translation in pixels.
+    CPlaceObject2Tag& Place(uint16_t depth, uint16_t id, QPoint at = {}, uint16_t clipDepth = 0);
+    void Remove(uint16_t depth);
+    void ShowFrame();
+    // A DoAction of stop.
+    void Stop();
+
+    std::vector<uint8_t> Bytes();
+    CSWF m_Movie;
+
+private:
+    CSWFItem& AddTag(uint16_t code);
+    CFillStyleItem& FirstFill(uint16_t id);
+    CTagsItem* m_pTimeline;
+    uint16_t m_NextId = 1;
+    std::vector<CShapeTag*> m_Shapes;
+};

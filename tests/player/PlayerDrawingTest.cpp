@@ -1,0 +1,212 @@
+// The player draws hand-made movies exactly: every value is in whole pixels,
+// so the pictures can be checked pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "DisplayList.h"
+#include "FillStyles.h"
+#include "FixtureMovie.h"
+#include "MoviePlayer.h"
+
+namespace {
+
+const QColor Red(255, 0, 0), Blue(0, 0, 255), Green(0, 255, 0), White(255, 255, 255);
+
+QImage Draw(FixtureMovie& movie, int frame = 1) {
+    MoviePlayer player;
+    EXPECT_TRUE(player.Load(movie.Bytes()));
+    player.GoToFrame(frame);
+    return player.Render().convertToFormat(QImage::Format_ARGB32);
+}
+
+int CountOf(const QImage& image, const QColor& color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == color;
+    return count;
+}
+
+// Whether every pixel of `area` has `color`.
+bool Filled(const QImage& image, const QRect& area, const QColor& color) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) != color) return false;
+    return true;
+}
+
+TEST(PlayerDrawing, RedSquareCoversExactlyItsPixels) {
+    FixtureMovie movie(100, 80);
+    movie.Place(1, movie.AddRectangles({{QRect(20, 10, 40, 30), Red}}));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    ASSERT_EQ(image.size(), QSize(100, 80));
+    EXPECT_TRUE(Filled(image, QRect(20, 10, 40, 30), Red));
+    EXPECT_EQ(CountOf(image, Red), 40 * 30);
+    EXPECT_EQ(CountOf(image, White), 100 * 80 - 40 * 30);
+}
+
+TEST(PlayerDrawing, NestedContoursOfOneStyleLeaveAHole) {
+    FixtureMovie movie(100, 100);
+    movie.Place(1, movie.AddRectangles({{QRect(10, 10, 80, 80), Red}, {QRect(30, 30, 40, 40), Red}}));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(30, 30, 40, 40), White));
+    EXPECT_EQ(CountOf(image, Red), 80 * 80 - 40 * 40);
+}
+
+TEST(PlayerDrawing, PlacementMatrixScalesAndMoves) {
+    FixtureMovie movie(100, 100);
+    CPlaceObject2Tag& place = movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}}), QPoint(30, 20));
+    place.m_pMatrix->m_ScaleX = 2.0f;
+    place.m_pMatrix->m_ScaleY = 3.0f;
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(30, 20, 20, 30), Blue));
+    EXPECT_EQ(CountOf(image, Blue), 20 * 30);
+}
+
+TEST(PlayerDrawing, ColorTransformsChangeFillColours) {
+    struct Case {
+        std::array<int32_t, 4> mult;
+        std::array<int32_t, 4> add;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {{128, 128, 128, 256}, {0, 0, 0, 0}, QColor(100, 50, 25)},
+        {{0, 256, 256, 256}, {255, 100, 0, 0}, QColor(255, 200, 50)},
+        {{256, 256, 256, 256}, {100, 200, 250, 0}, QColor(255, 255, 255)},  // clamped
+        {{256, 256, 256, 0}, {0, 0, 0, 0}, White},                          // transparent
+    };
+    for (const Case& c : cases) {
+        FixtureMovie movie(20, 20);
+        CPlaceObject2Tag& place = movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), QColor(200, 100, 50)}}));
+        place.SetHasColorTransform(true);
+        CCXFormItem& cx = *place.m_pColorTransform;
+        cx.m_HasAlpha = true;
+        std::tie(cx.m_RedMultTerm, cx.m_GreenMultTerm, cx.m_BlueMultTerm, cx.m_AlphaMultTerm) =
+            std::tuple(c.mult[0], c.mult[1], c.mult[2], c.mult[3]);
+        std::tie(cx.m_RedAddTerm, cx.m_GreenAddTerm, cx.m_BlueAddTerm, cx.m_AlphaAddTerm) =
+            std::tuple(c.add[0], c.add[1], c.add[2], c.add[3]);
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Filled(image, QRect(0, 0, 10, 10), c.expected)) << c.expected.name().toStdString();
+    }
+}
+
+TEST(PlayerDrawing, ClipLayerMasksOnlyTheDepthsItCovers) {
+    FixtureMovie movie(100, 100);
+    const uint16_t mask = movie.AddRectangles({{QRect(20, 20, 40, 40), Green}});
+    const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 100, 100), Blue}});
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    movie.Place(1, mask, {}, 2);
+    movie.Place(2, blue);
+    movie.Place(3, red);
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(20, 20, 40, 40), Blue));
+    EXPECT_EQ(CountOf(image, Blue), 40 * 40);
+    EXPECT_EQ(CountOf(image, Red), 10 * 10);
+    EXPECT_EQ(CountOf(image, Green), 0);
+}
+
+TEST(PlayerDrawing, LineStyleStrokesItsWidthWithRoundCaps) {
+    FixtureMovie movie(100, 100);
+    movie.Place(1, movie.AddLine(QPoint(10, 50), QPoint(90, 50), 80, Blue));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(10, 48, 80, 4), Blue));
+    EXPECT_TRUE(Filled(image, QRect(0, 0, 100, 46), White));
+    EXPECT_TRUE(Filled(image, QRect(0, 53, 100, 47), White));
+    // The round caps reach half the width beyond each end.
+    EXPECT_EQ(image.pixelColor(9, 50), Blue);
+    EXPECT_EQ(image.pixelColor(6, 50), White);
+}
+
+TEST(PlayerDrawing, LinearGradientRunsAcrossItsSquare) {
+    FixtureMovie movie(256, 10);
+    movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, 256, 10), [](CFillStyleItem& fill) {
+        fill.SetFillStyle(0x10);
+        auto* gradient = static_cast<CFillGradientItem*>(fill.m_pFillStyleObject);
+        // The gradient square of 32768 twips mapped onto the 256 pixels.
+        gradient->m_pMatrix->m_ScaleX = gradient->m_pMatrix->m_ScaleY = 256.0f * 20 / 32768;
+        gradient->m_pMatrix->m_TranslateX = 128 * 20;
+        for (const uint8_t ratio : {0, 255}) {
+            gradient->m_pGradient->Add(0);
+            auto* stop =
+                static_cast<CGradRecordItem*>(gradient->m_pGradient->GetAt(gradient->m_pGradient->GetSize() - 1));
+            stop->m_Ratio = ratio;
+            stop->m_pColor->m_Red = stop->m_pColor->m_Green = stop->m_pColor->m_Blue = ratio;
+        }
+    }));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    int previous = -1;
+    for (int x = 0; x < 256; ++x) {
+        const int level = image.pixelColor(x, 5).red();
+        EXPECT_NEAR(level, x, 2) << "at x " << x;
+        EXPECT_GE(level, previous);
+        previous = level;
+    }
+}
+
+TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
+    FixtureMovie movie(30, 10);
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}});
+    const uint16_t green = movie.AddRectangles({{QRect(20, 0, 10, 10), Green}});
+    const uint16_t sprite = movie.BeginSprite();
+    movie.Place(1, red);
+    movie.ShowFrame();
+    movie.Remove(1);
+    movie.Place(1, blue);
+    movie.ShowFrame();
+    movie.EndSprite();
+    movie.Place(1, sprite);
+    movie.ShowFrame();
+    movie.Stop();
+    movie.ShowFrame();
+    movie.Place(2, green);
+    movie.ShowFrame();
+    const struct {
+        int frame;
+        QColor sprite;
+    } cases[] = {{1, Red}, {2, Blue}, {3, Red}, {4, Blue}, {1, Red}};
+    MoviePlayer player;
+    ASSERT_TRUE(player.Load(movie.Bytes()));
+    for (const auto& c : cases) {
+        player.GoToFrame(c.frame);
+        const QImage image = player.Render().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image.pixelColor(5, 5), c.sprite) << "frame " << c.frame;
+        EXPECT_EQ(CountOf(image, Green), 0) << "frame " << c.frame;
+    }
+}
+
+TEST(PlayerDrawing, DamagedOrOddMoviesDrawWhatTheyCan) {
+    FixtureMovie movie(40, 40);
+    movie.Place(1, movie.AddRectangles({{QRect(0, 0, 20, 20), Red}}));
+    movie.ShowFrame();
+    const std::vector<uint8_t> whole = movie.Bytes();
+    for (size_t cut = 0; cut < whole.size(); cut += 3) {
+        MoviePlayer player;
+        player.Load(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+        player.GoToFrame(5);
+        const QImage image = player.Render();
+        EXPECT_TRUE(image.isNull() || image.size() == QSize(40, 40)) << "cut at " << cut;
+    }
+
+    const struct {
+        int width;
+        int height;
+        QSize expected;
+    } stages[] = {{0, 40, QSize()}, {65535, 65535, QSize(4096, 4096)}, {65535, 10, QSize(4096, 1)}};
+    for (const auto& stage : stages) {
+        FixtureMovie odd(stage.width, stage.height);
+        odd.ShowFrame();
+        MoviePlayer player;
+        ASSERT_TRUE(player.Load(odd.Bytes()));
+        EXPECT_EQ(player.StageSize(), stage.expected) << stage.width << " x " << stage.height;
+    }
+}
+
+}  // namespace
