@@ -46,8 +46,12 @@ std::optional<imaging::Bitmap> ReadColourMapped(const CBitsLossLessItem& item, b
     return bitmap;
 }
 
+// A 5-bit channel over the whole 8-bit range, as players draw it: 31 is 255,
+// not 248.
+uint32_t Widen5(uint32_t c) { return c << 3 | c >> 2; }
+
 // 15-bit pixels, big-endian: a reserved bit, then 5 bits each of red, green
-// and blue, each widened by 8.
+// and blue, each widened to eight bits.
 std::optional<imaging::Bitmap> ReadRgb15(const CBitsLossLessItem& item, std::span<const uint8_t> block) {
     const uint64_t width = item.m_BitmapWidth, height = item.m_BitmapHeight;
     const uint64_t rowBytes = RoundUp(width, 2) * 2;
@@ -59,7 +63,7 @@ std::optional<imaging::Bitmap> ReadRgb15(const CBitsLossLessItem& item, std::spa
         std::span<uint32_t> row = bitmap.Row(static_cast<int>(y));
         for (uint64_t x = 0; x < width; ++x) {
             const uint32_t v = uint32_t{source[2 * x]} << 8 | source[2 * x + 1];
-            row[x] = imaging::MakeArgb(0xFF, (v >> 10 & 31) * 8, (v >> 5 & 31) * 8, (v & 31) * 8);
+            row[x] = imaging::MakeArgb(0xFF, Widen5(v >> 10 & 31), Widen5(v >> 5 & 31), Widen5(v & 31));
         }
     }
     return bitmap;

@@ -69,7 +69,7 @@ TEST(LossLessPictures, BlocksReadAndWriteBackInTheirFormat) {
          1,
          0,
          {0x7C, 0x00, 0x03, 0xE0, 0x00, 0x1F, 0, 0},
-         0xFF00F800u},
+         0xFF00FF00u},
         {"32-bit", false, 5, 4, 2, 0, Rgb32Block(), 0xFE1E0701u},
         {"32-bit with alpha", true, 5, 4, 2, 0, Rgb32Block(), 0xFE1E0701u},
     };
