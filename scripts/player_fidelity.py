@@ -5,7 +5,7 @@ each pair of pictures and prints the share of pairs within a bound, per kind
 of content, with the worst movies.
 
   scripts/player_fidelity.py LIST.tsv WORKDIR [--frames f1,f10]
-                             [--threshold 32] [--max-share 0.02] [--limit N]
+                             [--threshold 32] [--max-share 0.02] [--limit N] [--cached]
 
 LIST.tsv is what bench's player_corpus_list prints (path, size, frame rate,
 frames, kinds); movies without content are left out. The reference pictures
@@ -62,12 +62,14 @@ def main():
     parser.add_argument("--threshold", type=int, default=32)
     parser.add_argument("--max-share", type=float, default=0.02)
     parser.add_argument("--limit", type=int, default=0)
+    parser.add_argument("--cached", action="store_true", help="compare only movies whose reference pictures exist")
     args = parser.parse_args()
     work = Path(args.workdir)
     (work / "ref").mkdir(parents=True, exist_ok=True)
     (work / "ours").mkdir(parents=True, exist_ok=True)
     movies = read_list(args.list, args.limit)
-    render_reference(movies, args.frames, work / "ref")
+    if not args.cached:
+        render_reference(movies, args.frames, work / "ref")
 
     pairs = 0
     within = 0
