@@ -24,6 +24,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 RENDER = Path(os.environ.get("SWF_RENDER", Path.home() / ".cache" / "swf-render" / "render.sh"))
 OURS = Path(os.environ.get("TREVASSE_RENDER", ROOT / "build" / "bin" / "trevasse-render"))
+# The build's comparer when there is one: imgdiff.py takes seconds a picture.
+DIFF = Path(os.environ.get("PLAYER_IMAGE_DIFF", ROOT / "build" / "bench" / "player_image_diff"))
 
 
 def read_list(path, limit):
@@ -46,6 +48,12 @@ def render_reference(movies, frames, ref):
 
 
 def share_over(a, b, threshold):
+    if DIFF.exists():
+        result = subprocess.run([str(DIFF), str(a), str(b), str(threshold)], capture_output=True, text=True)
+        try:
+            return float(result.stdout)
+        except ValueError:
+            return None
     result = subprocess.run([sys.executable, str(RENDER.parent / "imgdiff.py"), str(a), str(b), "--threshold",
                              str(threshold), "--json"], capture_output=True, text=True)
     try:
