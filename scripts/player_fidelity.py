@@ -5,7 +5,7 @@ each pair of pictures and prints the share of pairs within a bound, per kind
 of content, with the worst movies.
 
   scripts/player_fidelity.py LIST.tsv WORKDIR [--frames f1,f10]
-                             [--threshold 32] [--max-share 0.02] [--limit N]
+                             [--threshold 32] [--max-share 0.02] [--limit N] [--cached]
 
 LIST.tsv is what bench's player_corpus_list prints (path, size, frame rate,
 frames, kinds); movies without content are left out. The reference pictures
@@ -24,6 +24,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 RENDER = Path(os.environ.get("SWF_RENDER", Path.home() / ".cache" / "swf-render" / "render.sh"))
 OURS = Path(os.environ.get("TREVASSE_RENDER", ROOT / "build" / "bin" / "trevasse-render"))
+# The build's comparer when there is one: imgdiff.py takes seconds a picture.
+DIFF = Path(os.environ.get("PLAYER_IMAGE_DIFF", ROOT / "build" / "bench" / "player_image_diff"))
 
 
 def read_list(path, limit):
@@ -46,6 +48,12 @@ def render_reference(movies, frames, ref):
 
 
 def share_over(a, b, threshold):
+    if DIFF.exists():
+        result = subprocess.run([str(DIFF), str(a), str(b), str(threshold)], capture_output=True, text=True)
+        try:
+            return float(result.stdout)
+        except ValueError:
+            return None
     result = subprocess.run([sys.executable, str(RENDER.parent / "imgdiff.py"), str(a), str(b), "--threshold",
                              str(threshold), "--json"], capture_output=True, text=True)
     try:
@@ -62,12 +70,14 @@ def main():
     parser.add_argument("--threshold", type=int, default=32)
     parser.add_argument("--max-share", type=float, default=0.02)
     parser.add_argument("--limit", type=int, default=0)
+    parser.add_argument("--cached", action="store_true", help="compare only movies whose reference pictures exist")
     args = parser.parse_args()
     work = Path(args.workdir)
     (work / "ref").mkdir(parents=True, exist_ok=True)
     (work / "ours").mkdir(parents=True, exist_ok=True)
     movies = read_list(args.list, args.limit)
-    render_reference(movies, args.frames, work / "ref")
+    if not args.cached:
+        render_reference(movies, args.frames, work / "ref")
 
     pairs = 0
     within = 0

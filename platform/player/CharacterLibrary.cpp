@@ -13,6 +13,7 @@
 #include "ShapeItem.h"
 #include "ShapeTags.h"
 #include "TextTags.h"
+#include "VideoTags.h"
 
 namespace {
 
@@ -127,4 +128,20 @@ const std::vector<GlyphRun>& CharacterLibrary::TextRuns(uint16_t id) {
     else if (classId == ClassId::CDefineEditTextTag)
         runs = LayOutEditText(*static_cast<const CDefineEditTextTag*>(Definition(id)), *this);
     return m_Texts[id] = std::move(runs);
+}
+
+const QImage* CharacterLibrary::VideoFrame(uint16_t id, uint16_t frame, bool* smooth) {
+    if (ClassOf(id) != ClassId::CDefineVideoStreamTag) return nullptr;
+    const auto* stream = static_cast<const CDefineVideoStreamTag*>(Definition(id));
+    *smooth = stream->m_VideoFlagsSmoothing != 0;
+    std::unique_ptr<VideoDecoder>& decoder = m_Videos[id];
+    if (!decoder) {
+        std::vector<CVideoFrameTag*> frames;
+        for (CSWFObject* object : m_pTable->m_pVideos->m_Items)
+            if (object != nullptr && object->GetClassID() == ClassId::CVideoFrameTag &&
+                static_cast<CVideoFrameTag*>(object)->m_StreamID == id)
+                frames.push_back(static_cast<CVideoFrameTag*>(object));
+        decoder = std::make_unique<VideoDecoder>(*stream, std::move(frames));
+    }
+    return decoder->Frame(frame);
 }

@@ -13,6 +13,7 @@
 #include "SWFObject.h"
 #include "ShapeOutline.h"
 #include "TextLayout.h"
+#include "VideoDecoding.h"
 
 class CSWF;
 class CSWFObject;
@@ -59,6 +60,10 @@ public:
     // embedded outlines, laid out on first use.
     const std::vector<GlyphRun>& TextRuns(uint16_t id);
 
+    // The picture of a video stream at a frame number (a placement's ratio),
+    // and whether the stream asks for smoothing; null when there is none.
+    const QImage* VideoFrame(uint16_t id, uint16_t frame, bool* smooth);
+
     // Live sprite instances, counted so that a movie whose sprites place
     // themselves over and over cannot grow without bound.
     int m_LiveInstances = 0;
@@ -70,6 +75,7 @@ private:
     std::map<uint16_t, std::pair<uint16_t, std::unique_ptr<ShapeDrawing>>> m_Morphs;
     std::map<uint16_t, QImage> m_Bitmaps;
     std::span<const uint8_t> m_JpegTables;
+    std::map<uint16_t, std::unique_ptr<VideoDecoder>> m_Videos;
     std::map<std::pair<uint16_t, uint32_t>, QPainterPath> m_Glyphs;
     std::map<uint16_t, std::vector<GlyphRun>> m_Texts;
 };

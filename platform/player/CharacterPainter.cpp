@@ -11,6 +11,7 @@
 #include "LineStyles.h"
 #include "PlacedObjects.h"
 #include "Timeline.h"
+#include "VideoTags.h"
 
 namespace {
 
@@ -117,6 +118,13 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
             m_Painter.setBrush(color.Apply(run.color));
             m_Painter.drawPath(run.glyphs);
         }
+    } else if (bool smooth = false; const QImage* frame = m_Library.VideoFrame(id, placement.ratio, &smooth)) {
+        // The picture fills the stream's own size, whatever size it was coded at.
+        const auto* stream = static_cast<const CDefineVideoStreamTag*>(m_Library.Definition(id));
+        const QRectF area(0, 0, stream->m_Width * 20.0, stream->m_Height * 20.0);
+        m_Painter.setTransform(transform);
+        m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        m_Painter.drawImage(area, *frame);
     } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
         PaintSystemText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
                         transform, color);

@@ -213,6 +213,7 @@ void PaintSystemText(QPainter& painter, const CDefineEditTextTag& text, Characte
     painter.setTransform(transform);
     painter.setFont(font);
     painter.setPen(color.Apply(text.m_pTextColor != nullptr ? ToColor(text.m_pTextColor) : QColor(0, 0, 0)));
-    painter.drawText(area, flags, QString::fromStdString(shown));
+    // Movies end lines with carriage returns, which Qt's layout does not break at.
+    painter.drawText(area, flags, QString::fromStdString(shown).replace('\r', '\n'));
     painter.restore();
 }

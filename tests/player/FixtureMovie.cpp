@@ -5,11 +5,14 @@
 #include "BitmapTags.h"
 #include "Buttons.h"
 #include "DisplayList.h"
+#include "FontTables.h"
+#include "FontTags.h"
 #include "MorphShapes.h"
 #include "MorphStyles.h"
 #include "ShapeTags.h"
 #include "SpriteTag.h"
 #include "TagsItem.h"
+#include "TextTags.h"
 
 namespace {
 
@@ -162,6 +165,46 @@ uint16_t FixtureMovie::AddButton(uint16_t up, uint16_t other) {
         record->m_ButtonStateOver = record->m_ButtonStateDown = record->m_ButtonStateHitTest = !isUp;
     }
     return button.m_CharacterID;
+}
+
+uint16_t FixtureMovie::AddSquareFont() {
+    auto& font = static_cast<CDefineFontTag&>(AddTag(10));
+    font.m_FontID = m_NextId++;
+    auto* glyph = new CShapeItem(&font, font.m_Style);
+    font.m_pGlyphShapeTable->Append(glyph);
+    CStyleChangeRecordItem& start = Change(*glyph, 0, -1024);
+    start.m_StateFillStyle1 = 1;
+    start.m_FillStyle1 = 1;
+    StraightTo(*glyph, 1024, 0);
+    StraightTo(*glyph, 0, 1024);
+    StraightTo(*glyph, -1024, 0);
+    StraightTo(*glyph, 0, -1024);
+    return font.m_FontID;
+}
+
+uint16_t FixtureMovie::AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count) {
+    auto& text = static_cast<CTextTag&>(AddTag(11));
+    text.m_CharacterID = m_NextId++;
+    text.m_pTextBounds->m_XMax = x + height * count;
+    text.m_pTextBounds->m_YMax = y;
+    auto* style = new CTextRecordType1Item(&text, text.m_Style);
+    style->m_StyleFlagsHasFont = true;
+    style->m_FontID = font;
+    style->m_TextHeight = height;
+    style->SetStyleFlagHasColor(true);
+    SetColor(style->m_pTextColor, color);
+    style->m_StyleFlagsHasXOffset = style->m_StyleFlagsHasYOffset = true;
+    style->m_XOffset = static_cast<int16_t>(x);
+    style->m_YOffset = static_cast<int16_t>(y);
+    text.m_pTextRecords->Append(style);
+    auto* glyphs = new CTextRecordType0Item(&text, text.m_Style);
+    for (int i = 0; i < count; ++i) {
+        auto* entry = new CGlyphEntryItem(&text, text.m_Style);
+        entry->m_GlyphAdvance = height;
+        glyphs->Append(entry);
+    }
+    text.m_pTextRecords->Append(glyphs);
+    return text.m_CharacterID;
 }
 
 uint16_t FixtureMovie::BeginSprite() {

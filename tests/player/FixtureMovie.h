@@ -41,6 +41,12 @@ public:
     uint16_t AddMorph(const QRect& start, const QRect& end, const QColor& from, const QColor& to);
     // A DefineButton2 whose up state shows `up` and other states `other`.
     uint16_t AddButton(uint16_t up, uint16_t other);
+    // A DefineFont of one glyph: a square filling the em square above the
+    // baseline.
+    uint16_t AddSquareFont();
+    // A DefineText of `count` glyphs 0 of `font` at `height` twips, from the
+    // baseline point (x, y) in twips, each advancing by the height.
+    uint16_t AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count);
     // A sprite whose timeline the builder fills from here on, until
     // EndSprite; returns its id.
     uint16_t BeginSprite();

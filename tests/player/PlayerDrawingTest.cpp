@@ -227,6 +227,16 @@ TEST(PlayerDrawing, BlendModesComposeWithWhatIsBelow) {
     }
 }
 
+TEST(PlayerDrawing, StaticTextDrawsItsGlyphOutlines) {
+    FixtureMovie movie(40, 20);
+    // Glyphs 10 pixels high on a baseline 15 pixels down, from 5 pixels in.
+    movie.Place(1, movie.AddText(movie.AddSquareFont(), 200, Blue, 100, 300, 3));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(5, 5, 30, 10), Blue));
+    EXPECT_EQ(CountOf(image, Blue), 30 * 10);
+}
+
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
     FixtureMovie movie(30, 10);
     const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
