@@ -10,6 +10,7 @@
 #include "BasicTags.h"
 #include "Buttons.h"
 #include "ClipActions.h"
+#include "ControlTags.h"
 #include "DisplayList.h"
 #include "EditTextTag.h"
 #include "SWFStream.h"
@@ -23,6 +24,9 @@ constexpr uint16_t DoInitActionCode = 59;
 constexpr uint16_t DoAbcCode = 72;
 constexpr uint16_t SymbolClassCode = 76;
 constexpr uint16_t DoAbc2Code = 82;
+constexpr uint16_t FileAttributesCode = 69;
+// The ActionScript 3 bit of the first byte of FileAttributes.
+constexpr uint8_t ActionScript3Flag = 0x08;
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
     return std::search(text.begin(), text.end(), word.begin(), word.end(),
@@ -119,7 +123,13 @@ public:
             result.any = result.actionScript3 = true;
             return;
         }
+        if (tag.GetClassID() == ClassId::CFileAttributesTag && static_cast<CFileAttributesTag&>(tag).m_ActionScript3) {
+            result.actionScript3 = true;
+            return;
+        }
         if (RawBody(tag, data, size)) {
+            if (code == FileAttributesCode && size >= 1 && (data[0] & ActionScript3Flag) != 0)
+                result.actionScript3 = true;
             if (code == DoActionCode) Raw(std::span(data, size));
             if (code == DoInitActionCode) Raw(size >= 2 ? std::span(data + 2, size - 2) : std::span<const uint8_t>());
             return;

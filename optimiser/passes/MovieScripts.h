@@ -13,7 +13,8 @@ struct MovieScripts {
     // Some timeline, button or placement carries a script (ActionScript 3
     // byte code included).
     bool any = false;
-    // The movie holds ActionScript 3: DoABC or SymbolClass.
+    // The movie holds ActionScript 3 (DoABC or SymbolClass) or says it
+    // plays under it (FileAttributes).
     bool actionScript3 = false;
     // A script or a text variable names the root timeline (_root, _level,
     // or a target path that starts with '/'), or a script could not be read.

@@ -21,8 +21,9 @@ void SetPlaceObject(CSWFObject* tag, double kx, double ky, bool scaleMatrix);
 // shown in one frame. Scaling rounds translations, so it is kept only when
 // the placements then take fewer bytes than the sprite adds; with ratio 0
 // nothing is scaled and the timeline moves as it is. The movie is left alone
-// when it holds ActionScript 3, when a script or a text variable names the
-// root timeline (it would then address a one-frame timeline), when no id is
-// free, when a placement held as bytes would have to be scaled, or when
-// scaling would not pay.
+// when it holds or plays under ActionScript 3 (a timeline moved so was seen
+// to show nothing there), when a script or a text variable names the root
+// timeline (it would then address a one-frame timeline), when no id is free,
+// when a placement held as bytes would have to be scaled, or when scaling
+// would not pay.
 void AllToSprite(CSWF* doc, double ratio);

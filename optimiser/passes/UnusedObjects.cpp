@@ -26,8 +26,8 @@ constexpr uint16_t DeletableCodes[] = {2, 6, 10, 20, 21, 22, 32, 35, 36, 39, 46,
 
 // Codes of the tags that name other characters (placements, buttons, texts,
 // shapes with bitmap fills, sprites, font records, exports and the like).
-constexpr uint16_t NamingCodes[] = {2,  4,  7,  11, 13, 17, 22, 23, 26, 32, 33, 34,
-                                    37, 39, 46, 56, 62, 70, 73, 76, 78, 83, 84, 88};
+constexpr uint16_t NamingCodes[] = {2,  4,  7,  11, 13, 17, 22, 23, 26, 32, 33, 34, 37,
+                                    39, 46, 56, 62, 70, 73, 76, 78, 83, 84, 88, 94};
 
 // What the tags name beyond the dictionary's links.
 struct Named {

@@ -178,6 +178,13 @@ TEST(AllToSprite, LeavesAloneWhatScriptsCouldTell) {
          },
          0},
         {"a symbol class", [](TestMovie& m) { m.Add<CTag>(76); }, 0},
+        {"file attributes of ActionScript 3",
+         [](TestMovie& m) { m.Add<CFileAttributesTag>(69).m_ActionScript3 = true; }, 0},
+        {"file attributes of ActionScript 3 held as bytes",
+         [](TestMovie& m) {
+             TestMovie::AddRaw(*m.doc.m_pTags, 69, {0x08, 0, 0, 0});
+         },
+         0},
         {"a frame script that names _root",
          [](TestMovie& m) {
              TestMovie::AddRaw(*m.doc.m_pTags, 12, {0x96, 7, 0, 0, '_', 'r', 'o', 'o', 't', 0, 0});

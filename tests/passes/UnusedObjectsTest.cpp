@@ -102,6 +102,11 @@ TEST(RemoveNotUsedObjects, DeletesWhatNothingReaches) {
              m.Shape(1), TestMovie::AddRaw(*m.doc.m_pTags, 26, {0x02, 1, 0, 1, 0});
          },
          0, "32 26"},
+        {"a later placement held as bytes keeps everything",
+         [](TestMovie& m) {
+             m.Shape(1), TestMovie::AddRaw(*m.doc.m_pTags, 94, {1, 0, 1, 0});
+         },
+         0, "32 94"},
         {"an unused font goes in a movie without scripts or HTML text", [](TestMovie& m) { Font(m, 1); }, 1, ""},
         {"a font named only from HTML text stays",
          [](TestMovie& m) { Font(m, 1), m.Add<CDefineEditTextTag>(37).m_HTML = true; }, 0, "48 37"},
