@@ -3,11 +3,12 @@
 #include <charconv>
 #include <sstream>
 
-std::optional<std::vector<FrameOutput>> ParseFrameList(const std::string& spec, const std::string& out, int maxFrame) {
+std::optional<std::vector<FrameOutput>> ParseFrameList(const std::string& frames, const std::string& out,
+                                                       int maxFrame) {
     std::vector<std::string> items;
-    std::stringstream parts(spec);
+    std::stringstream parts(frames);
     for (std::string item; std::getline(parts, item, ',');) items.push_back(item);
-    if (items.empty() || spec.back() == ',') return std::nullopt;
+    if (items.empty() || frames.back() == ',') return std::nullopt;
     const std::string suffix = ".png";
     const bool png = out.size() > suffix.size() && out.compare(out.size() - suffix.size(), suffix.size(), suffix) == 0;
     const std::string stem = png ? out.substr(0, out.size() - suffix.size()) : out;

@@ -10,7 +10,7 @@ struct FrameOutput {
     std::string path;
 };
 
-// One output per frame of `spec`: a single frame writes `out` itself, a list
+// One output per frame of `frames`: a single frame writes `out` itself, a list
 // writes OUT_f<N>.png beside it (`out` without its .png ending). Nothing
-// for a spec that is not a list of f<N> with N from 1 to `maxFrame`.
-std::optional<std::vector<FrameOutput>> ParseFrameList(const std::string& spec, const std::string& out, int maxFrame);
+// when `frames` is not a list of f<N> with N from 1 to `maxFrame`.
+std::optional<std::vector<FrameOutput>> ParseFrameList(const std::string& frames, const std::string& out, int maxFrame);

@@ -13,7 +13,7 @@
 namespace {
 
 // A style is named by its colour's red channel; line styles also by width.
-struct LineSpec {
+struct LineStyleValues {
     uint16_t width;
     uint8_t red;
     uint8_t alpha = 255;
@@ -27,13 +27,13 @@ void AddFills(CFillStyleArrayItem& fills, const std::vector<uint8_t>& reds) {
     }
 }
 
-void AddLines(CLineStyleArrayItem& lines, const std::vector<LineSpec>& specs) {
-    for (const LineSpec& spec : specs) {
+void AddLines(CLineStyleArrayItem& lines, const std::vector<LineStyleValues>& styles) {
+    for (const LineStyleValues& values : styles) {
         lines.Add(0);
         auto* style = static_cast<CLineStyleItem*>(lines.GetAt(lines.GetSize() - 1));
-        style->m_Width = spec.width;
-        style->m_pColor->m_Red = spec.red;
-        style->m_pColor->m_Alpha = spec.alpha;
+        style->m_Width = values.width;
+        style->m_pColor->m_Red = values.red;
+        style->m_pColor->m_Alpha = values.alpha;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(RemoveNotUsedStyles, KeepsWhatIsSelectedInOrderAndRenumbers) {
     struct Case {
         const char* name;
         std::vector<uint8_t> fills;
-        std::vector<LineSpec> lines;
+        std::vector<LineStyleValues> lines;
         std::function<void(Records&, CShapeItem&)> build;
         const char* records;
         const char* arrays;

@@ -8,7 +8,7 @@ namespace {
 
 TEST(FrameList, NamesOutputsAsTheReferenceRendererDoes) {
     const struct {
-        const char* spec;
+        const char* frames;
         const char* out;
         std::vector<std::pair<int, std::string>> expected;
     } cases[] = {
@@ -18,17 +18,17 @@ TEST(FrameList, NamesOutputsAsTheReferenceRendererDoes) {
         {"f3,f1", "x", {{3, "x_f3.png"}, {1, "x_f1.png"}}},
     };
     for (const auto& c : cases) {
-        const auto outputs = ParseFrameList(c.spec, c.out, 100);
-        ASSERT_TRUE(outputs) << c.spec;
+        const auto outputs = ParseFrameList(c.frames, c.out, 100);
+        ASSERT_TRUE(outputs) << c.frames;
         std::vector<std::pair<int, std::string>> got;
         for (const FrameOutput& o : *outputs) got.emplace_back(o.frame, o.path);
-        EXPECT_EQ(got, c.expected) << c.spec;
+        EXPECT_EQ(got, c.expected) << c.frames;
     }
 }
 
 TEST(FrameList, RefusesWhatIsNotAFrameList) {
-    for (const char* spec : {"", "1", "f0", "f", "f1,", ",f1", "f1,g2", "f-1", "f101", "f99999999999", "f1x", "10ms"})
-        EXPECT_FALSE(ParseFrameList(spec, "out.png", 100)) << spec;
+    for (const char* frames : {"", "1", "f0", "f", "f1,", ",f1", "f1,g2", "f-1", "f101", "f99999999999", "f1x", "10ms"})
+        EXPECT_FALSE(ParseFrameList(frames, "out.png", 100)) << frames;
 }
 
 }  // namespace
