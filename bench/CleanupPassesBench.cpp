@@ -17,6 +17,7 @@
 #include "Document.h"
 #include "EdgeCleanup.h"
 #include "EdgeCounts.h"
+#include "MovieForPasses.h"
 #include "ShapeTags.h"
 #include "StyleCleanup.h"
 #include "TimelineSprite.h"
@@ -153,18 +154,6 @@ const std::vector<std::vector<unsigned char>>& CorpusMovies() {
         return m;
     }();
     return movies;
-}
-
-// The movie as the driver holds it before its passes: scripts as bytes, the
-// dictionary attached.
-std::unique_ptr<CSWF> ReadForPasses(const std::vector<unsigned char>& bytes) {
-    CSWFStream input;
-    input.WriteBuf(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    input.SetPosition(0);
-    auto movie = std::make_unique<CSWF>(nullptr, NoItemStyle, false);
-    if (!movie->ReadSWF(&input)) return nullptr;
-    movie->SetTable(new CSWFTable(movie->m_pTags));
-    return movie;
 }
 
 // The pass alone over every corpus movie, with the uncompressed bytes it

@@ -23,6 +23,7 @@
 #include "FontTags.h"
 #include "KnifePass.h"
 #include "MorphShapes.h"
+#include "MovieForPasses.h"
 #include "Reduce.h"
 #include "ShapePrecision.h"
 #include "ShapeTagOutline.h"
@@ -282,16 +283,6 @@ const CorpusMovies& Movies() {
         return m;
     }();
     return movies;
-}
-
-std::unique_ptr<CSWF> ReadForPasses(const std::vector<unsigned char>& bytes) {
-    CSWFStream input;
-    input.WriteBuf(bytes.data(), uint32_t(bytes.size()));
-    input.SetPosition(0);
-    auto movie = std::make_unique<CSWF>(nullptr, NoItemStyle, false);
-    if (!movie->ReadSWF(&input)) return nullptr;
-    movie->SetTable(new CSWFTable(movie->m_pTags));
-    return movie;
 }
 
 // The pass alone over every corpus movie (reading and writing are not
