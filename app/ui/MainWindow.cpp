@@ -19,7 +19,11 @@
 #include <QToolBar>
 
 #include "MimeFiles.h"
+#include "PreviewPane.h"
 #include "Reveal.h"
+#include "SWFInfo.h"
+#include "SWFInput.h"
+#include "SWFStream.h"
 #include "TRApplication.h"
 #include "TaskTableModel.h"
 #include "UiText.h"
@@ -59,18 +63,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_Table->setAlternatingRowColors(true);
     connect(m_Table, &QTableView::doubleClicked, this, &MainWindow::previewAction);
 
-    // The preview players take this place.
-    m_PreviewArea = new QLabel(this);
-    m_PreviewArea->setAlignment(Qt::AlignCenter);
-    m_PreviewArea->setMinimumHeight(UpperPaneMinimum);
-    m_PreviewArea->setFrameShape(QFrame::StyledPanel);
+    m_Preview = new PreviewPane(this);
+    m_Preview->setMinimumHeight(UpperPaneMinimum);
+    connect(m_Preview, &PreviewPane::playWithNothingLoaded, this, &MainWindow::playSelectedTask);
+    connect(m_Preview, &PreviewPane::stateChanged, this, &MainWindow::updateCommands);
     m_Table->setMinimumHeight(LowerPaneMinimum);
 
     auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(m_PreviewArea);
+    split->addWidget(m_Preview);
     split->addWidget(m_Table);
     split->setChildrenCollapsible(false);
-    split->setSizes({220, 300});
+    split->setSizes({330, 250});
     setCentralWidget(split);
 
     createCommands();
@@ -150,6 +153,11 @@ MainWindowState MainWindow::state() const {
     state.previewResult = m_Result.present();
     state.taskSelected = selectedRow().has_value();
     state.taskListEmpty = m_Tasks.empty();
+    state.movieLoaded = m_Preview->isLoaded();
+    state.optimisedMovieLoaded = m_Preview->isLoaded() && m_Preview->bothMovies();
+    state.inputPlayerQuality = m_Preview->quality();
+    state.overviewShown = m_Preview->zoomVisible();
+    state.layout = m_Preview->viewID();
     return state;
 }
 
@@ -301,13 +309,44 @@ void MainWindow::runEnded(bool preview) {
 }
 
 void MainWindow::showResult() {
-    if (!m_Result.present()) {
-        m_PreviewArea->setText(Text("PreviewPlaceholder"));
+    if (m_Result.optData == m_ShownResult) return;
+    m_ShownResult = m_Result.optData;
+    if (m_Result.present())
+        m_Preview->loadMovie(m_Result.data, m_Result.optData, m_Result.info.get(), m_Result.optInfo.get());
+    else
+        m_Preview->releaseData();
+}
+
+void MainWindow::playSelectedTask() {
+    const auto row = selectedRow();
+    if (!row) return;
+    const std::string& path = m_Tasks.records()[*row].name;
+    const QString name = QString::fromStdString(path);
+    const auto same = [&](const std::string& other) {
+        return QString::fromStdString(other).compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (m_Result.present() && m_Result.data && m_Result.info && m_Result.optInfo && same(m_Result.name)) {
+        m_Preview->loadMovie(m_Result.data, m_Result.optData, m_Result.info.get(), m_Result.optInfo.get());
         return;
     }
-    const QString name = FileName(QString::fromStdString(m_Result.name));
-    m_PreviewArea->setText(Text("PreviewResultText", {name, QString::number(m_Result.data->size()),
-                                                      QString::number(m_Result.optData->size())}));
+    std::optional<std::vector<uint8_t>> bytes = dataWithContentsOfSWF(path);
+    if (!bytes || bytes->size() > UINT32_MAX) {
+        // The file is gone: what was kept of it goes too.
+        if (same(m_SelName)) {
+            m_SelName.clear();
+            m_SelInfo.reset();
+        }
+        return;
+    }
+    if (!m_SelInfo || !same(m_SelName)) {
+        CSWFStream stream;
+        if (!bytes->empty() && !stream.WriteBuf(bytes->data(), static_cast<uint32_t>(bytes->size()))) return;
+        stream.SetPosition(0);
+        m_SelInfo = std::make_shared<const CSWFInfo>(&stream);
+        m_SelName = path;
+    }
+    m_Preview->loadMovie(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), nullptr, m_SelInfo.get(),
+                         nullptr);
 }
 
 UnsavedChoice MainWindow::askAboutUnsaved() {

@@ -18,8 +18,8 @@
 #include "ProgressSheet.h"
 #include "TaskList.h"
 
+class PreviewPane;
 class QAction;
-class QLabel;
 class QTableView;
 class TaskTableModel;
 
@@ -49,6 +49,7 @@ public:
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
+    PreviewPane* previewPane() const { return m_Preview; }
 
 public slots:
     void openFileAction();
@@ -61,6 +62,9 @@ public slots:
     void revealAction();
     void pasteAction();
     void updateCommands();
+    // Play with nothing in the players: the selected task's result when it
+    // was previewed, else its file alone.
+    void playSelectedTask();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,7 +87,13 @@ private:
     TaskList m_Tasks;
     TaskTableModel* m_Model;
     QTableView* m_Table;
-    QLabel* m_PreviewArea;
+    PreviewPane* m_Preview;
+    // The result the players show, so it is loaded once.
+    MovieBytes m_ShownResult;
+    // The file last played alone and its statistics, kept for playing it
+    // again.
+    std::string m_SelName;
+    std::shared_ptr<const CSWFInfo> m_SelInfo;
     std::map<int, QAction*> m_Commands;
     ParameterSet m_Params;
     WindowPreferences m_Preferences;

@@ -93,6 +93,8 @@ float MoviePlayer::FrameRate() const { return m_pMovie && m_pMovie->m_pHeader ? 
 
 int MoviePlayer::FrameCount() const { return m_pRoot ? m_pRoot->FrameCount() : 0; }
 
+int MoviePlayer::TimelineFrame() const { return m_pRoot ? m_pRoot->Frame() : 0; }
+
 int MoviePlayer::ProblemCount() const { return m_pMessages->m_Count; }
 
 MovieContents MoviePlayer::Contents() const {

@@ -41,6 +41,8 @@ public:
     int FrameCount() const;
     // The frames shown since the start: 1 after loading.
     int Frame() const { return m_Shown; }
+    // The frame the main timeline is at, 1 the first; 0 with no movie.
+    int TimelineFrame() const;
     // Plays to the picture after `frame` frames (1 the first); going back
     // starts over from the first frame.
     void GoToFrame(int frame);
