@@ -492,6 +492,9 @@ void PreviewPane::updateViews() {
     m_BtnSwitch->setEnabled(m_ViewID != 0 && m_BothMovies);
     m_BtnSwitch->setState(m_ViewID == 2 ? Qt::Checked : Qt::Unchecked);
     m_ZoomView->setFlashView(m_ViewID == 2 ? m_After : m_Before);
+    // One sound at a time: the optimised movie's when it is shown alone.
+    m_Before->setSoundEnabled(m_ViewID != 2);
+    m_After->setSoundEnabled(m_ViewID == 2);
     placeControls();
     if (m_NeedOriginal) {
         m_Before->setOriginalSize();

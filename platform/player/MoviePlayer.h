@@ -56,6 +56,8 @@ public:
     QImage Render();
     // How many problems the reader reported.
     int ProblemCount() const;
+    // The movie as read; null before a movie is loaded.
+    CSWF* Document() { return m_pRoot ? m_pMovie.get() : nullptr; }
     // What the movie holds; nothing before a movie is loaded.
     MovieContents Contents() const;
 

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "MoviePlayer.h"
+#include "MovieSounds.h"
+#include "SoundPlayback.h"
 
 namespace {
 
@@ -16,23 +18,25 @@ constexpr double DefaultFrameRate = 12.0;
 // Faster movies than this are played at this pace.
 constexpr double MaxFrameRate = 120.0;
 
-std::shared_ptr<MoviePlayer> ReadMovie(const std::vector<uint8_t>& bytes) {
-    auto player = std::make_shared<MoviePlayer>();
-    if (!player->Load(bytes) || player->StageSize().isEmpty()) return nullptr;
-    // The first picture is drawn here too, so the main thread meets a movie
-    // whose characters are already decoded.
-    player->Render();
-    return player;
-}
-
 }  // namespace
 
-NVFlashView::NVFlashView(QWidget* parent) : QWidget(parent), m_Clock(&m_OwnClock) {
+NVFlashView::LoadedMovie NVFlashView::ReadMovie(const std::vector<uint8_t>& bytes) {
+    auto player = std::make_shared<MoviePlayer>();
+    if (!player->Load(bytes) || player->StageSize().isEmpty()) return {};
+    // The first picture is drawn here too, so the main thread meets a movie
+    // whose characters are already decoded; so are its sounds.
+    player->Render();
+    auto sounds = std::make_shared<MovieSounds>();
+    sounds->Read(*player->Document());
+    return {player, sounds};
+}
+
+NVFlashView::NVFlashView(QWidget* parent) : QWidget(parent), m_Sound(new SoundPlayback(this)), m_Clock(&m_OwnClock) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(1, 1);
     connect(&m_OwnClock, &QTimer::timeout, this, &NVFlashView::tick);
-    connect(&m_Loader, &QFutureWatcher<std::shared_ptr<MoviePlayer>>::finished, this, &NVFlashView::loadFinished);
+    connect(&m_Loader, &QFutureWatcher<LoadedMovie>::finished, this, &NVFlashView::loadFinished);
 }
 
 NVFlashView::~NVFlashView() = default;
@@ -49,7 +53,8 @@ void NVFlashView::loadFinished() {
     // first one; only the finished current load counts.
     if (!m_Loading || !m_Loader.future().isFinished()) return;
     m_Loading = false;
-    m_pPlayer = m_Loader.result();
+    const LoadedMovie movie = m_Loader.result();
+    m_pPlayer = movie.player;
     if (!m_pPlayer) {
         m_Message = tr("This movie could not be read.");
         update();
@@ -59,8 +64,10 @@ void NVFlashView::loadFinished() {
     if (m_OriginalRect.isEmpty() || !m_Geometry.setMovieRect(m_OriginalRect))
         m_Geometry.setMovieRect(m_pPlayer->StageTwips());
     updateCurrentRect();
+    m_Sound->setSounds(movie.sounds);
     m_Playing = true;
     updateClock();
+    m_Sound->enterFrame(1, frameRate());
     showFrame();
     emit loaded(true);
 }
@@ -90,6 +97,7 @@ void NVFlashView::gotoFrame(int frame) {
     const int now = currentFrame();
     if (target < 0 || target == now) return;
     // Forward plays on from here; backward plays again from the start.
+    m_Sound->silence();
     if (target < now) m_pPlayer->GoToFrame(1);
     for (int steps = target - currentFrame(); steps > 0; --steps) m_pPlayer->Step();
     showFrame();
@@ -103,12 +111,14 @@ void NVFlashView::play() {
 
 void NVFlashView::stopPlay() {
     m_Playing = false;
+    m_Sound->silence();
     updateClock();
 }
 
 void NVFlashView::stop() {
     m_Loading = false;
     m_pPlayer.reset();
+    m_Sound->setSounds(nullptr);
     m_Message.clear();
     m_OriginalRect = {};
     m_Playing = false;
@@ -119,8 +129,12 @@ void NVFlashView::stop() {
 void NVFlashView::rewind() {
     if (!m_pPlayer) return;
     m_pPlayer->GoToFrame(1);
+    m_Sound->silence();
+    if (m_Playing) m_Sound->enterFrame(1, frameRate());
     showFrame();
 }
+
+void NVFlashView::setSoundEnabled(bool enabled) { m_Sound->setEnabled(enabled); }
 
 void NVFlashView::back() { gotoFrame(currentFrame() - 1); }
 
@@ -187,7 +201,10 @@ void NVFlashView::updateClock() {
 
 void NVFlashView::tick() {
     if (!m_Playing || !m_pPlayer) return;
+    const int before = m_pPlayer->TimelineFrame();
     m_pPlayer->Step();
+    const int now = m_pPlayer->TimelineFrame();
+    if (now != before) m_Sound->enterFrame(now, frameRate());
     showFrame();
 }
 

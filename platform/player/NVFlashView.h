@@ -17,6 +17,8 @@
 #include "PlayerViewGeometry.h"
 
 class MoviePlayer;
+class MovieSounds;
+class SoundPlayback;
 
 class NVFlashView : public QWidget {
     Q_OBJECT
@@ -63,6 +65,8 @@ public:
     // Takes the view's size again after it changed.
     void updateCurrentRect();
     QSizeF movieSize() const { return m_Geometry.movieSize(); }
+    // Whether the movie's sounds play; on by default.
+    void setSoundEnabled(bool enabled);
 
     // Steps on `clock` instead of a clock of its own; the owner of the
     // clock sets its pace.
@@ -94,8 +98,16 @@ private:
     void updateClock();
     void updateCursor();
 
+    // A movie as the background load leaves it.
+    struct LoadedMovie {
+        std::shared_ptr<MoviePlayer> player;
+        std::shared_ptr<const MovieSounds> sounds;
+    };
+    static LoadedMovie ReadMovie(const std::vector<uint8_t>& bytes);
+
     std::shared_ptr<MoviePlayer> m_pPlayer;
-    QFutureWatcher<std::shared_ptr<MoviePlayer>> m_Loader;
+    QFutureWatcher<LoadedMovie> m_Loader;
+    SoundPlayback* m_Sound;
     bool m_Loading = false;
     QString m_Message;
     PlayerViewGeometry m_Geometry;

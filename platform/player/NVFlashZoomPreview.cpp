@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -94,7 +95,14 @@ void NVFlashZoomPreview::paintEvent(QPaintEvent*) {
     const QRectF region = m_View->currentRect();
     QRectF shown(stage.topLeft() + region.topLeft() * scale, region.size() * scale);
     shown = shown.intersected(stage);
-    painter.setPen(QPen(Qt::red, 1.5));
+    // What lies outside the region is veiled, so the region stands out on
+    // any movie.
+    QPainterPath veil;
+    veil.setFillRule(Qt::OddEvenFill);
+    veil.addRect(stage);
+    veil.addRect(shown);
+    painter.fillPath(veil, QColor(0, 0, 0, 110));
+    painter.setPen(QPen(QColor(20, 90, 220), 1.5));
     painter.setBrush(Qt::NoBrush);
     if (!shown.isEmpty()) painter.drawRect(shown.adjusted(0.75, 0.75, -0.75, -0.75));
     if (m_Choosing) {
