@@ -12,6 +12,7 @@
 
 #include "MovieContents.h"
 
+class ButtonInteraction;
 class CharacterLibrary;
 class CSWF;
 class QPainter;
@@ -54,6 +55,11 @@ public:
     void Paint(QPainter& painter, const QRectF& target);
     // The current frame at the stage size; a null image for an empty stage.
     QImage Render();
+    // The mouse at `point` (stage twips), its button held or not: buttons
+    // change state and run their timeline control. True when the picture
+    // may have changed.
+    bool Pointer(const QPointF& point, bool held);
+    bool PointerOverButton() const;
     // How many problems the reader reported.
     int ProblemCount() const;
     // The movie as read; null before a movie is loaded.
@@ -66,5 +72,6 @@ private:
     std::unique_ptr<CSWF> m_pMovie;
     std::unique_ptr<CharacterLibrary> m_pLibrary;
     std::unique_ptr<Timeline> m_pRoot;
+    std::unique_ptr<ButtonInteraction> m_pButtons;
     int m_Shown = 0;
 };

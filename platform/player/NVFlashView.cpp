@@ -255,7 +255,25 @@ void NVFlashView::resizeEvent(QResizeEvent* event) {
     updateCurrentRect();
 }
 
+void NVFlashView::pointer(const QPointF& position, bool held) {
+    if (!m_pPlayer) return;
+    const QRectF target = m_Geometry.movieTarget();
+    const QRectF stage = m_pPlayer->StageTwips();
+    if (target.isEmpty() || stage.isEmpty()) return;
+    const QPointF point(stage.x() + (position.x() - target.x()) * stage.width() / target.width(),
+                        stage.y() + (position.y() - target.y()) * stage.height() / target.height());
+    if (m_pPlayer->Pointer(point, held)) update();
+    updateCursor();
+}
+
+void NVFlashView::leaveEvent(QEvent* event) {
+    // Far outside the stage: no button is under the mouse any more.
+    if (!m_CanDrag) pointer(QPointF(-1e7, -1e7), false);
+    QWidget::leaveEvent(event);
+}
+
 void NVFlashView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !m_CanDrag) return pointer(event->position(), true);
     if (event->button() != Qt::LeftButton || !m_CanDrag || !m_pPlayer) return QWidget::mousePressEvent(event);
     m_Dragging = true;
     m_DragFrom = event->position();
@@ -263,6 +281,7 @@ void NVFlashView::mousePressEvent(QMouseEvent* event) {
 }
 
 void NVFlashView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_Dragging && !m_CanDrag) return pointer(event->position(), event->buttons() & Qt::LeftButton);
     if (!m_Dragging) return QWidget::mouseMoveEvent(event);
     const QPointF to = event->position();
     m_Geometry.pan(to - m_DragFrom);
@@ -273,6 +292,11 @@ void NVFlashView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void NVFlashView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !m_CanDrag) {
+        pointer(event->position(), false);
+        showFrame();
+        return;
+    }
     if (!m_Dragging) return QWidget::mouseReleaseEvent(event);
     m_Dragging = false;
     updateCursor();
@@ -283,7 +307,9 @@ void NVFlashView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void NVFlashView::updateCursor() {
-    if (!m_CanDrag)
+    if (!m_CanDrag && m_pPlayer && m_pPlayer->PointerOverButton())
+        setCursor(Qt::PointingHandCursor);
+    else if (!m_CanDrag)
         unsetCursor();
     else
         setCursor(m_Dragging ? Qt::ClosedHandCursor : Qt::OpenHandCursor);

@@ -90,6 +90,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void tick();
@@ -97,6 +98,8 @@ private:
     void showFrame();
     void updateClock();
     void updateCursor();
+    // Passes the mouse to the movie's buttons.
+    void pointer(const QPointF& position, bool held);
 
     // A movie as the background load leaves it.
     struct LoadedMovie {

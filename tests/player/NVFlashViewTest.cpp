@@ -3,9 +3,14 @@
 // clock, and the overview choosing the region shown.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ActionsItem.h"
+#include "ActionsWithOperands.h"
+#include "Buttons.h"
 #include "FixtureMovie.h"
 #include "NVFlashView.h"
 #include "NVFlashZoomPreview.h"
@@ -31,6 +36,32 @@ bool Load(NVFlashView& view, std::vector<uint8_t> bytes) {
     EXPECT_TRUE(view.loading());
     if (!loaded.wait(10000)) return false;
     return loaded.first().first().toBool();
+}
+
+// A button at (10, 5), red when up and blue when over or down, whose
+// release goes to the third frame; the first frame stops the movie.
+std::vector<uint8_t> ButtonMovie() {
+    FixtureMovie movie(100, 50);
+    const uint16_t up = movie.AddRectangles({{QRect(0, 0, 40, 40), Qt::red}});
+    const uint16_t over = movie.AddRectangles({{QRect(0, 0, 40, 40), Qt::blue}});
+    const uint16_t id = movie.AddButton(up, over);
+    CTagsItem& tags = *movie.m_Movie.m_pTags;
+    auto& button = static_cast<CDefineButton2Tag&>(*tags.GetAt(tags.GetSize() - 1));
+    button.m_pActions->Add(0);
+    auto& release = *static_cast<CButtonCondActionItem*>(button.m_pActions->GetAt(0));
+    release.m_CondOverDownToOverUp = true;
+    release.m_pActions->Add(0x81);
+    static_cast<CGoToFrameAction*>(release.m_pActions->GetAt(0))->m_Frame = 2;
+    movie.Place(1, id, QPoint(10, 5));
+    movie.Stop();
+    for (int i = 0; i < 3; ++i) movie.ShowFrame();
+    return movie.Bytes();
+}
+
+// The mouse moved to `point` with no button held.
+void Hover(QWidget& widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, {}, {});
+    QApplication::sendEvent(&widget, &move);
 }
 
 // The x of the first red pixel on the square's row, or -1.
@@ -65,6 +96,27 @@ TEST(NVFlashViewTest, StepsThroughFramesClampedToTheMovie) {
     view.forward();
     EXPECT_EQ(view.totalFrames(), 0);
     EXPECT_EQ(view.currentFrame(), -1);
+}
+
+TEST(NVFlashViewTest, ButtonsFollowTheMouseAndRunTheirTimelineControl) {
+    NVFlashView view;
+    view.resize(100, 50);
+    ASSERT_TRUE(Load(view, ButtonMovie()));
+    view.stopPlay();
+    const auto colour = [&] { return view.grab().toImage().pixelColor(30, 25); };
+    EXPECT_EQ(colour(), QColor(Qt::red));
+    Hover(view, QPoint(30, 25));
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    Hover(view, QPoint(80, 25));
+    EXPECT_EQ(colour(), QColor(Qt::red));
+    // A press that ends outside the button does nothing.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(80, 25));
+    EXPECT_EQ(view.currentFrame(), 0);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(view.currentFrame(), 2);
 }
 
 TEST(NVFlashViewTest, DamagedMovieShowsAMessage) {
