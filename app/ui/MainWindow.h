@@ -2,14 +2,14 @@
 // enter it, the two runs (Optimize All over the list, Preview of one task)
 // on the progress sheet, the previewed result with Save and Save As, and
 // the rules for closing and quitting. The preview players, the parameters
-// window, presets, preferences, the info sheet and the full menus and
-// toolbar have places here that they fill.
+// window, presets, preferences and the info sheet have places here that
+// they fill; the main menu and the toolbar reach them by menu tag.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
-#include <map>
+#include <vector>
 
 #include "FilterQuestionDialog.h"
 #include "MainWindowRules.h"
@@ -18,8 +18,11 @@
 #include "ProgressSheet.h"
 #include "TaskList.h"
 
+class MainMenu;
+class MainToolbar;
 class QAction;
 class QLabel;
+class QMenu;
 class QTableView;
 class TaskTableModel;
 
@@ -50,6 +53,19 @@ public:
     void selectRow(int row);
     MainWindowState state() const;
 
+    // The main menu's items by tag (MenuTag): features connect their commands
+    // with answerCommand, which also lets the rules enable the item; until
+    // then it stays disabled. submenuForTag gives the menus that serve as
+    // context menus (the players use MenuTag::PlayerMenu) and the presets
+    // submenu that the presets fill.
+    QAction* commandForTag(int tag) const;
+    QMenu* submenuForTag(int tag) const;
+    QAction* answerCommand(int tag, const QObject* context, std::function<void()> slot);
+    MainToolbar* toolbar() const { return m_Toolbar; }
+    // Features whose state the rules read (players, presets, the parameters
+    // window) add what they know; call updateCommands when it changes.
+    void addStateSource(std::function<void(MainWindowState&)> source);
+
 public slots:
     void openFileAction();
     void optimizeAllAction();
@@ -68,8 +84,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QAction* command(int tag, const char* textKey, std::function<void()> slot);
-    void createCommands();
+    void createMenus();
     bool startRun(bool preview);
     void runEnded(bool preview);
     bool mayLoseResult();
@@ -84,7 +99,9 @@ private:
     TaskTableModel* m_Model;
     QTableView* m_Table;
     QLabel* m_PreviewArea;
-    std::map<int, QAction*> m_Commands;
+    MainMenu* m_Menu = nullptr;
+    MainToolbar* m_Toolbar = nullptr;
+    std::vector<std::function<void(MainWindowState&)>> m_StateSources;
     ParameterSet m_Params;
     WindowPreferences m_Preferences;
     FilterQuestionDialog m_Filters{this};
