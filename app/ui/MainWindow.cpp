@@ -14,13 +14,17 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 
+#include "InfoController.h"
+#include "InfoTable.h"
 #include "MainMenu.h"
 #include "MainToolbar.h"
 #include "MimeFiles.h"
 #include "Reveal.h"
+#include "SWFInfo.h"
+#include "SWFInput.h"
+#include "SplitView.h"
 #include "TRApplication.h"
 #include "TaskTableModel.h"
 #include "UiText.h"
@@ -56,10 +60,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_PreviewArea->setFrameShape(QFrame::StyledPanel);
     m_Table->setMinimumHeight(LowerPaneMinimum);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* split = new SplitView(this);
     split->addWidget(m_PreviewArea);
     split->addWidget(m_Table);
-    split->setChildrenCollapsible(false);
     split->setSizes({220, 300});
     setCentralWidget(split);
 
@@ -89,6 +92,7 @@ void MainWindow::createMenus() {
         {RevealTask, [this] { revealAction(); }},
         {Quit, [this] { close(); }},
         {Paste, [this] { pasteAction(); }},
+        {Info, [this] { showSWFInfoAction(); }},
         {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
@@ -270,6 +274,7 @@ void MainWindow::runEnded(bool preview) {
         m_Result = TakePreviewResult(run);
         setWindowModified(m_Result.edited);
         showResult();
+        if (m_Preferences.showInfo) showPreviewInfo();
     } else if (!run.terminateFlag() && m_Preferences.deleteTask) {
         changeTasks([&](TaskList& tasks) { tasks.removeOptimized(run.optimizedTasks()); });
     }
@@ -287,6 +292,43 @@ void MainWindow::showResult() {
     const QString name = FileName(QString::fromStdString(m_Result.name));
     m_PreviewArea->setText(Text("PreviewResultText", {name, QString::number(m_Result.data->size()),
                                                       QString::number(m_Result.optData->size())}));
+}
+
+// The previewed movie before and after, when it is the selected task or none
+// is selected; else the selected file alone, read now. A file that cannot be
+// read shows nothing.
+void MainWindow::showSWFInfoAction() {
+    if (m_InProgress || m_InfoSheet != nullptr) return;
+    const auto row = selectedRow();
+    const std::string path = row ? m_Tasks.records()[*row].name : std::string();
+    if ((!row || path == m_Result.name) && showPreviewInfo()) return;
+    if (!row) return;
+    std::shared_ptr<const CSWFInfo> info = MovieStatistics(dataWithContentsOfSWF(path));
+    if (info == nullptr) return;
+    auto* sheet = new InfoController(this);
+    sheet->setFileName(QString::fromStdString(path));
+    sheet->setInfo1(std::move(info));
+    openInfoSheet(sheet);
+}
+
+bool MainWindow::showPreviewInfo() {
+    if (!m_Result.info || !m_Result.optInfo) return false;
+    auto* sheet = new InfoController(this);
+    sheet->setInfo1(m_Result.info);
+    sheet->setInfo2(m_Result.optInfo);
+    openInfoSheet(sheet);
+    return true;
+}
+
+// The sheet's check box sets the preference when it closes.
+void MainWindow::openInfoSheet(InfoController* sheet) {
+    sheet->setShowInfoAfterOptimization(m_Preferences.showInfo);
+    m_InfoSheet = sheet;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        m_Preferences.showInfo = sheet->showInfoAfterOptimization();
+        sheet->deleteLater();
+    });
+    sheet->open();
 }
 
 UnsavedChoice MainWindow::askAboutUnsaved() {

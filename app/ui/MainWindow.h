@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FilterQuestionDialog.h"
+#include "InfoController.h"
 #include "MainWindowRules.h"
 #include "ParameterSet.h"
 #include "PreviewResult.h"
@@ -30,6 +31,7 @@ class TaskTableModel;
 struct WindowPreferences {
     std::string fileSuffix = "_opt";
     bool deleteTask = false;  // drop the optimised tasks after a batch
+    bool showInfo = true;     // open the info sheet after each preview
     SheetPreferences sheet;
 };
 
@@ -48,6 +50,7 @@ public:
     const PreviewResult& previewResult() const { return m_Result; }
     bool inProgress() const { return m_InProgress; }
     ProgressSheet* progressSheet() const { return m_Sheet; }
+    InfoController* infoSheet() const { return m_InfoSheet; }
     void setParameters(const ParameterSet& params) { m_Params = params; }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
@@ -76,6 +79,7 @@ public slots:
     void deleteAllTasksAction();
     void revealAction();
     void pasteAction();
+    void showSWFInfoAction();
     void updateCommands();
 
 protected:
@@ -91,6 +95,9 @@ private:
     UnsavedChoice askAboutUnsaved();
     bool writeResult(const std::filesystem::path& target);
     void showResult();
+    // The info sheet of the previewed movie; false without one.
+    bool showPreviewInfo();
+    void openInfoSheet(InfoController* sheet);
     std::optional<size_t> selectedRow() const;
     // Changes the list and keeps the selected task selected.
     void changeTasks(const std::function<void(TaskList&)>& change);
@@ -107,5 +114,6 @@ private:
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;
     QPointer<ProgressSheet> m_Sheet;
+    QPointer<InfoController> m_InfoSheet;
     bool m_InProgress = false;
 };
