@@ -3,6 +3,7 @@
 // box's animation, and Play loading the selected task's file.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -162,7 +163,15 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     EXPECT_EQ(pane->framesSlider()->maximum(), 4);
     EXPECT_TRUE(window.state().movieLoaded);
     EXPECT_EQ(window.state().layout, 1);
-    pane->stopAction();
+    // The player menu drives the pane and shows its state.
+    QAction* low = window.commandForTag(MenuTag::QualityLow);
+    ASSERT_TRUE(low->isEnabled());
+    low->trigger();
+    EXPECT_EQ(pane->playerBefore()->flashQuality(), 0);
+    EXPECT_TRUE(low->isChecked());
+    window.commandForTag(MenuTag::StepForward)->trigger();
+    EXPECT_TRUE(pane->isPaused());
+    window.commandForTag(MenuTag::Stop)->trigger();
     EXPECT_FALSE(pane->isLoaded());
     EXPECT_EQ(pane->viewID(), 0);
 }
