@@ -440,8 +440,6 @@ void PreviewPane::setLoaded(bool loaded) {
     m_BtnDrag->setState(Qt::Unchecked);
     m_Before->setCanDrag(false);
     m_After->setCanDrag(false);
-    // Stop acts with nothing loaded too: it empties what is still loading.
-    m_BtnStop->setEnabled(true);
 }
 
 void PreviewPane::setPaused(bool paused) {
