@@ -556,6 +556,16 @@ void PreviewPane::resizeEvent(QResizeEvent* event) {
     if (m_IsLoaded && m_SliderZoom->isEnabled()) applyZoom();
 }
 
+void PreviewPane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_ZoomView->stopAndClear();
+}
+
+void PreviewPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_IsZoomVisible && m_ZoomBoxWidth > 0) m_ZoomView->restart();
+}
+
 void PreviewPane::showZoomPreviewAction() {
     m_IsZoomVisible = !m_IsZoomVisible;
     if (m_IsZoomVisible)

@@ -90,6 +90,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The overview rests while the window is minimised or hidden.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ImageButton* makeButton(const char* name, const char* tooltipKey);

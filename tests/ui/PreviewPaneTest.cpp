@@ -11,6 +11,7 @@
 #include "ImageButton.h"
 #include "MainWindow.h"
 #include "NVFlashView.h"
+#include "NVFlashZoomPreview.h"
 #include "PreviewPane.h"
 #include "SWFInfo.h"
 #include "SWFStream.h"
@@ -139,13 +140,26 @@ TEST_F(PreviewPanes, NothingToPlayLeavesTheControlsOff) {
 
 TEST_F(PreviewPanes, OverviewBoxSlidesOutAndBackInSteps) {
     EXPECT_EQ(pane.zoomBoxWidth(), 123);
+    // It rests while the window is hidden.
+    pane.show();
+    EXPECT_TRUE(pane.zoomView()->mirroring());
+    pane.hide();
+    EXPECT_FALSE(pane.zoomView()->mirroring());
+    pane.show();
+    EXPECT_TRUE(pane.zoomView()->mirroring());
     pane.showZoomPreviewAction();
     EXPECT_FALSE(pane.zoomVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 0; }, 2000));
+    // Shown again in five steps of 24.6 points.
     pane.showZoomPreviewAction();
-    QTest::qWait(60);
-    EXPECT_EQ(pane.zoomBoxWidth(), 25);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 123; }, 2000));
+    std::vector<int> widths;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (widths.empty() || widths.back() != pane.zoomBoxWidth()) widths.push_back(pane.zoomBoxWidth());
+            return pane.zoomBoxWidth() == 123;
+        },
+        2000));
+    EXPECT_EQ(widths, (std::vector<int>{0, 25, 49, 74, 98, 123}));
 }
 
 TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
