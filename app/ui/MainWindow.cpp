@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "AboutController.h"
 #include "InfoController.h"
 #include "InfoTable.h"
 #include "MainMenu.h"
@@ -93,6 +94,7 @@ void MainWindow::createMenus() {
         {Quit, [this] { close(); }},
         {Paste, [this] { pasteAction(); }},
         {Info, [this] { showSWFInfoAction(); }},
+        {About, [this] { showAboutAction(); }},
         {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
@@ -329,6 +331,11 @@ void MainWindow::openInfoSheet(InfoController* sheet) {
         sheet->deleteLater();
     });
     sheet->open();
+}
+
+void MainWindow::showAboutAction() {
+    AboutController about(this);
+    about.runModal();
 }
 
 UnsavedChoice MainWindow::askAboutUnsaved() {

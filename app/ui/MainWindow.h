@@ -80,6 +80,7 @@ public slots:
     void revealAction();
     void pasteAction();
     void showSWFInfoAction();
+    void showAboutAction();
     void updateCommands();
 
 protected:
