@@ -61,11 +61,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_PreviewArea->setFrameShape(QFrame::StyledPanel);
     m_Table->setMinimumHeight(LowerPaneMinimum);
 
-    auto* split = new SplitView(this);
-    split->addWidget(m_PreviewArea);
-    split->addWidget(m_Table);
-    split->setSizes({220, 300});
-    setCentralWidget(split);
+    m_Split = new SplitView(this);
+    m_Split->addWidget(m_PreviewArea);
+    m_Split->addWidget(m_Table);
+    m_Split->setSizes({220, 300});
+    setCentralWidget(m_Split);
 
     createMenus();
     connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::updateCommands);

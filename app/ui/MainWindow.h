@@ -21,6 +21,7 @@
 
 class MainMenu;
 class MainToolbar;
+class SplitView;
 class QAction;
 class QLabel;
 class QMenu;
@@ -65,6 +66,8 @@ public:
     QMenu* submenuForTag(int tag) const;
     QAction* answerCommand(int tag, const QObject* context, std::function<void()> slot);
     MainToolbar* toolbar() const { return m_Toolbar; }
+    // The preview area above the task list; its pane heights are stored across launches.
+    SplitView* splitView() const { return m_Split; }
     // Features whose state the rules read (players, presets, the parameters
     // window) add what they know; call updateCommands when it changes.
     void addStateSource(std::function<void(MainWindowState&)> source);
@@ -107,6 +110,7 @@ private:
     TaskTableModel* m_Model;
     QTableView* m_Table;
     QLabel* m_PreviewArea;
+    SplitView* m_Split;
     MainMenu* m_Menu = nullptr;
     MainToolbar* m_Toolbar = nullptr;
     std::vector<std::function<void(MainWindowState&)>> m_StateSources;
