@@ -46,6 +46,9 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
     edited.overviewShown = true;
     edited.layout = 0;
     edited.inputPlayerQuality = 0;
+    MainWindowState alone = selected;  // the input movie loaded by Play, no optimised one
+    alone.movieLoaded = true;
+    alone.layout = 1;
 
     struct Case {
         const char* state;
@@ -77,6 +80,8 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
         {"edited", &edited, 32, true, keep},         {"edited", &edited, 34, true, keep},
         {"edited", &edited, 51, true, true},         {"edited", &edited, 52, true, true},
         {"edited", &edited, 431, true, true},        {"edited", &edited, 531, true, true},
+        {"alone", &alone, 41, true, keep},           {"alone", &alone, 433, true, true},
+        {"alone", &alone, 531, false, false},        {"alone", &alone, 532, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.tag));
