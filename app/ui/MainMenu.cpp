@@ -152,7 +152,15 @@ void MainMenu::validate() {
 }
 
 void MainMenu::validate(QMenu* menu, const MainWindowState& state) {
+    const bool presets = menu == submenu(PresetsSubmenu);
     for (QAction* item : menu->actions()) {
+        if (presets && !item->isSeparator()) {
+            const MenuItemState rule = ValidatePresetItem(item->data().toInt() - FirstPreset, state);
+            item->setEnabled(rule.enabled);
+            item->setCheckable(true);
+            item->setChecked(*rule.checked);
+            continue;
+        }
         validateItem(item, state);
         if (QMenu* sub = item->menu<QMenu*>()) validate(sub, state);
     }

@@ -128,6 +128,19 @@ TEST(MainWindowRules, ToolbarItemsPairWithTheirMenuItems) {
     EXPECT_STREQ(ShowPrefsTooltipKey(open), "HideCompressionSettingsTooltip");
 }
 
+TEST(MainWindowRules, PresetItemsByIndexNeverMeetOtherItems) {
+    MainWindowState s = Idle();
+    s.presetCount = 200;
+    s.currentPresetIndex = 121;
+    s.movieLoaded = false;
+    EXPECT_EQ(ValidatePresetItem(121, s).checked, true);
+    EXPECT_TRUE(ValidatePresetItem(121, s).enabled);
+    EXPECT_EQ(ValidatePresetItem(3, s).checked, false);
+    EXPECT_FALSE(ValidateMenuItem(MenuTag::QualityLow, s).enabled);  // still the quality item
+    s.running = true;
+    EXPECT_FALSE(ValidatePresetItem(121, s).enabled);
+}
+
 TEST(MainWindowRules, QualityItemsSetTheirQuality) {
     EXPECT_EQ(QualityOfMenuTag(431), 0);
     EXPECT_EQ(QualityOfMenuTag(432), 1);

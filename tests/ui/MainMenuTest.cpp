@@ -127,6 +127,22 @@ TEST_F(MenuWindow, CommandsOfFeaturesToComeWaitDisabledUntilAnswered) {
     EXPECT_EQ(window.answerCommand(QualitySubmenu, &window, [] {}), nullptr);
 }
 
+TEST_F(MenuWindow, ThePresetsListIsValidatedByIndexHoweverLongItIs) {
+    QMenu* presets = window.submenuForTag(PresetsSubmenu);
+    constexpr int Count = 130;  // tags up to 439, past the quality items'
+    for (int i = 0; i < Count; ++i) presets->addAction(QString::number(i))->setData(FirstPreset + i);
+    window.addStateSource([](MainWindowState& state) {
+        state.presetCount = Count;
+        state.currentPresetIndex = QualityLow - FirstPreset;
+    });
+    emit window.submenuForTag(PresetsMenu)->aboutToShow();
+    QAction* current = presets->actions().at(QualityLow - FirstPreset);
+    EXPECT_TRUE(current->isEnabled());
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_FALSE(presets->actions().at(0)->isChecked());
+    EXPECT_TRUE(window.commandForTag(PresetsSubmenu)->isEnabled());
+}
+
 TEST_F(MenuWindow, ToolbarItemsTriggerTheirCommandsUnderTheirOwnRules) {
     MainToolbar* toolbar = window.toolbar();
     EXPECT_TRUE(toolbar->item(ToolbarItem::Open)->isEnabled());
