@@ -57,14 +57,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     // The preview players take this place.
     m_PreviewArea = new QLabel(this);
     m_PreviewArea->setAlignment(Qt::AlignCenter);
-    m_PreviewArea->setMinimumHeight(UpperPaneMinimum);
     m_PreviewArea->setFrameShape(QFrame::StyledPanel);
-    m_Table->setMinimumHeight(LowerPaneMinimum);
 
     m_Split = new SplitView(this);
-    m_Split->addWidget(m_PreviewArea);
-    m_Split->addWidget(m_Table);
-    m_Split->setSizes({220, 300});
+    m_Split->setPanes(m_PreviewArea, m_Table);
+    m_Split->setPaneHeights({220, 300});
     setCentralWidget(m_Split);
 
     createMenus();
