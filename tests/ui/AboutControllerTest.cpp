@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +22,9 @@ TEST(AboutController, VersionBuildAndTwoLinks) {
     EXPECT_TRUE(about.siteLink()->linkURL().isEmpty());  // opens the address it shows
     EXPECT_TRUE(about.siteLink()->text().startsWith(QStringLiteral("https://")));
     // Qt's offscreen platform draws no see-through windows.
-    EXPECT_EQ(AboutController::DesktopLook(), Look::Framed);
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        EXPECT_EQ(AboutController::DesktopLook(), Look::Framed);
+    }
 }
 
 TEST(AboutController, EitherLookClosesWithEscOrAClickAnywhere) {
