@@ -94,7 +94,8 @@ QGradientStops GradientStops(const CGradientItem* gradient, const ColorTransform
         const double from = marks[m - 1], to = marks[m];
         // Qt blends premultiplied colours, players blend them straight: where
         // the alpha changes, short straight steps follow the players' curve.
-        const bool alphaChanges = ColorAt(records, from + HardEdgeWidth, false).alpha() != ColorAt(records, to, false).alpha();
+        const bool alphaChanges =
+            ColorAt(records, from + HardEdgeWidth, false).alpha() != ColorAt(records, to, false).alpha();
         const int steps = linearRgb || alphaChanges ? CurveSteps : 1;
         for (int k = 0; k <= steps; ++k) {
             // The span's left end belongs to the span before; the value just
