@@ -121,3 +121,51 @@ TEST(FillDrawing, GradientsFollowTheirRecordsAsPlayersReadThem) {
 }
 
 }  // namespace
+
+TEST(FillDrawing, BlendModesComposeInsideTheirParentsLayer) {
+    const struct {
+        const char* name;
+        uint8_t childMode;
+        QColor coveringRed;  // where the child covers the red square
+        QColor alone;        // where it covers only the stage
+    } cases[] = {
+        // Over nothing in the layer, screen keeps the child's own colour.
+        {"screen", 4, QColor(255, 0, 255), Blue},
+        // Erase cuts the red square away, showing the stage behind the layer.
+        {"erase", 12, White, White},
+        {"alpha", 11, Red, White},
+        // Invert turns red to cyan, and nothing to white.
+        {"invert", 10, QColor(0, 255, 255), White},
+        {"subtract", 9, Red, White},
+    };
+    for (const auto& c : cases) {
+        FixtureMovie movie(20, 10);
+        const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+        const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 20, 10), Blue}});
+        const uint16_t sprite = movie.BeginSprite();
+        movie.Place(1, red);
+        movie.PlaceBlended(2, blue, c.childMode);
+        movie.ShowFrame();
+        movie.EndSprite();
+        movie.PlaceBlended(1, sprite, 2);
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Near(image.pixelColor(5, 5), c.coveringRed, 1))
+            << c.name << ": " << image.pixelColor(5, 5).name().toStdString();
+        EXPECT_TRUE(Near(image.pixelColor(15, 5), c.alone, 1))
+            << c.name << ": " << image.pixelColor(15, 5).name().toStdString();
+    }
+}
+
+TEST(FillDrawing, SubtractAndInvertWorkOnThePicture) {
+    const struct {
+        uint8_t mode;
+        QColor over;  // blue over white
+    } cases[] = {{9, QColor(255, 255, 0)}, {10, Black}};
+    for (const auto& c : cases) {
+        FixtureMovie movie(10, 10);
+        movie.PlaceBlended(1, movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}}), c.mode);
+        movie.ShowFrame();
+        EXPECT_TRUE(Near(Draw(movie).pixelColor(5, 5), c.over, 1)) << int(c.mode);
+    }
+}
