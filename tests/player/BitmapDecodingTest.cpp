@@ -103,6 +103,12 @@ TEST(BitmapDecoding, PicturesComePremultiplied) {
          },
          {qRgb(128, 128, 128), qRgba(0, 0, 0, 0)},
          2},
+        {"JPEG colours count as premultiplied by the alpha plane, held to it",
+         [] {
+             return Jpeg3({128, 64});
+         },
+         {qRgba(128, 128, 128, 128), qRgba(64, 64, 64, 64)},
+         2},
         {"JPEG with a short alpha plane shows opaque",
          [] { return Jpeg3({255}); },
          {qRgb(128, 128, 128), qRgb(255, 255, 255)},
