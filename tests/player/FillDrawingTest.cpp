@@ -5,6 +5,8 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "CXFormItem.h"
+#include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
 #include "MoviePlayer.h"
@@ -167,5 +169,37 @@ TEST(FillDrawing, SubtractAndInvertWorkOnThePicture) {
         movie.PlaceBlended(1, movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}}), c.mode);
         movie.ShowFrame();
         EXPECT_TRUE(Near(Draw(movie).pixelColor(5, 5), c.over, 1)) << int(c.mode);
+    }
+}
+
+TEST(FillDrawing, BitmapsKeepPremultipliedColoursAndTransparentPixels) {
+    const struct {
+        int32_t alphaAdd;
+        QColor opaque, transparent, half;  // how the three picture pixels show
+    } cases[] = {
+        {0, Red, White, QColor(255, 127, 127)},
+        // The add term leaves what shows nothing alone.
+        {128, Red, White, Red},
+    };
+    for (const auto& c : cases) {
+        FixtureMovie movie(30, 10);
+        // Stored premultiplied: the third pixel is full red at half alpha.
+        const uint16_t bitmap = movie.AddBitmap(3, 1, {Red, QColor(0, 0, 0, 0), QColor(128, 0, 0, 128)});
+        CPlaceObject2Tag& place =
+            movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, 30, 10), [&](CFillStyleItem& fill) {
+                fill.SetFillStyle(0x43);
+                auto* bitmapFill = static_cast<CFillBitMapItem*>(fill.m_pFillStyleObject);
+                bitmapFill->m_BitmapID = bitmap;
+                bitmapFill->m_pMatrix->m_ScaleX = bitmapFill->m_pMatrix->m_ScaleY = 200.0f;
+            }));
+        place.SetHasColorTransform(true);
+        place.m_pColorTransform->m_HasAlpha = true;
+        place.m_pColorTransform->m_AlphaAddTerm = c.alphaAdd;
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        EXPECT_TRUE(Near(image.pixelColor(5, 5), c.opaque, 1)) << c.alphaAdd;
+        EXPECT_TRUE(Near(image.pixelColor(15, 5), c.transparent, 1)) << c.alphaAdd;
+        EXPECT_TRUE(Near(image.pixelColor(25, 5), c.half, 1))
+            << c.alphaAdd << ": " << image.pixelColor(25, 5).name().toStdString();
     }
 }
