@@ -203,3 +203,24 @@ TEST(FillDrawing, BitmapsKeepPremultipliedColoursAndTransparentPixels) {
             << c.alphaAdd << ": " << image.pixelColor(25, 5).name().toStdString();
     }
 }
+
+TEST(FillDrawing, ClippedBitmapsSmoothInsideAndKeepTheirEdgePixels) {
+    for (const uint8_t fillType : {uint8_t{0x41}, uint8_t{0x43}}) {
+        FixtureMovie movie(30, 10);
+        const uint16_t bitmap = movie.AddBitmap(3, 1, {Red, Green, Blue});
+        movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, 30, 10), [&](CFillStyleItem& fill) {
+            fill.SetFillStyle(fillType);
+            auto* bitmapFill = static_cast<CFillBitMapItem*>(fill.m_pFillStyleObject);
+            bitmapFill->m_BitmapID = bitmap;
+            bitmapFill->m_pMatrix->m_ScaleX = bitmapFill->m_pMatrix->m_ScaleY = 200.0f;
+        }));
+        movie.ShowFrame();
+        const QImage image = Draw(movie);
+        // The outermost pixels take the picture's edge, not the stage behind.
+        EXPECT_EQ(image.pixelColor(0, 0), Red) << int(fillType);
+        EXPECT_EQ(image.pixelColor(29, 9), Blue) << int(fillType);
+        // Between two picture pixels a smoothed fill blends them.
+        const bool blended = image.pixelColor(10, 5) != Green;
+        EXPECT_EQ(blended, fillType == 0x41) << image.pixelColor(10, 5).name().toStdString();
+    }
+}
