@@ -55,6 +55,17 @@ TEST(PlayerDrawing, NestedContoursOfOneStyleLeaveAHole) {
     EXPECT_EQ(CountOf(image, Red), 80 * 80 - 40 * 40);
 }
 
+TEST(PlayerDrawing, EdgesGivingTheWrongSideStillCloseTheirArea) {
+    // One rectangle from its top-left corner: a run down its left side and
+    // a run round its other three sides, both with the fill on their left.
+    FixtureMovie movie(60, 40);
+    movie.Place(1, movie.AddEdgeRuns({{{10, 10}, {10, 30}}, {{10, 10}, {50, 10}, {50, 30}, {10, 30}}}, Red));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(10, 10, 40, 20), Red));
+    EXPECT_EQ(CountOf(image, Red), 40 * 20);
+}
+
 TEST(PlayerDrawing, PlacementMatrixScalesAndMoves) {
     FixtureMovie movie(100, 100);
     CPlaceObject2Tag& place = movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}}), QPoint(30, 20));
