@@ -43,11 +43,16 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
 
 void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
     auto found = m_Objects.find(tag.m_Depth);
-    const bool fresh = !tag.m_PlaceFlagMove || found == m_Objects.end();
-    if (fresh && !tag.m_PlaceFlagHasCharacter) return;
+    const bool fresh = found == m_Objects.end();
+    // A new placement on a depth in use is ignored, as is a move of nothing.
+    if (fresh ? !tag.m_PlaceFlagHasCharacter : !tag.m_PlaceFlagMove) return;
     if (fresh) found = m_Objects.insert_or_assign(tag.m_Depth, Placement()).first;
     Placement& placement = found->second;
-    if (tag.m_PlaceFlagHasCharacter && (fresh || placement.character != tag.m_CharacterID))
+    // A move that names another character swaps what is drawn only between
+    // characters without timelines: sprites and buttons keep their place.
+    if (tag.m_PlaceFlagHasCharacter &&
+        (fresh || (placement.character != tag.m_CharacterID && !HasTimeline(placement.character) &&
+                   !HasTimeline(tag.m_CharacterID))))
         SetCharacter(placement, tag.m_CharacterID);
     if (tag.m_pMatrix != nullptr) placement.matrix = ToTransform(tag.m_pMatrix);
     if (tag.m_pColorTransform != nullptr) placement.color = ColorTransform::FromItem(tag.m_pColorTransform);
@@ -58,6 +63,12 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
         if (tag3.m_PlaceFlagHasBlendMode) placement.blendMode = tag3.m_BlendMode;
         if (tag3.m_PlaceFlagHasVisible) placement.visible = tag3.m_Visible != 0;
     }
+}
+
+bool PlacedObjects::HasTimeline(uint16_t character) const {
+    const int classId = m_Library.ClassOf(character);
+    return classId == ClassId::CDefineSpriteTag || classId == ClassId::CDefineButtonTag ||
+           classId == ClassId::CDefineButton2Tag;
 }
 
 void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {

@@ -47,6 +47,8 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // Whether `character` is a sprite or a button.
+    bool HasTimeline(uint16_t character) const;
     // Puts `character` at the placement, starting a sprite's timeline anew.
     void SetCharacter(Placement& placement, uint16_t character);
 
