@@ -46,6 +46,12 @@ public:
     bool inProgress() const { return m_InProgress; }
     ProgressSheet* progressSheet() const { return m_Sheet; }
     void setParameters(const ParameterSet& params) { m_Params = params; }
+    // Where a run takes its parameter set when it starts (the parameters
+    // window's controls at that moment); the set given above when none.
+    void setParametersSource(std::function<ParameterSet()> source) { m_ParametersSource = std::move(source); }
+    // The task list as an earlier session left it.
+    void restoreTasks(std::vector<TaskRecord> records);
+    FilterQuestionDialog& filterQuestion() { return m_Filters; }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
@@ -86,6 +92,7 @@ private:
     QLabel* m_PreviewArea;
     std::map<int, QAction*> m_Commands;
     ParameterSet m_Params;
+    std::function<ParameterSet()> m_ParametersSource;
     WindowPreferences m_Preferences;
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;
