@@ -162,7 +162,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 163> Table =
     {"UpdateSpeedLabel", "Zoom preview update speed:"},
     {"UseReduceInFontsLabel", "Reduce the curves of glyphs"},
     {"UseReduceInShapesLabel", "Reduce the curves of shapes"},
-    {"UseZLibLabel", "Choose the file compression"},
+    {"UseZLibLabel", "Set the file compression"},
     {"VideosBitrateLabel", "Bit rate"},
     {"VideosBoxLabel", "Re-encode videos"},
     {"VideosLabel", "Videos"},

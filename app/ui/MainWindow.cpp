@@ -150,6 +150,7 @@ MainWindowState MainWindow::state() const {
     state.previewResult = m_Result.present();
     state.taskSelected = selectedRow().has_value();
     state.taskListEmpty = m_Tasks.empty();
+    if (m_SettingsState) m_SettingsState(state);
     return state;
 }
 

@@ -52,6 +52,8 @@ public:
     // The task list as an earlier session left it.
     void restoreTasks(std::vector<TaskRecord> records);
     FilterQuestionDialog& filterQuestion() { return m_Filters; }
+    // Adds the presets' and the parameters window's part to state().
+    void setSettingsState(std::function<void(MainWindowState&)> fill) { m_SettingsState = std::move(fill); }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
@@ -93,6 +95,7 @@ private:
     std::map<int, QAction*> m_Commands;
     ParameterSet m_Params;
     std::function<ParameterSet()> m_ParametersSource;
+    std::function<void(MainWindowState&)> m_SettingsState;
     WindowPreferences m_Preferences;
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;

@@ -78,6 +78,8 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QWidget(parent, Qt::Window
     }
     layout->addWidget(m_ToolBar);
     layout->addWidget(m_Stack);
+    // Wide enough for the whole toolbar, so no pane hides in its overflow.
+    setMinimumWidth(m_ToolBar->sizeHint().width());
     showPane(Pane::CurrentSet);
 }
 

@@ -75,11 +75,20 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     m_ParamsVisible = m_Defaults.isVisibleParameters;
     updatePresets();
     m_Window.setParametersSource([this] { return m_Params->fieldsToData(); });
+    m_Window.setSettingsState([this](MainWindowState& state) {
+        state.currentPresetIsDefault = !m_Presets.canChangeCurrent();
+        state.presetCount = static_cast<int>(m_Presets.presets().size());
+        const auto checked = m_Presets.presetID();
+        state.currentPresetIndex = checked ? static_cast<int>(*checked) : -1;
+        state.parametersWindowOpen = m_Params->isVisible();
+    });
 
+    connect(this, &SettingsController::presetsChanged, &m_Window, &MainWindow::updateCommands);
     connect(m_Params, &ParametersWindow::presetChosen, this, &SettingsController::selectPresetAction);
     connect(m_Params, &ParametersWindow::changed, this, &SettingsController::scheduleWrite);
     connect(m_Params, &ParametersWindow::closed, this, [this] {
         m_ParamsVisible = false;
+        m_Window.updateCommands();
         scheduleWrite();
     });
     if (auto* table = m_Window.findChild<QTableView*>()) {
@@ -134,9 +143,15 @@ bool SettingsController::writeDefaults() {
 
 void SettingsController::showParametersAction() {
     m_ParamsVisible = true;
+    // The first time, beside the main window rather than over it.
+    if (m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced) {
+        m_Params->move(m_Window.frameGeometry().topRight() + QPoint(8, 0));
+        m_ParamsPlaced = true;
+    }
     m_Params->show();
     m_Params->raise();
     m_Params->activateWindow();
+    m_Window.updateCommands();
     scheduleWrite();
 }
 

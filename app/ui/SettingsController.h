@@ -63,5 +63,6 @@ private:
     PresetCommands m_Presets;
     ParametersWindow* m_Params;  // a window of the main window, which owns it
     bool m_ParamsVisible = true;
+    bool m_ParamsPlaced = false;
     QTimer* m_WriteSoon;
 };

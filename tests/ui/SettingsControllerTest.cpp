@@ -62,6 +62,8 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
         EXPECT_EQ(settings.presets().currentPreset(), "Small Files.plist");
         EXPECT_TRUE(fs::exists(presets / "Small Files.plist"));
         EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Small Files");
+        EXPECT_TRUE(ValidateMenuItem(32, window.state()).enabled);  // Save
+        EXPECT_EQ(window.state().currentPresetIndex, 0);
 
         // Another preset chosen and this one chosen again.
         settings.selectPresetAction(1);  // "default.plist" sorts after "Small Files.plist"
@@ -94,6 +96,7 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
     EXPECT_EQ(settings.presets().currentPreset(), "");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
     EXPECT_TRUE(window.tasks().empty());
+    EXPECT_FALSE(ValidateMenuItem(34, window.state()).enabled);  // Delete
     // No current preset: Save and Delete do nothing but say so.
     ModalAnswers answers(Text("OKButton"));
     settings.savePresetAction();
