@@ -155,6 +155,13 @@ void SettingsController::showParametersAction() {
     scheduleWrite();
 }
 
+void SettingsController::toggleParametersAction() {
+    if (m_Params->isVisible())
+        m_Params->close();
+    else
+        showParametersAction();
+}
+
 void SettingsController::updatePresets() {
     m_Presets.rescan();
     m_Params->setPresets(m_Presets.presets(), m_Presets.presetID());
@@ -281,6 +288,7 @@ void SettingsController::showPreferencesAction() {
         }
         // Presets that the Default button put back appear in every case.
         updatePresets();
+        emit preferencesChanged(m_Defaults.preferences);
     });
     sheet->open();
 }

@@ -41,6 +41,8 @@ public slots:
     void deleteAllPresetsAction();
     void showPreferencesAction();
     void showParametersAction();
+    // The view menu's item: shows the parameters window, or closes it when open.
+    void toggleParametersAction();
     // Gathers the state of the windows and writes the defaults now.
     bool writeDefaults();
     // Writes them a moment later, once a burst of changes has settled.
@@ -49,6 +51,9 @@ public slots:
 signals:
     // The presets list or the current preset changed.
     void presetsChanged();
+    // The preferences sheet ended (also when cancelled): the zoom preview
+    // takes its interpolation and update speed from here.
+    void preferencesChanged(const Preferences& preferences);
 
 private:
     void updatePresets();

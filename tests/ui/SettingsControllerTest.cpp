@@ -106,6 +106,23 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
     EXPECT_FALSE(fs::exists(folder / "outside.plist"));
 }
 
+TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        EXPECT_TRUE(settings.defaults().isVisibleParameters);  // a first launch shows it
+        settings.toggleParametersAction();
+        EXPECT_TRUE(window.state().parametersWindowOpen);
+        settings.toggleParametersAction();
+        EXPECT_FALSE(window.state().parametersWindowOpen);
+        ASSERT_TRUE(settings.writeDefaults());
+    }
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    settings.restoreWindows();
+    EXPECT_FALSE(settings.parametersWindow()->isVisible());
+}
+
 TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
