@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
-#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 
@@ -19,6 +17,7 @@
 #include "PreferencesSheet.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
+#include "SplitView.h"
 #include "UiText.h"
 
 namespace {
@@ -35,6 +34,7 @@ std::string ToBase64(const QByteArray& bytes) { return bytes.toBase64().toStdStr
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {
     window.fileSuffix = preferences.fileSuffix;
     window.deleteTask = preferences.deleteTask;
+    window.showInfo = preferences.showInfo;
     window.sheet.hideWindow = preferences.hideOptWindow;
     window.sheet.onlyIfNoErrors = preferences.hideIfNoErrors;
     window.sheet.showLog = preferences.showDebugger;
@@ -59,8 +59,9 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
-    if (auto* split = m_Window.findChild<QSplitter*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
-        split->setSizes({static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
+    if (auto* split = m_Window.findChild<SplitView*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
+        split->setPaneHeights(
+            {static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
@@ -75,7 +76,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     m_ParamsVisible = m_Defaults.isVisibleParameters;
     updatePresets();
     m_Window.setParametersSource([this] { return m_Params->fieldsToData(); });
-    m_Window.setSettingsState([this](MainWindowState& state) {
+    m_Window.addStateSource([this](MainWindowState& state) {
         state.currentPresetIsDefault = !m_Presets.canChangeCurrent();
         state.presetCount = static_cast<int>(m_Presets.presets().size());
         const auto checked = m_Presets.presetID();
@@ -95,8 +96,9 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
         connect(table->model(), &QAbstractItemModel::modelReset, this, &SettingsController::scheduleWrite);
         connect(table->model(), &QAbstractItemModel::dataChanged, this, &SettingsController::scheduleWrite);
     }
-    if (auto* split = m_Window.findChild<QSplitter*>())
+    if (auto* split = m_Window.findChild<SplitView*>())
         connect(split, &QSplitter::splitterMoved, this, &SettingsController::scheduleWrite);
+    connectMenus();
     m_Window.installEventFilter(this);
     m_Params->installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SettingsController::writeDefaults);
@@ -120,14 +122,16 @@ bool SettingsController::writeDefaults() {
     m_WriteSoon->stop();
     UserDefaults& d = m_Defaults;
     d.appPath = QCoreApplication::applicationFilePath().toStdString();
-    if (auto* split = m_Window.findChild<QSplitter*>(); split && split->sizes().size() == 2) {
-        d.boxFlashHeight = split->sizes()[0];
-        d.boxTasksHeight = split->sizes()[1];
+    if (auto* split = m_Window.findChild<SplitView*>()) {
+        const PaneHeights heights = split->paneHeights();
+        d.boxFlashHeight = heights.upper;
+        d.boxTasksHeight = heights.lower;
     }
     d.optimizeTasks = m_Window.tasks().records();
     const WindowPreferences& window = m_Window.preferences();
     d.preferences.fileSuffix = window.fileSuffix;
     d.preferences.deleteTask = window.deleteTask;
+    d.preferences.showInfo = window.showInfo;
     d.preferences.hideOptWindow = window.sheet.hideWindow;
     d.preferences.hideIfNoErrors = window.sheet.onlyIfNoErrors;
     d.preferences.showDebugger = window.sheet.showLog;
@@ -168,16 +172,30 @@ void SettingsController::updatePresets() {
     emit presetsChanged();
 }
 
+void SettingsController::connectMenus() {
+    m_Window.answerCommand(MenuTag::SavePreset, this, [this] { savePresetAction(); });
+    m_Window.answerCommand(MenuTag::SavePresetAs, this, [this] { saveAsPresetAction(); });
+    m_Window.answerCommand(MenuTag::DeletePreset, this, [this] { deletePresetAction(); });
+    m_Window.answerCommand(MenuTag::DeleteAllPresets, this, [this] { deleteAllPresetsAction(); });
+    m_Window.answerCommand(MenuTag::Preferences, this, [this] { showPreferencesAction(); });
+    m_Window.answerCommand(MenuTag::ShowSettings, this, [this] { toggleParametersAction(); });
+    if (QMenu* presets = m_Window.submenuForTag(MenuTag::PresetsSubmenu)) {
+        fillPresetsMenu(presets, MenuTag::FirstPreset);
+        // Queued: the item that chose a preset is still sending its signal.
+        connect(
+            this, &SettingsController::presetsChanged, presets,
+            [this, presets] { fillPresetsMenu(presets, MenuTag::FirstPreset); }, Qt::QueuedConnection);
+    }
+}
+
 void SettingsController::fillPresetsMenu(QMenu* menu, int firstTag) {
     menu->clear();
-    auto* group = new QActionGroup(menu);
     const auto checked = m_Presets.presetID();
     for (size_t i = 0; i < m_Presets.presets().size(); ++i) {
         QAction* item = menu->addAction(Localized(m_Presets.presets()[i].name));
         item->setData(firstTag + static_cast<int>(i));
         item->setCheckable(true);
         item->setChecked(checked == i);
-        group->addAction(item);
         connect(item, &QAction::triggered, this, [this, i] { selectPresetAction(static_cast<int>(i)); });
     }
 }
@@ -272,6 +290,7 @@ void SettingsController::showPreferencesAction() {
     const WindowPreferences& window = m_Window.preferences();
     current.fileSuffix = window.fileSuffix;
     current.deleteTask = window.deleteTask;
+    current.showInfo = window.showInfo;
     current.hideOptWindow = window.sheet.hideWindow;
     current.hideIfNoErrors = window.sheet.onlyIfNoErrors;
     current.showDebugger = window.sheet.showLog;

@@ -56,6 +56,8 @@ signals:
     void preferencesChanged(const Preferences& preferences);
 
 private:
+    // The presets' and the preferences' items of the main menu.
+    void connectMenus();
     void updatePresets();
     void presetFailed(const char* messageKey, const QString& name);
     QString currentPresetTitle() const;

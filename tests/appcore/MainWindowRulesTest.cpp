@@ -101,17 +101,25 @@ TEST(MainWindowRules, ToolbarItemsPairWithTheirMenuItems) {
     MainWindowState selected = empty;
     selected.taskListEmpty = false;
     selected.taskSelected = true;
-    for (const MainWindowState& state : {empty, selected, Idle()}) {
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::Save, state), ValidateMenuItem(13, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::SaveAs, state), ValidateMenuItem(14, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::SWFInfo, state), ValidateMenuItem(15, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::Preview, state), ValidateMenuItem(16, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::OptimizeAll, state), ValidateMenuItem(17, state).enabled);
-        EXPECT_TRUE(IsToolbarItemEnabled(ToolbarItem::ShowPrefs, state));
-    }
-    MainWindowState open = empty;
-    EXPECT_STREQ(ShowPrefsTooltipKey(open), "ShowCompressionSettingsTooltip");
+    MainWindowState running = Idle();
+    running.running = true;
+    MainWindowState open = Idle();
     open.parametersWindowOpen = true;
+    for (const MainWindowState& state : {empty, selected, Idle(), running, open}) {
+        for (ToolbarItem item : {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo,
+                                 ToolbarItem::Preview, ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs}) {
+            const int tag = MenuTagOfToolbarItem(item);
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(IsToolbarItemEnabled(item, state), ValidateMenuItem(tag, state).enabled);
+            // Only the settings item is ever shown selected, as its menu item's check mark is.
+            EXPECT_EQ(IsToolbarItemSelected(item, state),
+                      item == ToolbarItem::ShowPrefs && ValidateMenuItem(tag, state).checked == true);
+        }
+    }
+    EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::Save), 13);
+    EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::SWFInfo), 15);
+    EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::ShowPrefs), 51);
+    EXPECT_STREQ(ShowPrefsTooltipKey(empty), "ShowCompressionSettingsTooltip");
     EXPECT_STREQ(ShowPrefsTooltipKey(open), "HideCompressionSettingsTooltip");
 }
 

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QTest>
 
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "ParametersWindow.h"
+#include "Preset.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
 #include "SettingsController.h"
@@ -121,6 +123,29 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     SettingsController settings(window, defaultsFile, presets, builtIn);
     settings.restoreWindows();
     EXPECT_FALSE(settings.parametersWindow()->isVisible());
+}
+
+TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
+    ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    QMenu* menu = window.submenuForTag(MenuTag::PresetsSubmenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Web");
+    EXPECT_EQ(menu->actions()[0]->data().toInt(), MenuTag::FirstPreset);
+    EXPECT_TRUE(menu->actions()[1]->isChecked());  // the default
+    EXPECT_TRUE(window.commandForTag(MenuTag::SavePresetAs)->isEnabled());
+    EXPECT_FALSE(window.commandForTag(MenuTag::SavePreset)->isEnabled());
+
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(settings.presets().currentPreset(), "Web.plist");
+    // A preset without a JPEG quality takes the built-in one.
+    EXPECT_EQ(settings.parametersWindow()->fieldsToData().GetDouble(JPEGQualityKey), 80.0);
+    EXPECT_TRUE(window.commandForTag(MenuTag::DeletePreset)->isEnabled());
+    QCoreApplication::processEvents();  // the menu is filled again
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
 }
 
 TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {
