@@ -37,6 +37,7 @@ void PresetNameSheet::refuse(const char* titleKey, const char* messageKey) {
     if (messageKey != nullptr) box.setInformativeText(Text(messageKey));
     box.button(QMessageBox::Ok)->setText(Text("OKButton"));
     box.exec();
+    m_Name->setFocus();
 }
 
 void PresetNameSheet::okAction() {

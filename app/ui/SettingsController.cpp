@@ -88,6 +88,9 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     connect(m_Params, &ParametersWindow::presetChosen, this, &SettingsController::selectPresetAction);
     connect(m_Params, &ParametersWindow::changed, this, &SettingsController::scheduleWrite);
     connect(m_Params, &ParametersWindow::closed, this, [this] {
+        // Closed with the main window as the program quits: it opens again
+        // at the next launch.
+        if (!m_Window.isVisible()) return;
         m_ParamsVisible = false;
         m_Window.updateCommands();
         scheduleWrite();

@@ -113,6 +113,7 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
         MainWindow window;
         SettingsController settings(window, defaultsFile, presets, builtIn);
         EXPECT_TRUE(settings.defaults().isVisibleParameters);  // a first launch shows it
+        window.show();
         settings.toggleParametersAction();
         EXPECT_TRUE(window.state().parametersWindowOpen);
         settings.toggleParametersAction();
@@ -123,6 +124,14 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     SettingsController settings(window, defaultsFile, presets, builtIn);
     settings.restoreWindows();
     EXPECT_FALSE(settings.parametersWindow()->isVisible());
+    // Open when the main window closes (quitting then closes every window):
+    // it opens again next time.
+    window.show();
+    settings.showParametersAction();
+    window.close();
+    settings.parametersWindow()->close();
+    ASSERT_TRUE(settings.writeDefaults());
+    EXPECT_TRUE(ReadUserDefaults(defaultsFile).isVisibleParameters);
 }
 
 TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
