@@ -144,6 +144,7 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"PresetNameTemplate", "Preset"},
     {"PresetNameTitle", "New Preset"},
     {"PresetsMenu", "&Presets"},
+    {"PresetsLabel", "Preset:"},
     {"PresetsSubmenu", "Preset"},
     {"PresetsTooltip", "Choose a preset"},
     {"PreviewCommand", "Preview"},

@@ -52,6 +52,9 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
     m_ToolBar = new QToolBar(this);
     m_ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* presetsLabel = new QLabel(Text("PresetsLabel"), m_ToolBar);
+    presetsLabel->setContentsMargins(6, 0, 4, 0);
+    m_ToolBar->addWidget(presetsLabel);
     m_Presets = new QComboBox(m_ToolBar);
     m_Presets->setMinimumWidth(150);
     m_Presets->setToolTip(Text("PresetsTooltip"));
