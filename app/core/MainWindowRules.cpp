@@ -40,10 +40,13 @@ MenuItemState ValidateMenuItem(int tag, const MainWindowState& s) {
         case OnePlayer: return Enabled(s.optimisedMovieLoaded, s.layout == 1 || s.layout == 2);
         default: break;
     }
-    if (tag >= FirstPreset && tag < FirstPreset + s.presetCount) {
-        return Enabled(true, tag - FirstPreset == s.currentPresetIndex);
-    }
+    if (tag >= FirstPreset && tag < FirstPreset + s.presetCount) return ValidatePresetItem(tag - FirstPreset, s);
     return Enabled(true);
+}
+
+MenuItemState ValidatePresetItem(int index, const MainWindowState& s) {
+    if (s.running) return Enabled(false);
+    return Enabled(true, index == s.currentPresetIndex);
 }
 
 int QualityOfMenuTag(int tag) {

@@ -83,6 +83,11 @@ struct MenuItemState {
 
 MenuItemState ValidateMenuItem(int tag, const MainWindowState& state);
 
+// Item `index` of a presets list: enabled, checked when it is the current
+// preset. Past 121 presets the list's tags meet the quality items' and
+// layout items' tags, so the lists are validated by index, not by tag.
+MenuItemState ValidatePresetItem(int index, const MainWindowState& state);
+
 // The quality a quality item sets: 0 for 431, 1 for 432, 2 for any other tag.
 int QualityOfMenuTag(int tag);
 

@@ -121,7 +121,6 @@ MainMenu::MainMenu(QMenuBar* bar, std::function<MainWindowState()> state, QObjec
             }
         }
         m_Items[entry.tag]->setData(entry.tag);
-        m_Order.push_back(entry.tag);
     }
 }
 
@@ -134,8 +133,6 @@ QMenu* MainMenu::submenu(int tag) const {
     const auto found = m_Submenus.find(tag);
     return found != m_Submenus.end() ? found->second : nullptr;
 }
-
-std::vector<int> MainMenu::tags() const { return m_Order; }
 
 QAction* MainMenu::answer(int tag, const QObject* context, std::function<void()> slot) {
     QAction* item = command(tag);
@@ -152,7 +149,15 @@ void MainMenu::validate() {
 }
 
 void MainMenu::validate(QMenu* menu, const MainWindowState& state) {
+    const bool presets = menu == submenu(PresetsSubmenu);
     for (QAction* item : menu->actions()) {
+        if (presets && !item->isSeparator()) {
+            const MenuItemState rule = ValidatePresetItem(item->data().toInt() - FirstPreset, state);
+            item->setEnabled(rule.enabled);
+            item->setCheckable(true);
+            if (rule.checked) item->setChecked(*rule.checked);
+            continue;
+        }
         validateItem(item, state);
         if (QMenu* sub = item->menu<QMenu*>()) validate(sub, state);
     }

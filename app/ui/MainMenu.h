@@ -28,8 +28,6 @@ public:
     QAction* command(int tag) const;
     // The menu that the item with `tag` opens; null when it opens none.
     QMenu* submenu(int tag) const;
-    // Every tag of the table, in menu order.
-    std::vector<int> tags() const;
 
     // Connects `slot` to the command with `tag`, alive as long as `context`.
     // A command stays disabled until some feature answers it this way; from
@@ -48,7 +46,6 @@ private:
     std::function<MainWindowState()> m_State;
     std::map<int, QAction*> m_Items;
     std::map<int, QMenu*> m_Submenus;
-    std::vector<int> m_Order;
     std::set<int> m_Answered;
     std::vector<QMenu*> m_Bar;
 };

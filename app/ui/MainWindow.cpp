@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "AboutController.h"
 #include "InfoController.h"
 #include "InfoTable.h"
 #include "MainMenu.h"
@@ -55,16 +56,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     connect(m_Table, &QTableView::doubleClicked, this, &MainWindow::previewAction);
 
     m_Preview = new PreviewPane(this);
-    m_Preview->setMinimumHeight(UpperPaneMinimum);
     connect(m_Preview, &PreviewPane::playWithNothingLoaded, this, &MainWindow::playSelectedTask);
     connect(m_Preview, &PreviewPane::stateChanged, this, &MainWindow::updateCommands);
-    m_Table->setMinimumHeight(LowerPaneMinimum);
 
-    auto* split = new SplitView(this);
-    split->addWidget(m_Preview);
-    split->addWidget(m_Table);
-    split->setSizes({330, 250});
-    setCentralWidget(split);
+    m_Split = new SplitView(this);
+    m_Split->setPanes(m_Preview, m_Table);
+    m_Split->setPaneHeights({330, 250});
+    setCentralWidget(m_Split);
 
     createMenus();
     connectPlayerCommands();
@@ -94,6 +92,7 @@ void MainWindow::createMenus() {
         {Quit, [this] { close(); }},
         {Paste, [this] { pasteAction(); }},
         {Info, [this] { showSWFInfoAction(); }},
+        {About, [this] { showAboutAction(); }},
         {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
@@ -233,6 +232,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
+void MainWindow::restoreTasks(std::vector<TaskRecord> records) {
+    changeTasks([&](TaskList& tasks) { tasks.restore(std::move(records)); });
+}
+
 void MainWindow::deleteTaskAction() {
     const auto row = selectedRow();
     if (!row || m_InProgress) return;
@@ -271,7 +274,7 @@ bool MainWindow::startRun(bool preview) {
         run.setTasks(m_Tasks.records());
     run.setIsPreview(preview);
     run.setPrefix(m_Preferences.fileSuffix);
-    run.setParameters(m_Params);
+    run.setParameters(m_ParametersSource ? m_ParametersSource() : m_Params);
     run.setPasses(BuiltPasses());
     sheet->queue().setFilterQuestion(&m_Filters, &m_Filters);
     sheet->setFileFinishedHandler([this, preview](size_t index, const TaskRecord& record) {
@@ -388,6 +391,11 @@ void MainWindow::openInfoSheet(InfoController* sheet) {
         sheet->deleteLater();
     });
     sheet->open();
+}
+
+void MainWindow::showAboutAction() {
+    AboutController about(this);
+    about.runModal();
 }
 
 UnsavedChoice MainWindow::askAboutUnsaved() {

@@ -22,6 +22,7 @@
 class MainMenu;
 class MainToolbar;
 class PreviewPane;
+class SplitView;
 class QAction;
 class QMenu;
 class QTableView;
@@ -52,6 +53,12 @@ public:
     ProgressSheet* progressSheet() const { return m_Sheet; }
     InfoController* infoSheet() const { return m_InfoSheet; }
     void setParameters(const ParameterSet& params) { m_Params = params; }
+    // Where a run takes its parameter set when it starts (the parameters
+    // window's controls at that moment); the set given above when none.
+    void setParametersSource(std::function<ParameterSet()> source) { m_ParametersSource = std::move(source); }
+    // The task list as an earlier session left it.
+    void restoreTasks(std::vector<TaskRecord> records);
+    FilterQuestionDialog& filterQuestion() { return m_Filters; }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
@@ -66,6 +73,8 @@ public:
     QMenu* submenuForTag(int tag) const;
     QAction* answerCommand(int tag, const QObject* context, std::function<void()> slot);
     MainToolbar* toolbar() const { return m_Toolbar; }
+    // The preview area above the task list; its pane heights are stored across launches.
+    SplitView* splitView() const { return m_Split; }
     // Features whose state the rules read (players, presets, the parameters
     // window) add what they know; call updateCommands when it changes.
     void addStateSource(std::function<void(MainWindowState&)> source);
@@ -81,6 +90,7 @@ public slots:
     void revealAction();
     void pasteAction();
     void showSWFInfoAction();
+    void showAboutAction();
     void updateCommands();
     // Play with nothing in the players: the selected task's result when it
     // was previewed, else its file alone.
@@ -117,10 +127,12 @@ private:
     // again.
     std::string m_SelName;
     std::shared_ptr<const CSWFInfo> m_SelInfo;
+    SplitView* m_Split;
     MainMenu* m_Menu = nullptr;
     MainToolbar* m_Toolbar = nullptr;
     std::vector<std::function<void(MainWindowState&)>> m_StateSources;
     ParameterSet m_Params;
+    std::function<ParameterSet()> m_ParametersSource;
     WindowPreferences m_Preferences;
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;

@@ -21,7 +21,8 @@ constexpr int ControlsHeight = 36;
 constexpr int CaptionHeight = 17;
 constexpr int Margin = 13;
 constexpr int PlayerGap = 9;
-constexpr int FramesInterval = 50;  // ms, the counter's and the overview box's pace
+constexpr int FramesInterval = 50;
+constexpr int FastestZoomUpdate = 5;  // ms, the counter's and the overview box's pace
 
 // The glyph of a button, drawn in `color` on a 26-pixel square.
 void DrawGlyph(QPainter& painter, const QString& name, const QColor& color) {
@@ -228,7 +229,8 @@ void PreviewPane::setPlayerMenu(QMenu* menu) {
 
 void PreviewPane::setZoomPreferences(int interpolation, int updateSpeed) {
     m_ZoomView->setImageInterpolation(interpolation);
-    m_ZoomView->setUpdateSpeed(updateSpeed);
+    // Each step slower waits a tenth of a second more between pictures.
+    m_ZoomView->setUpdateSpeed((FastestZoomUpdate - std::clamp(updateSpeed, 0, FastestZoomUpdate)) * 100);
 }
 
 void PreviewPane::loadMovie(const Bytes& data, const Bytes& optData, const CSWFInfo* info, const CSWFInfo* optInfo) {

@@ -57,6 +57,8 @@ public:
     ImageButton* button(const char* name) const;
     // The context menu over the players.
     void setPlayerMenu(QMenu* menu);
+    // The overview's smoothing (0 none) and how often it follows a playing
+    // movie, from 0 (slowest) to 5 (every frame).
     void setZoomPreferences(int interpolation, int updateSpeed);
 
 public slots:

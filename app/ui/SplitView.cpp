@@ -4,6 +4,13 @@
 
 SplitView::SplitView(QWidget* parent) : QSplitter(Qt::Vertical, parent) { setChildrenCollapsible(false); }
 
+void SplitView::setPanes(QWidget* upper, QWidget* lower) {
+    upper->setMinimumHeight(std::max(upper->minimumHeight(), UpperPaneMinimum));
+    lower->setMinimumHeight(std::max(lower->minimumHeight(), LowerPaneMinimum));
+    addWidget(upper);
+    addWidget(lower);
+}
+
 PaneHeights SplitView::paneHeights() const {
     const QList<int> heights = sizes();
     if (heights.size() < 2) return {};

@@ -14,6 +14,9 @@ class SplitView : public QSplitter {
 public:
     explicit SplitView(QWidget* parent = nullptr);
 
+    // Puts the two panes in, each kept at its minimum height or more.
+    void setPanes(QWidget* upper, QWidget* lower);
+
     // The upper and lower panes' heights, as stored across launches.
     PaneHeights paneHeights() const;
     void setPaneHeights(PaneHeights heights);

@@ -46,6 +46,9 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
     edited.overviewShown = true;
     edited.layout = 0;
     edited.inputPlayerQuality = 0;
+    MainWindowState alone = selected;  // the input movie loaded by Play, no optimised one
+    alone.movieLoaded = true;
+    alone.layout = 1;
 
     struct Case {
         const char* state;
@@ -77,6 +80,8 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
         {"edited", &edited, 32, true, keep},         {"edited", &edited, 34, true, keep},
         {"edited", &edited, 51, true, true},         {"edited", &edited, 52, true, true},
         {"edited", &edited, 431, true, true},        {"edited", &edited, 531, true, true},
+        {"alone", &alone, 41, true, keep},           {"alone", &alone, 433, true, true},
+        {"alone", &alone, 531, false, false},        {"alone", &alone, 532, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.tag));
@@ -121,6 +126,19 @@ TEST(MainWindowRules, ToolbarItemsPairWithTheirMenuItems) {
     EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::ShowPrefs), 51);
     EXPECT_STREQ(ShowPrefsTooltipKey(empty), "ShowCompressionSettingsTooltip");
     EXPECT_STREQ(ShowPrefsTooltipKey(open), "HideCompressionSettingsTooltip");
+}
+
+TEST(MainWindowRules, PresetItemsByIndexNeverMeetOtherItems) {
+    MainWindowState s = Idle();
+    s.presetCount = 200;
+    s.currentPresetIndex = 121;
+    s.movieLoaded = false;
+    EXPECT_EQ(ValidatePresetItem(121, s).checked, true);
+    EXPECT_TRUE(ValidatePresetItem(121, s).enabled);
+    EXPECT_EQ(ValidatePresetItem(3, s).checked, false);
+    EXPECT_FALSE(ValidateMenuItem(MenuTag::QualityLow, s).enabled);  // still the quality item
+    s.running = true;
+    EXPECT_FALSE(ValidatePresetItem(121, s).enabled);
 }
 
 TEST(MainWindowRules, QualityItemsSetTheirQuality) {

@@ -130,6 +130,29 @@ TEST_F(MenuWindow, CommandsOfFeaturesToComeWaitDisabledUntilAnswered) {
     EXPECT_EQ(window.answerCommand(QualitySubmenu, &window, [] {}), nullptr);
 }
 
+TEST_F(MenuWindow, ThePresetsListIsValidatedByIndexHoweverLongItIs) {
+    QMenu* presets = window.submenuForTag(PresetsSubmenu);
+    constexpr int Count = 130;  // tags up to 439, past the quality items'
+    for (int i = 0; i < Count; ++i) presets->addAction(QString::number(i))->setData(FirstPreset + i);
+    bool running = false;
+    window.addStateSource([&](MainWindowState& state) {
+        state.presetCount = Count;
+        state.currentPresetIndex = QualityLow - FirstPreset;
+        state.running = running;
+    });
+    emit window.submenuForTag(PresetsMenu)->aboutToShow();
+    QAction* current = presets->actions().at(QualityLow - FirstPreset);
+    EXPECT_TRUE(current->isEnabled());
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_FALSE(presets->actions().at(0)->isChecked());
+    EXPECT_TRUE(window.commandForTag(PresetsSubmenu)->isEnabled());
+
+    running = true;  // disabled, the check mark kept
+    emit window.submenuForTag(PresetsMenu)->aboutToShow();
+    EXPECT_FALSE(current->isEnabled());
+    EXPECT_TRUE(current->isChecked());
+}
+
 TEST_F(MenuWindow, ToolbarItemsTriggerTheirCommandsUnderTheirOwnRules) {
     MainToolbar* toolbar = window.toolbar();
     EXPECT_TRUE(toolbar->item(ToolbarItem::Open)->isEnabled());

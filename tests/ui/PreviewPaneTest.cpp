@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -12,11 +13,13 @@
 #include "MainWindow.h"
 #include "NVFlashView.h"
 #include "NVFlashZoomPreview.h"
+#include "PreferencesSheet.h"
 #include "PreviewPane.h"
 #include "SWFInfo.h"
 #include "SWFStream.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
+#include "UiText.h"
 
 namespace {
 
@@ -188,6 +191,19 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     window.commandForTag(MenuTag::Stop)->trigger();
     EXPECT_FALSE(pane->isLoaded());
     EXPECT_EQ(pane->viewID(), 0);
+}
+
+// The players never open an address: the preference for it is not offered.
+TEST(PreviewPlay, NoChoiceAboutAddressesIsOffered) {
+    QWidget parent;
+    PreferencesSheet sheet(&parent);
+    int found = 0;
+    for (const QCheckBox* box : sheet.findChildren<QCheckBox*>()) {
+        if (box->text() != Text("AllowURLLabel")) continue;
+        ++found;
+        EXPECT_FALSE(box->isVisibleTo(&sheet));
+    }
+    EXPECT_EQ(found, 1);
 }
 
 }  // namespace

@@ -8,10 +8,7 @@ namespace {
 
 struct Panes {
     Panes() {
-        upper->setMinimumHeight(UpperPaneMinimum);
-        lower->setMinimumHeight(LowerPaneMinimum);
-        split.addWidget(upper);
-        split.addWidget(lower);
+        split.setPanes(upper, lower);
         split.resize(300, 200 + 300 + split.handleWidth());
         split.setPaneHeights({200, 300});
         split.show();
@@ -39,6 +36,21 @@ TEST(SplitView, TheUpperPaneTakesWhatTheWindowGainsAndTheLowerGivesWhatItLoses) 
     // A window grown again gives it all to the preview.
     EXPECT_EQ(panes.ResizeTo(285), (PaneHeights{151, 134}));
     EXPECT_FALSE(panes.split.childrenCollapsible());
+}
+
+TEST(SplitView, DraggingTheDividerStopsAtEachPanesMinimum) {
+    Panes panes;
+    ASSERT_EQ(panes.ResizeTo(500), (PaneHeights{200, 300}));
+    QSplitterHandle* divider = panes.split.handle(1);
+    const QPoint middle = divider->rect().center();
+    for (const auto& [by, expected] :
+         {std::pair{-1000, PaneHeights{51, 449}}, std::pair{1000, PaneHeights{366, 134}}}) {
+        SCOPED_TRACE(by);
+        QTest::mousePress(divider, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(divider, middle + QPoint(0, by));
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, middle + QPoint(0, by));
+        EXPECT_EQ(panes.split.paneHeights(), expected);
+    }
 }
 
 }  // namespace
