@@ -12,11 +12,13 @@
 #include "ActionsWithOperands.h"
 #include "Buttons.h"
 #include "CharacterLibrary.h"
+#include "CorpusFiles.h"
 #include "FixtureMovie.h"
 #include "KeptStates.h"
 #include "MoviePlayer.h"
 #include "NVFlashView.h"
 #include "NVFlashZoomPreview.h"
+#include "PassRoundTrip.h"
 #include "Timeline.h"
 
 namespace {
@@ -261,6 +263,31 @@ TEST(NVFlashViewTest, RegionsPassBetweenViewsAndFromTheOverview) {
     EXPECT_EQ(before.currentRect(), QRectF(10, 10, 50, 25));
     overview.stopAndClear();
     EXPECT_TRUE(overview.stageRect().isEmpty());
+}
+
+// Corpus movies with buttons (a sample in the sanitizer build): the mouse
+// sweeps the stage pressing and releasing while the movie plays on and
+// steps back, and the player stays whole.
+TEST(NVFlashViewTest, CorpusButtonsSurviveTheMouseAndSteppingBack) {
+    const auto files = CorpusFilesWithTags({"DefineButton", "DefineButton2"});
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    int played = 0;
+    for (size_t i = 0; i < files.size(); i += static_cast<size_t>(CorpusSampleStride())) {
+        SCOPED_TRACE(files[i].name);
+        MoviePlayer player;
+        if (!player.Load(ReadWholeFile(files[i].path)) || player.StageTwips().isEmpty()) continue;
+        ++played;
+        const QRectF stage = player.StageTwips();
+        for (int step = 0; step < 48; ++step) {
+            const QPointF point(stage.x() + stage.width() * ((step * 7) % 16) / 16.0,
+                                stage.y() + stage.height() * ((step * 5) % 12) / 12.0);
+            player.Pointer(point, step % 3 == 1);
+            player.Step();
+            if (step % 17 == 16) player.GoToFrame(player.Frame() - 9);
+        }
+        EXPECT_FALSE(player.Render().isNull());
+    }
+    EXPECT_GT(played, 0);
 }
 
 }  // namespace
