@@ -157,7 +157,8 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     connect(m_BtnDrag, &QAbstractButton::clicked, this, &PreviewPane::canDragAction);
     connect(m_BtnFit, &QAbstractButton::clicked, this, &PreviewPane::fitMovieAction);
     connect(m_BtnOriginal, &QAbstractButton::clicked, this, &PreviewPane::setOriginalSizeAction);
-    connect(m_SliderFrames, &QSlider::sliderMoved, this, &PreviewPane::framesSliderAction);
+    // Dragging, clicking beside the knob and the keys all move to a frame.
+    connect(m_SliderFrames, &QSlider::actionTriggered, this, &PreviewPane::framesSliderAction);
     connect(m_SliderZoom, &QSlider::valueChanged, this, &PreviewPane::zoomSliderAction);
 
     m_Before->setClock(&m_Clock);

@@ -87,6 +87,13 @@ TEST_F(PreviewPanes, CounterFollowsThePlayerShownAgainstTheInputsCount) {
     EXPECT_EQ(pane.playerBefore()->currentFrame(), 2);
     EXPECT_EQ(pane.playerAfter()->currentFrame(), 0);
     EXPECT_EQ(pane.framesText(), "3/5");
+    // The slider moves both players, each within its own movie.
+    pane.framesSlider()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(pane.playerBefore()->currentFrame(), 4);
+    EXPECT_EQ(pane.playerAfter()->currentFrame(), 0);
+    EXPECT_EQ(pane.framesText(), "5/5");
+    pane.framesSlider()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(pane.playerBefore()->currentFrame(), 0);
     pane.showOnePlayer();
     pane.switchAction();
     EXPECT_EQ(pane.viewID(), 2);
