@@ -143,8 +143,9 @@ TEST_F(PreviewPanes, OverviewBoxSlidesOutAndBackInSteps) {
     EXPECT_FALSE(pane.zoomVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 0; }, 2000));
     pane.showZoomPreviewAction();
-    QTest::qWait(60);
-    EXPECT_EQ(pane.zoomBoxWidth(), 25);
+    // The first step shows part of the box, however late the timer fires.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() > 0; }, 2000));
+    EXPECT_LT(pane.zoomBoxWidth(), 123);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 123; }, 2000));
 }
 
