@@ -21,8 +21,8 @@
 
 class MainMenu;
 class MainToolbar;
-class PreviewPane;
 class SplitView;
+class PreviewPane;
 class QAction;
 class QMenu;
 class QTableView;
@@ -120,6 +120,7 @@ private:
     TaskList m_Tasks;
     TaskTableModel* m_Model;
     QTableView* m_Table;
+    SplitView* m_Split;
     PreviewPane* m_Preview;
     // The result the players show, so it is loaded once.
     MovieBytes m_ShownResult;
@@ -127,7 +128,6 @@ private:
     // again.
     std::string m_SelName;
     std::shared_ptr<const CSWFInfo> m_SelInfo;
-    SplitView* m_Split;
     MainMenu* m_Menu = nullptr;
     MainToolbar* m_Toolbar = nullptr;
     std::vector<std::function<void(MainWindowState&)>> m_StateSources;
