@@ -202,6 +202,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
+void MainWindow::restoreTasks(std::vector<TaskRecord> records) {
+    changeTasks([&](TaskList& tasks) { tasks.restore(std::move(records)); });
+}
+
 void MainWindow::deleteTaskAction() {
     const auto row = selectedRow();
     if (!row || m_InProgress) return;
@@ -240,7 +244,7 @@ bool MainWindow::startRun(bool preview) {
         run.setTasks(m_Tasks.records());
     run.setIsPreview(preview);
     run.setPrefix(m_Preferences.fileSuffix);
-    run.setParameters(m_Params);
+    run.setParameters(m_ParametersSource ? m_ParametersSource() : m_Params);
     run.setPasses(BuiltPasses());
     sheet->queue().setFilterQuestion(&m_Filters, &m_Filters);
     sheet->setFileFinishedHandler([this, preview](size_t index, const TaskRecord& record) {

@@ -53,6 +53,12 @@ public:
     ProgressSheet* progressSheet() const { return m_Sheet; }
     InfoController* infoSheet() const { return m_InfoSheet; }
     void setParameters(const ParameterSet& params) { m_Params = params; }
+    // Where a run takes its parameter set when it starts (the parameters
+    // window's controls at that moment); the set given above when none.
+    void setParametersSource(std::function<ParameterSet()> source) { m_ParametersSource = std::move(source); }
+    // The task list as an earlier session left it.
+    void restoreTasks(std::vector<TaskRecord> records);
+    FilterQuestionDialog& filterQuestion() { return m_Filters; }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
@@ -115,6 +121,7 @@ private:
     MainToolbar* m_Toolbar = nullptr;
     std::vector<std::function<void(MainWindowState&)>> m_StateSources;
     ParameterSet m_Params;
+    std::function<ParameterSet()> m_ParametersSource;
     WindowPreferences m_Preferences;
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;

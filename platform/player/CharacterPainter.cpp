@@ -2,12 +2,12 @@
 
 #include <QPainter>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
 #include "FillStyles.h"
+#include "LayerCompositing.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
 #include "Timeline.h"
@@ -25,23 +25,6 @@ Qt::PenJoinStyle JoinOf(uint32_t style) {
     if (style == 1) return Qt::BevelJoin;
     if (style == CLineStyle2Fields::MiterJoin) return Qt::MiterJoin;
     return Qt::RoundJoin;
-}
-
-// The composition that draws a blend mode, for the modes Qt can draw
-// (multiply, screen, lighten, darken, difference, add, overlay, hard light);
-// the others draw as normal.
-std::optional<QPainter::CompositionMode> CompositionOf(uint8_t blendMode) {
-    switch (blendMode) {
-        case 3: return QPainter::CompositionMode_Multiply;
-        case 4: return QPainter::CompositionMode_Screen;
-        case 5: return QPainter::CompositionMode_Lighten;
-        case 6: return QPainter::CompositionMode_Darken;
-        case 7: return QPainter::CompositionMode_Difference;
-        case 8: return QPainter::CompositionMode_Plus;
-        case 13: return QPainter::CompositionMode_Overlay;
-        case 14: return QPainter::CompositionMode_HardLight;
-        default: return std::nullopt;
-    }
 }
 
 // How much the transform scales lengths, on average over directions.
@@ -75,8 +58,8 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
-        if (const auto mode = CompositionOf(placement.blendMode))
-            PaintBlended(placement, placed, color.After(placement.color), *mode);
+        if (DrawsThroughLayer(placement.blendMode, m_LayerPixels > 0))
+            PaintBlended(placement, placed, color.After(placement.color));
         else
             PaintPlacement(placement, placed, color.After(placement.color));
     }
@@ -84,20 +67,23 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
 }
 
 void CharacterPainter::PaintBlended(const Placement& placement, const QTransform& transform,
-                                    const ColorTransform& color, QPainter::CompositionMode mode) {
-    QPaintDevice* device = m_Painter.device();
+                                    const ColorTransform& color) {
+    const QPaintDevice* device = m_Painter.device();
+    const int64_t pixels = int64_t{device->width()} * device->height();
+    if (m_LayerPixels + pixels > MaxLayerPixels) {
+        PaintPlacement(placement, transform, color);
+        return;
+    }
     QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
     QPainter layerPainter(&layer);
     layerPainter.setRenderHints(m_Painter.renderHints());
-    CharacterPainter(layerPainter, m_Library).PaintPlacement(placement, transform, color);
+    CharacterPainter inner(layerPainter, m_Library);
+    inner.m_LayerPixels = m_LayerPixels + pixels;
+    inner.PaintPlacement(placement, transform, color);
     layerPainter.end();
-    m_Painter.save();
-    m_Painter.resetTransform();
-    m_Painter.setCompositionMode(mode);
-    m_Painter.drawImage(QPointF(0, 0), layer);
-    m_Painter.restore();
+    ComposeLayer(m_Painter, layer, placement.blendMode);
 }
 
 void CharacterPainter::PaintPlacement(const Placement& placement, const QTransform& transform,
@@ -111,13 +97,11 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
         PaintShape(*shape, transform, color);
     } else if (const ShapeDrawing* morph = m_Library.Morph(id, placement.ratio)) {
         PaintShape(*morph, transform, color);
+    } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
+        PaintEditText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
+                      transform, color);
     } else if (const std::vector<GlyphRun>& runs = m_Library.TextRuns(id); !runs.empty()) {
-        m_Painter.setTransform(transform);
-        m_Painter.setPen(Qt::NoPen);
-        for (const GlyphRun& run : runs) {
-            m_Painter.setBrush(color.Apply(run.color));
-            m_Painter.drawPath(run.glyphs);
-        }
+        PaintGlyphRuns(m_Painter, runs, transform, color);
     } else if (bool smooth = false; const QImage* frame = m_Library.VideoFrame(id, placement.ratio, &smooth)) {
         // The picture fills the stream's own size, whatever size it was coded at.
         const auto* stream = static_cast<const CDefineVideoStreamTag*>(m_Library.Definition(id));
@@ -125,9 +109,6 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
         m_Painter.setTransform(transform);
         m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         m_Painter.drawImage(area, *frame);
-    } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
-        PaintSystemText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
-                        transform, color);
     }
 }
 

@@ -43,11 +43,14 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
 
 void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
     auto found = m_Objects.find(tag.m_Depth);
-    const bool fresh = !tag.m_PlaceFlagMove || found == m_Objects.end();
+    // Players ignore a new placement on a depth that is taken.
+    if (!tag.m_PlaceFlagMove && found != m_Objects.end()) return;
+    const bool fresh = found == m_Objects.end();
     if (fresh && !tag.m_PlaceFlagHasCharacter) return;
     if (fresh) found = m_Objects.insert_or_assign(tag.m_Depth, Placement()).first;
     Placement& placement = found->second;
-    if (tag.m_PlaceFlagHasCharacter && (fresh || placement.character != tag.m_CharacterID))
+    if (tag.m_PlaceFlagHasCharacter &&
+        (fresh || (placement.character != tag.m_CharacterID && Replaceable(placement.character, tag.m_CharacterID))))
         SetCharacter(placement, tag.m_CharacterID);
     if (tag.m_pMatrix != nullptr) placement.matrix = ToTransform(tag.m_pMatrix);
     if (tag.m_pColorTransform != nullptr) placement.color = ColorTransform::FromItem(tag.m_pColorTransform);
@@ -58,6 +61,32 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
         if (tag3.m_PlaceFlagHasBlendMode) placement.blendMode = tag3.m_BlendMode;
         if (tag3.m_PlaceFlagHasVisible) placement.visible = tag3.m_Visible != 0;
     }
+}
+
+namespace {
+
+// The kinds of characters a moved placement can swap for one another.
+enum class Swappable { No, Shape, Morph, Text };
+
+Swappable KindOf(int classId) {
+    switch (classId) {
+        case ClassId::CDefineShapeTag:
+        case ClassId::CDefineShape2Tag:
+        case ClassId::CDefineShape3Tag:
+        case ClassId::CDefineShape4Tag: return Swappable::Shape;
+        case ClassId::CDefineMorphShapeTag:
+        case ClassId::CDefineMorphShape2Tag: return Swappable::Morph;
+        case ClassId::CDefineTextTag:
+        case ClassId::CDefineText2Tag: return Swappable::Text;
+        default: return Swappable::No;
+    }
+}
+
+}  // namespace
+
+bool PlacedObjects::Replaceable(uint16_t from, uint16_t to) const {
+    const Swappable kind = KindOf(m_Library.ClassOf(from));
+    return kind != Swappable::No && kind == KindOf(m_Library.ClassOf(to));
 }
 
 void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {

@@ -47,6 +47,10 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // Whether a moved placement swaps character `from` for `to`: players swap
+    // shapes for shapes, morph shapes for morph shapes and texts for texts,
+    // and keep any other character.
+    bool Replaceable(uint16_t from, uint16_t to) const;
     // Puts `character` at the placement, starting a sprite's timeline anew.
     void SetCharacter(Placement& placement, uint16_t character);
 
