@@ -109,6 +109,7 @@ void InfoController::fill() {
     }
     // A single file shows its own column alone, and the window narrows to it.
     m_Columns[1].box->setVisible(second);
+    layout()->activate();
 
     const QLocale locale;
     for (int c = 0; c < 2; ++c) {
