@@ -74,8 +74,6 @@ InfoController::InfoController(QWidget* parent) : QDialog(parent) {
     fill();
 }
 
-InfoController::~InfoController() = default;
-
 void InfoController::setInfo1(std::shared_ptr<const CSWFInfo> info) {
     m_Info1 = std::move(info);
     fill();
