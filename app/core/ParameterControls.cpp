@@ -27,14 +27,14 @@ constexpr const char* VideosDependents[] = {VideosBitrateKey, VideosRatioKey};
 }  // namespace
 
 const std::array<PaneInfo, PaneCount> Panes = {{
-    {CurrentSet, "ParametersCurrentSet", "CurrentSetLabel"},
-    {Advanced, "ParametersAdvanced", "AdvancedLabel"},
-    {TruncateShapes, "ParametersTruncateShapes", "TruncateShapesLabel"},
-    {TruncateFonts, "ParametersTruncateFonts", "TruncateFontsLabel"},
-    {Objects, "ParametersSMF", "ObjectsLabel"},
-    {Pictures, "ParametersPictures", "PicturesLabel"},
-    {Sounds, "ParametersSounds", "SoundsLabel"},
-    {Videos, "ParametersVideos", "VideosLabel"},
+    {CurrentSet, "ParametersCurrentSet", "CurrentSetLabel", UseZLibKey},
+    {Advanced, "ParametersAdvanced", "AdvancedLabel", UseZLibKey},
+    {TruncateShapes, "ParametersTruncateShapes", "TruncateShapesLabel", UseReduceInShapesKey},
+    {TruncateFonts, "ParametersTruncateFonts", "TruncateFontsLabel", UseReduceInFontsKey},
+    {Objects, "ParametersSMF", "ObjectsLabel", ShapesKey},
+    {Pictures, "ParametersPictures", "PicturesLabel", PicturesKey},
+    {Sounds, "ParametersSounds", "SoundsLabel", SoundsKey},
+    {Videos, "ParametersVideos", "VideosLabel", VideosKey},
 }};
 
 Pane PaneOfIdentifier(std::string_view identifier) {

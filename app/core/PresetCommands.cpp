@@ -59,13 +59,9 @@ void PresetCommands::rescan() {
     }
     std::sort(m_Presets.begin(), m_Presets.end(),
               [](const PresetEntry& a, const PresetEntry& b) { return a.file < b.file; });
-    if (!m_Current.empty() && !indexOf(m_Current)) m_Current.clear();
 }
 
-void PresetCommands::setCurrentPreset(std::string file) {
-    m_Current = std::move(file);
-    if (!indexOf(m_Current)) m_Current.clear();
-}
+void PresetCommands::setCurrentPreset(std::string file) { m_Current = std::move(file); }
 
 std::optional<size_t> PresetCommands::indexOf(std::string_view file) const {
     for (size_t i = 0; i < m_Presets.size(); ++i)

@@ -41,11 +41,12 @@ public:
 
     // Reads the folder again: every "*.plist" file that reads as a
     // dictionary, sorted by file name. A current preset whose file has gone
-    // becomes none.
+    // keeps its name, but no command acts on it while it is not listed.
     void rescan();
     const std::vector<PresetEntry>& presets() const { return m_Presets; }
 
-    // File name of the current preset; empty when there is none.
+    // File name of the current preset, as stored: only a listed one is ever
+    // read, written or deleted.
     const std::string& currentPreset() const { return m_Current; }
     void setCurrentPreset(std::string file);
     // The entry the menus check: the current preset, else "default.plist".

@@ -287,6 +287,7 @@ void ParametersWindow::showPane(Pane pane) {
     m_Stack->setCurrentIndex(static_cast<int>(pane));
     m_PaneActions[static_cast<size_t>(pane)]->setChecked(true);
     fitToPane();
+    (pane == Pane::CurrentSet ? m_Twins : m_Boxes).at(info.focusKey)->setFocus();
 }
 
 // The window takes the height of the pane shown, keeping its top edge, and

@@ -31,6 +31,27 @@ QByteArray FromBase64(const std::string& text) { return QByteArray::fromBase64(Q
 
 std::string ToBase64(const QByteArray& bytes) { return bytes.toBase64().toStdString(); }
 
+// The six preferences the main window keeps, over `stored` (the zoom
+// preview's three stay as they are there).
+Preferences PreferencesOfWindow(Preferences stored, const WindowPreferences& window) {
+    stored.fileSuffix = window.fileSuffix;
+    stored.deleteTask = window.deleteTask;
+    stored.showInfo = window.showInfo;
+    stored.hideOptWindow = window.sheet.hideWindow;
+    stored.hideIfNoErrors = window.sheet.onlyIfNoErrors;
+    stored.showDebugger = window.sheet.showLog;
+    return stored;
+}
+
+// A question answered Yes or No; No is the default.
+bool AskYesNo(QWidget* parent, const QString& question) {
+    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), question, QMessageBox::No | QMessageBox::Yes, parent);
+    ask.button(QMessageBox::No)->setText(Text("NoButton"));
+    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
+    ask.setDefaultButton(QMessageBox::No);
+    return ask.exec() == QMessageBox::Yes;
+}
+
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {
     window.fileSuffix = preferences.fileSuffix;
     window.deleteTask = preferences.deleteTask;
@@ -131,13 +152,7 @@ bool SettingsController::writeDefaults() {
         d.boxTasksHeight = heights.lower;
     }
     d.optimizeTasks = m_Window.tasks().records();
-    const WindowPreferences& window = m_Window.preferences();
-    d.preferences.fileSuffix = window.fileSuffix;
-    d.preferences.deleteTask = window.deleteTask;
-    d.preferences.showInfo = window.showInfo;
-    d.preferences.hideOptWindow = window.sheet.hideWindow;
-    d.preferences.hideIfNoErrors = window.sheet.onlyIfNoErrors;
-    d.preferences.showDebugger = window.sheet.showLog;
+    d.preferences = PreferencesOfWindow(d.preferences, m_Window.preferences());
     d.presetName = m_Presets.currentPreset();
     d.isVisibleParameters = m_ParamsVisible;
     d.filterCancelFlag = m_Window.filterQuestion().filterCancelFlag();
@@ -257,12 +272,7 @@ void SettingsController::deletePresetAction() {
         presetFailed("CantDeletePresetMessage", title);
         return;
     }
-    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), Text("DeletePresetMessage", {title}),
-                    QMessageBox::No | QMessageBox::Yes, &m_Window);
-    ask.button(QMessageBox::No)->setText(Text("NoButton"));
-    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
-    ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes) return;
+    if (!AskYesNo(&m_Window, Text("DeletePresetMessage", {title}))) return;
     if (!m_Presets.remove()) {
         presetFailed("CantDeletePresetMessage", title);
         return;
@@ -272,12 +282,7 @@ void SettingsController::deletePresetAction() {
 }
 
 void SettingsController::deleteAllPresetsAction() {
-    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), Text("DeleteAllPresetsMessage"),
-                    QMessageBox::No | QMessageBox::Yes, &m_Window);
-    ask.button(QMessageBox::No)->setText(Text("NoButton"));
-    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
-    ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes) return;
+    if (!AskYesNo(&m_Window, Text("DeleteAllPresetsMessage"))) return;
     if (!m_Presets.removeAll()) {
         presetFailed("CantDeleteAllPresetsMessage", {});
         return;
@@ -289,15 +294,7 @@ void SettingsController::deleteAllPresetsAction() {
 void SettingsController::showPreferencesAction() {
     auto* sheet = new PreferencesSheet(&m_Window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    Preferences current = m_Defaults.preferences;
-    const WindowPreferences& window = m_Window.preferences();
-    current.fileSuffix = window.fileSuffix;
-    current.deleteTask = window.deleteTask;
-    current.showInfo = window.showInfo;
-    current.hideOptWindow = window.sheet.hideWindow;
-    current.hideIfNoErrors = window.sheet.onlyIfNoErrors;
-    current.showDebugger = window.sheet.showLog;
-    sheet->setPreferences(current);
+    sheet->setPreferences(PreferencesOfWindow(m_Defaults.preferences, m_Window.preferences()));
     sheet->setFilterCancelFlag(m_Window.filterQuestion().filterCancelFlag());
     const std::filesystem::path folder = m_Presets.folder();
     sheet->setRestorePresets([folder, builtIn = m_BuiltIn] { return CopyBuiltInPresets(folder, builtIn); });

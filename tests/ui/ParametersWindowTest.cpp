@@ -122,6 +122,11 @@ TEST_F(ParametersWindows, PanesFollowTheirIdentifierAndAStaleOneShowsTheCurrentS
     EXPECT_TRUE(window.windowTitle().contains("Videos"));
     window.showPaneWithIdentifier("ParametersNoSuchPane");
     EXPECT_EQ(window.currentPaneIdentifier(), "ParametersCurrentSet");
+    // Each pane hands the keyboard to its switch box, the current set to a twin.
+    window.show();
+    EXPECT_EQ(window.focusWidget(), window.twin(UseZLibKey));
+    window.showPane(Pane::Sounds);
+    EXPECT_EQ(window.focusWidget(), Box(SoundsKey));
 }
 
 TEST_F(ParametersWindows, ThePresetsPopUpShowsNamesAndReportsAChoice) {

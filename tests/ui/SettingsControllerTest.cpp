@@ -95,7 +95,8 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
                                                     }}));
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
-    EXPECT_EQ(settings.presets().currentPreset(), "");
+    EXPECT_FALSE(settings.presets().canChangeCurrent());  // the stored name is no listed file
+    EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Default");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
     EXPECT_TRUE(window.tasks().empty());
     EXPECT_FALSE(ValidateMenuItem(34, window.state()).enabled);  // Delete
