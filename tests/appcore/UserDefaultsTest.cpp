@@ -78,7 +78,7 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
     EXPECT_FALSE(read.optimizationParameters);
     EXPECT_FALSE(read.filterCancelFlag);
     EXPECT_EQ(read.boxFlashHeight, 200.0);  // a whole number still counts as a height
-    EXPECT_FALSE(read.boxTasksHeight);       // no pixel count
+    EXPECT_FALSE(read.boxTasksHeight);      // no pixel count
     for (double damaged : {std::nan(""), -1.0, HUGE_VAL})
         EXPECT_FALSE(UserDefaultsFromTree(PropertyNode{PropertyMap{{"boxFlashHeight", {damaged}}}}).boxFlashHeight);
     EXPECT_FALSE(read.preferences.showInfo);
