@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 #include "MainWindow.h"
 #include "ParametersWindow.h"
@@ -41,6 +43,18 @@ Preferences PreferencesOfWindow(Preferences stored, const WindowPreferences& win
     stored.hideIfNoErrors = window.sheet.onlyIfNoErrors;
     stored.showDebugger = window.sheet.showLog;
     return stored;
+}
+
+// Where a window `width` wide stands right of `window`: moved left as far
+// as it takes to stay on the screen, so none of it is out of reach.
+QPoint PlaceBeside(const QWidget& window, int width) {
+    const QRect frame = window.frameGeometry();
+    QPoint where = frame.topRight() + QPoint(8, 0);
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        where.setX(std::max(available.left(), std::min(where.x(), available.right() + 1 - width)));
+    }
+    return where;
 }
 
 // A question answered Yes or No; No is the default.
@@ -166,11 +180,13 @@ bool SettingsController::writeDefaults() {
 void SettingsController::showParametersAction() {
     m_ParamsVisible = true;
     // The first time, beside the main window rather than over it.
-    if (m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced) {
-        m_Params->move(m_Window.frameGeometry().topRight() + QPoint(8, 0));
+    // (once shown, when its layout has settled its width).
+    const bool place = m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced;
+    m_Params->show();
+    if (place) {
+        m_Params->move(PlaceBeside(m_Window, m_Params->frameGeometry().width()));
         m_ParamsPlaced = true;
     }
-    m_Params->show();
     m_Params->raise();
     m_Params->activateWindow();
     m_Window.updateCommands();

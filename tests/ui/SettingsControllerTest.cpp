@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 
@@ -125,10 +126,15 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     SettingsController settings(window, defaultsFile, presets, builtIn);
     settings.restoreWindows();
     EXPECT_FALSE(settings.parametersWindow()->isVisible());
+    // Opened beside a main window that fills most of the screen: it stays on it.
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.adjusted(0, 0, -100, -100));
     // Open when the main window closes (quitting then closes every window):
     // it opens again next time.
     window.show();
     settings.showParametersAction();
+    EXPECT_LE(settings.parametersWindow()->geometry().right(), screen.right());
+    EXPECT_GE(settings.parametersWindow()->geometry().left(), screen.left());
     window.close();
     settings.parametersWindow()->close();
     ASSERT_TRUE(settings.writeDefaults());
