@@ -94,9 +94,6 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
-    if (auto* split = m_Window.findChild<SplitView*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
-        split->setPaneHeights(
-            {static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
@@ -151,6 +148,11 @@ bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsController::restoreWindows() {
+    // The split's panes once the window stands at its size: before that, its
+    // first layout shares the height out again.
+    if (auto* split = m_Window.findChild<SplitView*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
+        split->setPaneHeights(
+            {static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
     if (m_ParamsVisible) showParametersAction();
 }
 

@@ -15,6 +15,7 @@
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
 #include "SettingsController.h"
+#include "SplitView.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
 #include "UiText.h"
@@ -44,6 +45,7 @@ using Settings = SettingsFixture;
 
 TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
     QByteArray geometry;
+    PaneHeights split;
     {
         MainWindow window;
         SettingsController settings(window, defaultsFile, presets, builtIn);
@@ -73,11 +75,19 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
         EXPECT_TRUE(Box(settings, PicturesKey)->isChecked());
         settings.selectPresetAction(0);
         EXPECT_FALSE(Box(settings, PicturesKey)->isChecked());
+        window.show();
+        window.findChild<SplitView*>()->setPaneHeights({150, 1000});  // the divider dragged up
+        split = window.findChild<SplitView*>()->paneHeights();
         geometry = window.saveGeometry();
         ASSERT_TRUE(settings.writeDefaults());
     }
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
+    window.show();
+    settings.restoreWindows();
+    const PaneHeights heights = window.findChild<SplitView*>()->paneHeights();
+    EXPECT_EQ(heights.upper, split.upper);
+    EXPECT_EQ(heights.lower, split.lower);
     ASSERT_EQ(window.tasks().size(), 1u);
     EXPECT_EQ(window.tasks().records()[0].name, movie.string());
     EXPECT_EQ(window.preferences().fileSuffix, "-small");
