@@ -78,10 +78,11 @@ bool PresetCommands::canChangeCurrent() const {
     return available() && !m_Current.empty() && !IsDefaultPresetFile(m_Current) && indexOf(m_Current).has_value();
 }
 
-ParameterSet PresetCommands::defaultParams() const {
-    if (m_BuiltIn.empty()) return {};
+std::optional<ParameterSet> PresetCommands::defaultParams() const {
+    if (m_BuiltIn.empty()) return std::nullopt;
     const auto preset = ReadPresetFile(m_BuiltIn / "default.plist");
-    return preset ? preset->parameters : ParameterSet{};
+    if (!preset) return std::nullopt;
+    return preset->parameters;
 }
 
 std::optional<ParameterSet> PresetCommands::select(size_t index) {
@@ -92,7 +93,7 @@ std::optional<ParameterSet> PresetCommands::select(size_t index) {
         return std::nullopt;
     }
     m_Current = m_Presets[index].file;
-    return CompletedParameters(preset->parameters, defaultParams());
+    return CompletedParameters(preset->parameters, defaultParams().value_or(ParameterSet{}));
 }
 
 bool PresetCommands::save(const ParameterSet& params) const {

@@ -54,8 +54,9 @@ public:
     // Save and Delete: a current preset of the list that is not the default.
     bool canChangeCurrent() const;
 
-    // The built-in set, "default.plist" of the bundle; empty when unreadable.
-    ParameterSet defaultParams() const;
+    // The built-in set, "default.plist" of the bundle; nothing when it is
+    // missing or unreadable.
+    std::optional<ParameterSet> defaultParams() const;
 
     // The set of the preset at `index`, made whole from the built-in set; it
     // becomes current. Nothing when it cannot be read ("default.plist" then

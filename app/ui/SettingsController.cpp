@@ -99,11 +99,15 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     m_Presets.rescan();
     m_Presets.setCurrentPreset(m_Defaults.presetName);
     m_Params = new ParametersWindow(&m_Window);  // made once, kept for the session
-    m_Params->setBuiltInParameters(m_Presets.defaultParams());
+    // Without the built-in set, the window's own defaults fill what a set lacks.
+    const std::optional<ParameterSet> builtInSet = m_Presets.defaultParams();
+    if (!builtInSet)
+        QMessageBox::critical(nullptr, Text("ErrorTitle"), Text("CantSetDefaultParametersMessage"), QMessageBox::Ok);
+    m_Params->setBuiltInParameters(builtInSet.value_or(ParameterSet{}));
     if (!m_Defaults.parametersWindowGeometry.empty())
         m_Params->restoreGeometry(FromBase64(m_Defaults.parametersWindowGeometry));
     m_Params->showPaneWithIdentifier(QString::fromStdString(m_Defaults.currentPane));
-    ParameterSet params = m_Defaults.optimizationParameters.value_or(m_Presets.defaultParams());
+    ParameterSet params = m_Defaults.optimizationParameters.value_or(builtInSet.value_or(ParameterSet{}));
     m_Params->dataToField(params);
     m_ParamsVisible = m_Defaults.isVisibleParameters;
     updatePresets();

@@ -120,6 +120,19 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
     EXPECT_FALSE(fs::exists(folder / "outside.plist"));
 }
 
+TEST_F(Settings, WithoutTheBuiltInSetTheUserIsToldAndFixedDefaultsFill) {
+    const fs::path empty = folder / "no-resources";
+    fs::create_directories(empty);
+    ModalAnswers answers(Text("OKButton"));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, empty);
+    ASSERT_EQ(answers.count, 1);
+    EXPECT_EQ(answers.texts[0], Text("CantSetDefaultParametersMessage"));
+    const ParameterSet shown = settings.parametersWindow()->fieldsToData();
+    EXPECT_EQ(shown.GetInt(SoundsBitrateKey), 128);
+    EXPECT_FALSE(shown.GetBool(PicturesKey));
+}
+
 TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     {
         MainWindow window;
