@@ -58,6 +58,10 @@ TEST_F(PresetCommandsTest, NamesThatAreNoPlainFileNameAreRefused) {
     };
     for (const Case& c : cases) EXPECT_EQ(m_Commands.checkName(c.name), c.check) << c.name;
 
+    // Every accepted name can be saved, the longest too.
+    EXPECT_TRUE(m_Commands.saveAs(longest, Quality(1)));
+    EXPECT_TRUE(fs::remove(m_Folder / (longest + ".plist")));
+    m_Commands.rescan();
     EXPECT_FALSE(m_Commands.saveAs("../escape", Quality(1)));
     EXPECT_FALSE(m_Commands.saveAs("DEFAULT", Quality(1)));
     EXPECT_FALSE(fs::exists(m_Temp / "escape.plist"));
