@@ -187,6 +187,37 @@ TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
     EXPECT_TRUE(menu->actions()[0]->isChecked());
 }
 
+TEST_F(Settings, DeleteAsksFirstAndLeavesTheDefaultCurrent) {
+    ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
+    ASSERT_TRUE(WritePresetFile(presets / "Print.plist", {"Print", {}}));
+    WriteFile(presets / "notes.txt", Bytes{'n'});
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    settings.selectPresetAction(1);  // "Web.plist"
+    ASSERT_EQ(settings.presets().currentPreset(), "Web.plist");
+    {
+        ModalAnswers answers(Text("NoButton"));
+        settings.deletePresetAction();
+        EXPECT_EQ(answers.count, 1);
+    }
+    EXPECT_TRUE(fs::exists(presets / "Web.plist"));
+    {
+        ModalAnswers answers(Text("YesButton"));
+        settings.deletePresetAction();
+        EXPECT_EQ(answers.count, 1);
+    }
+    EXPECT_FALSE(fs::exists(presets / "Web.plist"));
+    EXPECT_EQ(settings.presets().currentPreset(), "default.plist");
+    {
+        ModalAnswers answers(Text("YesButton"));
+        settings.deleteAllPresetsAction();
+    }
+    EXPECT_FALSE(fs::exists(presets / "Print.plist"));
+    EXPECT_TRUE(fs::exists(presets / "notes.txt"));
+    EXPECT_TRUE(fs::exists(presets / "default.plist"));
+    EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->count(), 1);
+}
+
 TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
