@@ -58,6 +58,12 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
+        if (placement.background.isValid()) {
+            m_Painter.save();
+            m_Painter.resetTransform();
+            m_Painter.fillRect(AreaOf(placement, placed, 0).boundingRect(), placement.background);
+            m_Painter.restore();
+        }
         if (DrawsThroughLayer(placement.blendMode, m_LayerPixels > 0))
             PaintBlended(placement, placed, color.After(placement.color));
         else

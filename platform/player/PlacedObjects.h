@@ -3,6 +3,7 @@
 // placement and removal tags.
 #pragma once
 
+#include <QColor>
 #include <QTransform>
 #include <cstdint>
 #include <map>
@@ -29,6 +30,8 @@ struct Placement {
     uint16_t clipDepth = 0;
     uint8_t blendMode = 0;
     bool visible = true;
+    // The opaque background drawn behind the object's bounds; invalid when none.
+    QColor background;
     // The timeline of a placed sprite, or the up state of a placed button.
     std::unique_ptr<Timeline> sprite;
 };

@@ -1,10 +1,12 @@
-// Placements on depths that are taken, as players treat them: a new
-// placement there is ignored, and a moved one swaps its character only for
-// one of the same kind.
+// Placements as players treat them: a new placement on a taken depth is
+// ignored, a moved one swaps its character only for one of the same kind, and
+// an opaque background fills the object's bounds.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <tuple>
 
+#include "ColorItem.h"
 #include "DisplayList.h"
 #include "FixtureMovie.h"
 #include "MoviePlayer.h"
@@ -49,6 +51,22 @@ TEST(PlacementRules, TakenDepthsKeepTheirCharacterUnlessSwappedForItsKind) {
         player.GoToFrame(2);
         EXPECT_EQ(player.Render().pixelColor(5, 5), c.shown) << c.name;
     }
+}
+
+TEST(PlacementRules, OpaqueBackgroundsFillTheBoundsBehindTheObject) {
+    FixtureMovie movie(10, 10);
+    // A blue frame around a hole.
+    const uint16_t frame = movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}, {QRect(3, 3, 4, 4), Blue}});
+    CPlaceObject3Tag& place = movie.PlaceBlended(1, frame, 0);
+    place.SetHasBackgroundColor(true);
+    std::tie(place.m_pBackgroundColor->m_Red, place.m_pBackgroundColor->m_Green, place.m_pBackgroundColor->m_Blue) =
+        std::tuple(255, 0, 0);
+    movie.ShowFrame();
+    MoviePlayer player;
+    ASSERT_TRUE(player.Load(movie.Bytes()));
+    const QImage image = player.Render();
+    EXPECT_EQ(image.pixelColor(5, 5), Red);
+    EXPECT_EQ(image.pixelColor(1, 1), Blue);
 }
 
 }  // namespace
