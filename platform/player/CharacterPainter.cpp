@@ -7,7 +7,6 @@
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
 #include "FillStyles.h"
-#include "LayerCompositing.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
 #include "Timeline.h"
@@ -76,10 +75,11 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
                                     const ColorTransform& color) {
     const QPaintDevice* device = m_Painter.device();
     const int64_t pixels = int64_t{device->width()} * device->height();
-    if (m_LayerPixels + pixels > MaxLayerPixels) {
+    if (m_LayerPixels + pixels > MaxLayerPixels || pixels > *m_LayerPixelsLeft) {
         PaintPlacement(placement, transform, color);
         return;
     }
+    *m_LayerPixelsLeft -= pixels;
     QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
@@ -87,6 +87,7 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
     layerPainter.setRenderHints(m_Painter.renderHints());
     CharacterPainter inner(layerPainter, m_Library);
     inner.m_LayerPixels = m_LayerPixels + pixels;
+    inner.m_LayerPixelsLeft = m_LayerPixelsLeft;
     inner.PaintPlacement(placement, transform, color);
     layerPainter.end();
     ComposeLayer(m_Painter, layer, placement.blendMode);

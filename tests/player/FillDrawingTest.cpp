@@ -159,6 +159,21 @@ TEST(FillDrawing, BlendModesComposeInsideTheirParentsLayer) {
     }
 }
 
+TEST(FillDrawing, BlendedObjectsPastThePicturesLayerBudgetDrawAsNormal) {
+    // Four layers of the largest stage fill a picture's budget.
+    FixtureMovie movie(4096, 4096);
+    const uint16_t square = movie.AddRectangles({{QRect(0, 0, 1, 1), Blue}});
+    for (uint16_t depth = 1; depth <= 5; ++depth) {
+        CPlaceObject3Tag& place = movie.PlaceBlended(depth, square, 7);
+        place.SetHasMatrix(true);
+        place.m_pMatrix->m_TranslateX = depth * 20;
+    }
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    for (int x = 1; x <= 4; ++x) EXPECT_EQ(image.pixelColor(x, 0), QColor(255, 255, 0)) << x;
+    EXPECT_EQ(image.pixelColor(5, 0), Blue);
+}
+
 TEST(FillDrawing, SubtractAndInvertWorkOnThePicture) {
     const struct {
         uint8_t mode;
