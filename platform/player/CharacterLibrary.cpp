@@ -12,6 +12,7 @@
 #include "SWFTable.h"
 #include "ShapeItem.h"
 #include "ShapeTags.h"
+#include "StringItems.h"
 #include "TextTags.h"
 #include "VideoTags.h"
 
@@ -116,6 +117,21 @@ const QPainterPath* CharacterLibrary::Glyph(uint16_t font, uint32_t index) {
         found = m_Glyphs.emplace(key, std::move(outline)).first;
     }
     return found->second.isEmpty() ? nullptr : &found->second;
+}
+
+uint16_t CharacterLibrary::FontNamed(const std::string& name, bool bold, bool italic) const {
+    if (name.empty()) return 0;
+    for (const CSWFObject* object : m_pTable->m_pFonts->m_Items) {
+        if (object == nullptr ||
+            (object->GetClassID() != ClassId::CDefineFont2Tag && object->GetClassID() != ClassId::CDefineFont3Tag))
+            continue;
+        const auto* font = static_cast<const CDefineFont2Tag*>(object);
+        if (font->m_FontFlagsBold != bold || font->m_FontFlagsItalic != italic || font->m_pFontName == nullptr)
+            continue;
+        const std::string own = font->m_pFontName->GetText();
+        if (own.substr(0, own.find('\0')) == name) return font->m_FontID;
+    }
+    return 0;
 }
 
 const std::vector<GlyphRun>& CharacterLibrary::TextRuns(uint16_t id) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "SWFObject.h"
@@ -56,8 +57,10 @@ public:
     // The outline of a font's glyph in the font's em units; null when the
     // font or the glyph is missing.
     const QPainterPath* Glyph(uint16_t font, uint32_t index);
-    // The glyphs of a static text or of an edit text that draws with
-    // embedded outlines, laid out on first use.
+    // The DefineFont2 or DefineFont3 of a name, weight and slant; 0 when
+    // the movie has none.
+    uint16_t FontNamed(const std::string& name, bool bold, bool italic) const;
+    // The glyphs of a static text or of an edit text, laid out on first use.
     const std::vector<GlyphRun>& TextRuns(uint16_t id);
 
     // The picture of a video stream at a frame number (a placement's ratio),

@@ -104,13 +104,11 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
         PaintShape(*shape, transform, color);
     } else if (const ShapeDrawing* morph = m_Library.Morph(id, placement.ratio)) {
         PaintShape(*morph, transform, color);
+    } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
+        PaintEditText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
+                      transform, color);
     } else if (const std::vector<GlyphRun>& runs = m_Library.TextRuns(id); !runs.empty()) {
-        m_Painter.setTransform(transform);
-        m_Painter.setPen(Qt::NoPen);
-        for (const GlyphRun& run : runs) {
-            m_Painter.setBrush(color.Apply(run.color));
-            m_Painter.drawPath(run.glyphs);
-        }
+        PaintGlyphRuns(m_Painter, runs, transform, color);
     } else if (bool smooth = false; const QImage* frame = m_Library.VideoFrame(id, placement.ratio, &smooth)) {
         // The picture fills the stream's own size, whatever size it was coded at.
         const auto* stream = static_cast<const CDefineVideoStreamTag*>(m_Library.Definition(id));
@@ -118,9 +116,6 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
         m_Painter.setTransform(transform);
         m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         m_Painter.drawImage(area, *frame);
-    } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
-        PaintSystemText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
-                        transform, color);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ShapeOutline.h"
 
+#include <optional>
 #include <utility>
 
 #include "OutlineRuns.h"
@@ -20,12 +21,30 @@ void AppendEdge(QPainterPath& path, const OutlineEdge& e) {
         path.lineTo(e.to);
 }
 
+// Takes the last unused edge of a point's list, if any.
+std::optional<size_t> TakeUnused(std::map<PointKey, std::vector<size_t>>& at, const QPointF& point,
+                                 const std::vector<bool>& used) {
+    auto found = at.find(KeyOf(point));
+    if (found == at.end()) return std::nullopt;
+    std::vector<size_t>& candidates = found->second;
+    while (!candidates.empty() && used[candidates.back()]) candidates.pop_back();
+    if (candidates.empty()) return std::nullopt;
+    const size_t index = candidates.back();
+    candidates.pop_back();
+    return index;
+}
+
 // Joins edges that all have the style on their right into contours: each
 // contour goes on from the end of an edge with an unused edge that starts
-// there, and closes when it comes back to its start.
+// there, and closes when it comes back to its start. Where no edge starts
+// there, an edge that ends there is taken backwards: movies whose edges
+// give the wrong side still draw their areas, as Flash draws them.
 QPainterPath JoinContours(const std::vector<OutlineEdge>& edges, Qt::FillRule rule) {
-    std::map<PointKey, std::vector<size_t>> starting;
-    for (size_t i = edges.size(); i-- > 0;) starting[KeyOf(edges[i].from)].push_back(i);
+    std::map<PointKey, std::vector<size_t>> starting, ending;
+    for (size_t i = edges.size(); i-- > 0;) {
+        starting[KeyOf(edges[i].from)].push_back(i);
+        ending[KeyOf(edges[i].to)].push_back(i);
+    }
     std::vector<bool> used(edges.size(), false);
     QPainterPath path;
     path.setFillRule(rule);
@@ -33,19 +52,20 @@ QPainterPath JoinContours(const std::vector<OutlineEdge>& edges, Qt::FillRule ru
         if (used[first]) continue;
         const QPointF start = edges[first].from;
         path.moveTo(start);
-        size_t current = first;
+        OutlineEdge current = edges[first];
+        used[first] = true;
         while (true) {
-            used[current] = true;
-            AppendEdge(path, edges[current]);
-            const QPointF end = edges[current].to;
-            if (end == start) break;
-            auto found = starting.find(KeyOf(end));
-            if (found == starting.end()) break;
-            std::vector<size_t>& candidates = found->second;
-            while (!candidates.empty() && used[candidates.back()]) candidates.pop_back();
-            if (candidates.empty()) break;
-            current = candidates.back();
-            candidates.pop_back();
+            AppendEdge(path, current);
+            if (current.to == start) break;
+            if (const auto next = TakeUnused(starting, current.to, used)) {
+                current = edges[*next];
+                used[*next] = true;
+            } else if (const auto back = TakeUnused(ending, current.to, used)) {
+                current = Reversed(edges[*back]);
+                used[*back] = true;
+            } else {
+                break;
+            }
         }
         path.closeSubpath();
     }

@@ -1,10 +1,14 @@
 #include "TextLayout.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "CharacterLibrary.h"
@@ -26,10 +30,19 @@ double EmSizeOf(int fontClass) { return fontClass == ClassId::CDefineFont3Tag ? 
 // Flash keeps two pixels between an edit text's bounds and its text.
 constexpr double Gutter = 40.0;
 
+// Longer texts are cut: a damaged movie cannot make the layout endless.
+constexpr size_t MaxShownCharacters = 1 << 16;
+
 const CDefineFont2Tag* Font2Of(CharacterLibrary& library, uint16_t id) {
     const int classId = library.ClassOf(id);
     if (classId != ClassId::CDefineFont2Tag && classId != ClassId::CDefineFont3Tag) return nullptr;
     return static_cast<const CDefineFont2Tag*>(library.Definition(id));
+}
+
+std::string FontNameOf(const CDefineFont2Tag& font) {
+    std::string name = font.m_pFontName != nullptr ? font.m_pFontName->GetText() : std::string();
+    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+    return name;
 }
 
 // The glyph index of each character code in a font's code table (the first
@@ -61,56 +74,245 @@ void AddGlyph(QPainterPath& run, const QPainterPath& glyph, double scale, double
     run.addPath(QTransform(scale, 0, 0, scale, x, y).map(glyph));
 }
 
-std::u32string Utf32(const std::string& text) { return QString::fromStdString(text).toStdU32String(); }
+// How a span of an edit text is drawn.
+struct SpanStyle {
+    std::string face;
+    bool bold = false;
+    bool italic = false;
+    double height = 0;  // twips
+    QColor color;
+    int align = 0;  // left, right, centre, justified (drawn left)
+    bool operator==(const SpanStyle&) const = default;
+};
 
-// The lines of an edit text: split at line ends, and where word wrap is on,
-// at the last space before a word passes `width`.
-std::vector<std::u32string> BreakLines(const std::u32string& text, bool wrap, double width,
-                                       const std::function<double(char32_t)>& advance) {
-    std::vector<std::u32string> lines(1);
+// An edit text's characters with the style of each; line ends as '\n'.
+struct StyledText {
+    std::vector<SpanStyle> styles;
+    std::u32string chars;
+    std::vector<int> styleOf;
+
+    void Append(const QString& text, const SpanStyle& style) {
+        if (styles.empty() || !(styles.back() == style)) styles.push_back(style);
+        for (const char32_t c : text.toStdU32String()) {
+            if (chars.size() >= MaxShownCharacters) return;
+            chars.push_back(c == U'\r' ? U'\n' : c);
+            styleOf.push_back(static_cast<int>(styles.size()) - 1);
+        }
+    }
+};
+
+QString DecodeEntities(QString text) {
+    static const QRegularExpression numeric("&#(x?)([0-9a-fA-F]+);");
+    for (auto match = numeric.match(text); match.hasMatch(); match = numeric.match(text, match.capturedStart())) {
+        bool ok = false;
+        const uint code = match.captured(2).toUInt(&ok, match.captured(1).isEmpty() ? 10 : 16);
+        const char32_t c = ok && code > 0 && code < 0x110000 ? char32_t(code) : U'?';
+        text.replace(match.capturedStart(), match.capturedLength(), QString::fromUcs4(&c, 1));
+    }
+    return text.replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&apos;", "'")
+        .replace("&nbsp;", QChar(0xa0))
+        .replace("&amp;", "&");
+}
+
+// The spans of an HTML text: paragraphs, breaks, fonts (face, size, colour),
+// bold and italic; other tags are kept out of the text.
+void ParseHtml(const QString& html, SpanStyle base, StyledText& out) {
+    static const QRegularExpression attribute(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re");
+    std::vector<SpanStyle> stack{std::move(base)};
+    qsizetype at = 0;
+    while (at < html.size() && out.chars.size() < MaxShownCharacters) {
+        const qsizetype open = html.indexOf('<', at);
+        const qsizetype textEnd = open < 0 ? html.size() : open;
+        if (textEnd > at) out.Append(DecodeEntities(html.mid(at, textEnd - at)), stack.back());
+        if (open < 0) break;
+        const qsizetype close = html.indexOf('>', open);
+        if (close < 0) break;
+        const QString tag = html.mid(open + 1, close - open - 1).trimmed();
+        at = close + 1;
+        const bool closing = tag.startsWith('/');
+        const QString name = tag.mid(closing ? 1 : 0).section(QRegularExpression("[\\s/]"), 0, 0).toLower();
+        if (name == "br") {
+            out.Append("\n", stack.back());
+            continue;
+        }
+        if (closing) {
+            if (name == "p" || name == "li") out.Append("\n", stack.back());
+            if (stack.size() > 1) stack.pop_back();
+            continue;
+        }
+        if (tag.endsWith('/')) continue;
+        SpanStyle style = stack.back();
+        for (auto it = attribute.globalMatch(tag); it.hasNext();) {
+            const auto match = it.next();
+            const QString key = match.captured(1).toLower();
+            const QString value = match.captured(2) + match.captured(3) + match.captured(4);
+            if (name == "p" && key == "align") {
+                const QString align = value.toLower();
+                style.align = align == "right" ? 1 : align == "center" ? 2 : align == "justify" ? 3 : 0;
+            } else if (name == "font" && key == "face") {
+                style.face = value.toStdString();
+            } else if (name == "font" && key == "size") {
+                bool ok = false;
+                const double size = value.toDouble(&ok);
+                if (ok && size > 0 && size < 3000) style.height = size * 20;
+            } else if (name == "font" && key == "color") {
+                const QColor color(value);
+                if (color.isValid()) style.color = color;
+            }
+        }
+        if (name == "b") style.bold = true;
+        if (name == "i") style.italic = true;
+        stack.push_back(std::move(style));
+    }
+    while (!out.chars.empty() && out.chars.back() == U'\n') {
+        out.chars.pop_back();
+        out.styleOf.pop_back();
+    }
+}
+
+// A system font family for a movie's font name: the name itself when the
+// system has it, else a serif or monospaced family for Flash's generic
+// names, else a sans-serif one.
+QString SystemFamily(const std::string& name) {
+    const QString family = QString::fromStdString(name);
+    if (!family.isEmpty() && !family.startsWith('_') && QFontDatabase::hasFamily(family)) return family;
+    if (family == "_serif") return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    if (family == "_typewriter") return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (const char* sans : {"Noto Sans", "Arial", "Liberation Sans", "DejaVu Sans"})
+        if (QFontDatabase::hasFamily(sans)) return sans;
+    return family;
+}
+
+// What draws the glyphs of one style: an embedded font's outlines, or a
+// system font's.
+class TextFace {
+public:
+    TextFace(const SpanStyle& style, uint16_t fontId, CharacterLibrary& library) : m_Library(library) {
+        if (const CDefineFont2Tag* font = Font2Of(library, fontId)) {
+            m_FontId = fontId;
+            m_pFont = font;
+            m_Scale = style.height / EmSizeOf(font->GetClassID());
+            m_Glyphs = GlyphsOfCodes(*font);
+            m_Ascent = font->m_FontFlagsHasLayout ? font->m_FontAscent * m_Scale : 0.8 * style.height;
+            m_Descent = font->m_FontFlagsHasLayout ? font->m_FontDescent * m_Scale : 0.2 * style.height;
+            return;
+        }
+        m_System.setFamily(SystemFamily(style.face));
+        m_System.setBold(style.bold);
+        m_System.setItalic(style.italic);
+        m_System.setPixelSize(std::max(1, static_cast<int>(style.height)));
+        m_Metrics.emplace(m_System);
+        m_Ascent = m_Metrics->ascent();
+        m_Descent = m_Metrics->descent();
+    }
+
+    double Ascent() const { return m_Ascent; }
+    double Descent() const { return m_Descent; }
+
+    double Advance(char32_t c) const {
+        if (m_Metrics) return m_Metrics->horizontalAdvance(QString::fromUcs4(&c, 1));
+        return AdvanceOf(*m_pFont, GlyphOf(c)) * m_Scale;
+    }
+
+    void Add(QPainterPath& run, char32_t c, double x, double baseline) const {
+        if (m_Metrics) {
+            run.addText(QPointF(x, baseline), m_System, QString::fromUcs4(&c, 1));
+            return;
+        }
+        const int glyph = GlyphOf(c);
+        if (glyph < 0) return;
+        if (const QPainterPath* outline = m_Library.Glyph(m_FontId, static_cast<uint32_t>(glyph)))
+            AddGlyph(run, *outline, m_Scale, x, baseline);
+    }
+
+private:
+    int GlyphOf(char32_t c) const {
+        auto found = m_Glyphs.find(c);
+        return found != m_Glyphs.end() ? found->second : -1;
+    }
+
+    CharacterLibrary& m_Library;
+    uint16_t m_FontId = 0;
+    const CDefineFont2Tag* m_pFont = nullptr;
+    double m_Scale = 0;
+    std::unordered_map<char32_t, int> m_Glyphs;
+    QFont m_System;
+    std::optional<QFontMetricsF> m_Metrics;
+    double m_Ascent = 0;
+    double m_Descent = 0;
+};
+
+// The embedded font a style draws with: the one of its face, weight and
+// slant when the movie has it, else the text's own font.
+uint16_t EmbeddedFontOf(const SpanStyle& style, const CDefineEditTextTag& text, CharacterLibrary& library) {
+    if (!text.m_HTML) return text.m_FontID;
+    if (const uint16_t named = library.FontNamed(style.face, style.bold, style.italic)) return named;
+    return text.m_HasFont ? text.m_FontID : 0;
+}
+
+// One line of laid-out characters: [begin, end) of the text.
+struct TextLine {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// Splits at line ends and, where word wrap is on, at the last space before
+// a word passes `width` (a word longer than the line is cut).
+std::vector<TextLine> BreakLines(const StyledText& text, const std::vector<double>& advances, bool wrap, double width) {
+    std::vector<TextLine> lines;
+    TextLine line;
     double used = 0;
-    for (const char32_t c : text) {
-        if (c == U'\r' || c == U'\n') {
-            lines.emplace_back();
+    for (size_t i = 0; i < text.chars.size(); ++i) {
+        const char32_t c = text.chars[i];
+        if (c == U'\n') {
+            line.end = i;
+            lines.push_back(line);
+            line = {i + 1, i + 1};
             used = 0;
             continue;
         }
-        const double a = advance(c);
-        std::u32string& line = lines.back();
-        if (wrap && used + a > width && !line.empty()) {
-            const size_t space = line.find_last_of(U' ');
-            std::u32string rest = space != std::u32string::npos ? line.substr(space + 1) : std::u32string();
-            if (space != std::u32string::npos) line.erase(space);
-            lines.push_back(std::move(rest));
+        if (wrap && used + advances[i] > width && i > line.begin && c != U' ') {
+            size_t space = i;
+            while (space > line.begin && text.chars[space - 1] != U' ') --space;
+            const size_t next = space > line.begin ? space : i;
+            line.end = next;
+            lines.push_back(line);
+            line = {next, next};
             used = 0;
-            for (const char32_t r : lines.back()) used += advance(r);
+            for (size_t k = next; k < i; ++k) used += advances[k];
         }
-        lines.back().push_back(c);
-        used += a;
+        used += advances[i];
     }
+    line.end = text.chars.size();
+    lines.push_back(line);
     return lines;
 }
 
-double LineStart(const CDefineEditTextTag& text, double left, double width, double lineWidth) {
-    const double room = std::max(0.0, width - lineWidth);
-    if (text.m_Align == 1) return left + room;
-    if (text.m_Align == 2) return left + room / 2;
-    return left;
+StyledText StyledTextOf(const CDefineEditTextTag& text, CharacterLibrary& library) {
+    SpanStyle base;
+    base.height = text.m_FontHeight;
+    base.color = text.m_pTextColor != nullptr ? ToColor(text.m_pTextColor) : QColor(0, 0, 0);
+    base.align = text.m_HasLayout ? text.m_Align : 0;
+    if (const CDefineFont2Tag* font = text.m_HasFont ? Font2Of(library, text.m_FontID) : nullptr) {
+        // An HTML text is bold or italic only where its markup says so.
+        base.face = FontNameOf(*font);
+        base.bold = !text.m_HTML && font->m_FontFlagsBold;
+        base.italic = !text.m_HTML && font->m_FontFlagsItalic;
+    }
+    StyledText styled;
+    const QString initial =
+        QString::fromStdString(text.m_pInitialText != nullptr ? text.m_pInitialText->GetText() : std::string());
+    if (text.m_HTML)
+        ParseHtml(initial, base, styled);
+    else
+        styled.Append(initial, base);
+    return styled;
 }
 
 }  // namespace
-
-std::string ShownText(const CDefineEditTextTag& text) {
-    std::string shown = text.m_pInitialText != nullptr ? text.m_pInitialText->GetText() : std::string();
-    if (!text.m_HTML) return shown;
-    QString html = QString::fromStdString(shown);
-    html.replace(QRegularExpression("<br\\s*/?>|</p>|</li>", QRegularExpression::CaseInsensitiveOption), "\n");
-    html.remove(QRegularExpression("<[^>]*>"));
-    html.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
-    html.replace("&nbsp;", " ").replace("&amp;", "&");
-    while (html.endsWith('\n')) html.chop(1);
-    return html.toStdString();
-}
 
 std::vector<GlyphRun> LayOutStaticText(const CTextTag& text, CharacterLibrary& library) {
     std::vector<GlyphRun> runs;
@@ -151,69 +353,97 @@ std::vector<GlyphRun> LayOutStaticText(const CTextTag& text, CharacterLibrary& l
 }
 
 std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLibrary& library) {
-    const CDefineFont2Tag* font = text.m_HasFont ? Font2Of(library, text.m_FontID) : nullptr;
-    if (!text.m_UseOutlines || font == nullptr || text.m_pBounds == nullptr) return {};
-    const double height = text.m_FontHeight, scale = height / EmSizeOf(font->GetClassID());
-    const std::unordered_map<char32_t, int> glyphs = GlyphsOfCodes(*font);
-    const auto glyphOf = [&glyphs](char32_t c) {
-        auto found = glyphs.find(c);
-        return found != glyphs.end() ? found->second : -1;
-    };
-    const auto advance = [&](char32_t c) { return AdvanceOf(*font, glyphOf(c)) * scale; };
+    if (text.m_pBounds == nullptr) return {};
+    const StyledText styled = StyledTextOf(text, library);
+    if (styled.chars.empty()) return {};
+    std::vector<TextFace> faces;
+    faces.reserve(styled.styles.size());
+    for (const SpanStyle& style : styled.styles) {
+        const uint16_t font = text.m_UseOutlines ? EmbeddedFontOf(style, text, library) : 0;
+        // System fonts need the application's font database.
+        if (font == 0 && qGuiApp == nullptr) return {};
+        faces.emplace_back(style, font, library);
+    }
+    std::vector<double> advances(styled.chars.size());
+    for (size_t i = 0; i < styled.chars.size(); ++i)
+        advances[i] = faces[static_cast<size_t>(styled.styleOf[i])].Advance(styled.chars[i]);
+
     const CRectItem& bounds = *text.m_pBounds;
     const double left = bounds.m_XMin + Gutter + text.GetLeftMargin();
     const double width = (static_cast<double>(bounds.m_XMax) - bounds.m_XMin) - 2 * Gutter - text.GetLeftMargin() -
                          text.GetRightMargin();
-    const double ascent = font->m_FontFlagsHasLayout ? font->m_FontAscent * scale : 0.8 * height;
-    const double descent = font->m_FontFlagsHasLayout ? font->m_FontDescent * scale : 0.2 * height;
-    const double lineHeight = ascent + descent + text.GetLeading();
-    GlyphRun run{QPainterPath(), text.m_pTextColor != nullptr ? ToColor(text.m_pTextColor) : QColor(0, 0, 0)};
-    run.glyphs.setFillRule(Qt::WindingFill);
-    double baseline = bounds.m_YMin + Gutter + ascent;
-    const std::u32string shown = Utf32(ShownText(text));
-    for (const std::u32string& line : BreakLines(shown, text.m_WordWrap && text.m_Multiline, width, advance)) {
-        double lineWidth = 0;
-        for (const char32_t c : line) lineWidth += advance(c);
-        double x = LineStart(text, left, width, lineWidth);
-        for (const char32_t c : line) {
-            const int glyph = glyphOf(c);
-            if (glyph >= 0)
-                if (const QPainterPath* outline = library.Glyph(text.m_FontID, static_cast<uint32_t>(glyph)))
-                    AddGlyph(run.glyphs, *outline, scale, x, baseline);
-            x += advance(c);
+    std::vector<GlyphRun> runs;
+    double baseline = bounds.m_YMin + Gutter, previousDescent = 0;
+    bool first = true;
+    for (const TextLine& line : BreakLines(styled, advances, text.m_WordWrap, width)) {
+        // A line is as tall as its tallest font; an empty one takes the
+        // font of the line end that makes it.
+        const size_t metricsEnd = std::max(line.end, std::min(line.begin + 1, styled.chars.size()));
+        double ascent = 0, descent = 0, lineWidth = 0;
+        for (size_t i = line.begin; i < metricsEnd; ++i) {
+            const TextFace& face = faces[static_cast<size_t>(styled.styleOf[i])];
+            ascent = std::max(ascent, face.Ascent());
+            descent = std::max(descent, face.Descent());
         }
-        baseline += lineHeight;
+        for (size_t i = line.begin; i < line.end; ++i) lineWidth += advances[i];
+        baseline += (first ? 0 : previousDescent + text.GetLeading()) + ascent;
+        first = false;
+        previousDescent = descent;
+        if (line.begin >= line.end) continue;
+        const int align = styled.styles[static_cast<size_t>(styled.styleOf[line.begin])].align;
+        const double room = std::max(0.0, width - lineWidth);
+        double x = left + (align == 1 ? room : align == 2 ? room / 2 : 0);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const SpanStyle& style = styled.styles[static_cast<size_t>(styled.styleOf[i])];
+            if (runs.empty() || runs.back().color != style.color) {
+                runs.push_back({QPainterPath(), style.color});
+                runs.back().glyphs.setFillRule(Qt::WindingFill);
+            }
+            faces[static_cast<size_t>(styled.styleOf[i])].Add(runs.back().glyphs, styled.chars[i], x, baseline);
+            x += advances[i];
+        }
     }
-    return {run};
+    return runs;
 }
 
-void PaintSystemText(QPainter& painter, const CDefineEditTextTag& text, CharacterLibrary& library,
-                     const QTransform& transform, const ColorTransform& color) {
-    if (text.m_pBounds == nullptr || text.m_FontHeight == 0) return;
-    const std::string shown = ShownText(text);
-    if (shown.empty()) return;
-    QFont font;
-    if (const CDefineFont2Tag* font2 = text.m_HasFont ? Font2Of(library, text.m_FontID) : nullptr) {
-        if (font2->m_pFontName != nullptr) font.setFamily(QString::fromStdString(font2->m_pFontName->GetText()));
-        font.setBold(font2->m_FontFlagsBold);
-        font.setItalic(font2->m_FontFlagsItalic);
-    } else {
-        font.setFamily("Times New Roman");
-    }
-    font.setPixelSize(std::max(1, static_cast<int>(text.m_FontHeight)));
-    const CRectItem& bounds = *text.m_pBounds;
-    const QRectF area(bounds.m_XMin + Gutter + text.GetLeftMargin(), bounds.m_YMin + Gutter,
-                      (static_cast<double>(bounds.m_XMax) - bounds.m_XMin) - 2 * Gutter - text.GetLeftMargin() -
-                          text.GetRightMargin(),
-                      (static_cast<double>(bounds.m_YMax) - bounds.m_YMin) - 2 * Gutter);
-    int flags = Qt::AlignTop;
-    flags |= text.m_Align == 1 ? Qt::AlignRight : text.m_Align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (text.m_WordWrap && text.m_Multiline) flags |= Qt::TextWordWrap;
-    painter.save();
+void PaintGlyphRuns(QPainter& painter, const std::vector<GlyphRun>& runs, const QTransform& transform,
+                    const ColorTransform& color) {
     painter.setTransform(transform);
-    painter.setFont(font);
-    painter.setPen(color.Apply(text.m_pTextColor != nullptr ? ToColor(text.m_pTextColor) : QColor(0, 0, 0)));
-    // Movies end lines with carriage returns, which Qt's layout does not break at.
-    painter.drawText(area, flags, QString::fromStdString(shown).replace('\r', '\n'));
+    painter.setPen(Qt::NoPen);
+    for (const GlyphRun& run : runs) {
+        painter.setBrush(color.Apply(run.color));
+        painter.drawPath(run.glyphs);
+    }
+}
+
+void PaintEditText(QPainter& painter, const CDefineEditTextTag& text, CharacterLibrary& library,
+                   const QTransform& transform, const ColorTransform& color) {
+    if (text.m_pBounds == nullptr) return;
+    const CRectItem& bounds = *text.m_pBounds;
+    const QRectF box(QPointF(bounds.m_XMin, bounds.m_YMin), QPointF(bounds.m_XMax, bounds.m_YMax));
+    painter.save();
+    if (text.m_Border && box.isValid()) {
+        // A white background inside a black one-pixel line, on whole pixels
+        // when the text is not turned.
+        const QColor background = color.Apply(QColor(255, 255, 255)), line = color.Apply(QColor(0, 0, 0));
+        if (transform.isRotating()) {
+            painter.setTransform(transform);
+            painter.setBrush(background);
+            painter.setPen(QPen(line, 0));
+            painter.drawRect(box);
+        } else {
+            painter.resetTransform();
+            const QRect device = transform.mapRect(box).toRect();
+            const QRect inside(device.topLeft(), device.bottomRight() + QPoint(1, 1));
+            painter.fillRect(inside, background);
+            painter.fillRect(QRect(inside.left(), inside.top(), inside.width(), 1), line);
+            painter.fillRect(QRect(inside.left(), inside.bottom(), inside.width(), 1), line);
+            painter.fillRect(QRect(inside.left(), inside.top(), 1, inside.height()), line);
+            painter.fillRect(QRect(inside.right(), inside.top(), 1, inside.height()), line);
+        }
+    }
+    painter.setTransform(transform);
+    painter.setClipRect(box, Qt::IntersectClip);
+    PaintGlyphRuns(painter, library.TextRuns(text.m_CharacterID), transform, color);
     painter.restore();
 }

@@ -1,6 +1,6 @@
 // Text as the player draws it: static text from the glyph outlines of its
-// embedded fonts, and edit text laid out line by line, with its embedded
-// glyphs when it uses outlines, else with a system font of the font's name.
+// embedded fonts, and edit text laid out line by line, with embedded glyphs
+// when it uses outlines, else with the outlines of a system font.
 #pragma once
 
 #include <QColor>
@@ -24,15 +24,16 @@ struct GlyphRun {
 // and position, mapped by the text's own matrix.
 std::vector<GlyphRun> LayOutStaticText(const CTextTag& text, CharacterLibrary& library);
 
-// The glyph runs of an edit text when its font's outlines are embedded and
-// it asks for them; nothing otherwise (see PaintSystemText).
+// The glyphs of an edit text's initial text: line by line inside its bounds
+// and margins, aligned, wrapped where it asks, each span of an HTML text in
+// its own font, size and colour.
 std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLibrary& library);
 
-// Draws an edit text that does not use embedded outlines with a system
-// font, under `transform` (its twips to device pixels).
-void PaintSystemText(QPainter& painter, const CDefineEditTextTag& text, CharacterLibrary& library,
-                     const QTransform& transform, const ColorTransform& color);
+// Draws glyph runs under `transform` (their twips to device pixels).
+void PaintGlyphRuns(QPainter& painter, const std::vector<GlyphRun>& runs, const QTransform& transform,
+                    const ColorTransform& color);
 
-// The text an edit text shows: its initial text, with the markup of an
-// HTML text taken out (paragraphs and breaks become line ends).
-std::string ShownText(const CDefineEditTextTag& text);
+// Draws an edit text: its background and border when it has them, then its
+// glyphs clipped to its bounds.
+void PaintEditText(QPainter& painter, const CDefineEditTextTag& text, CharacterLibrary& library,
+                   const QTransform& transform, const ColorTransform& color);

@@ -5,12 +5,15 @@
 #include "BitmapTags.h"
 #include "Buttons.h"
 #include "DisplayList.h"
+#include "EditTextTag.h"
 #include "FontTables.h"
 #include "FontTags.h"
 #include "MorphShapes.h"
 #include "MorphStyles.h"
+#include "RectItem.h"
 #include "ShapeTags.h"
 #include "SpriteTag.h"
+#include "StringItems.h"
 #include "TagsItem.h"
 #include "TextTags.h"
 
@@ -180,6 +183,74 @@ uint16_t FixtureMovie::AddSquareFont() {
     StraightTo(*glyph, -1024, 0);
     StraightTo(*glyph, 0, -1024);
     return font.m_FontID;
+}
+
+uint16_t FixtureMovie::AddSquareFont2(bool font3, char code, const std::string& name) {
+    auto& font = static_cast<CDefineFont2Tag&>(AddTag(font3 ? 75 : 48));
+    font.m_FontID = m_NextId++;
+    const int em = font3 ? 20480 : 1024;
+    auto* glyph = new CShapeItem(&font, font.m_Style);
+    font.m_pGlyphShapeTable->Append(glyph);
+    CStyleChangeRecordItem& start = Change(*glyph, 0, -em);
+    start.m_StateFillStyle1 = 1;
+    start.m_FillStyle1 = 1;
+    StraightTo(*glyph, em, 0);
+    StraightTo(*glyph, 0, em);
+    StraightTo(*glyph, -em, 0);
+    StraightTo(*glyph, 0, -em);
+    CPascalStringItem fontName;
+    fontName.SetText(name);
+    font.SetFontName(&fontName);
+    font.m_pCodeTable->GetData()->WriteU8(static_cast<uint8_t>(code));
+    font.SetFontFlagsHasLayout(true);
+    font.m_FontAscent = static_cast<int16_t>(em);
+    font.m_pFontAdvancedTable->GetData()->WriteS16(static_cast<int16_t>(em));
+    font.m_pFontBoundsTable->Add(0);
+    return font.m_FontID;
+}
+
+CDefineEditTextTag& FixtureMovie::AddEditText(const QRect& bounds, uint16_t font, uint16_t height,
+                                              const std::string& text) {
+    auto& edit = static_cast<CDefineEditTextTag&>(AddTag(37));
+    edit.m_CharacterID = m_NextId++;
+    CRectItem area;
+    area.m_XMin = bounds.x() * Twips;
+    area.m_YMin = bounds.y() * Twips;
+    area.m_XMax = (bounds.x() + bounds.width()) * Twips;
+    area.m_YMax = (bounds.y() + bounds.height()) * Twips;
+    edit.SetBounds(&area);
+    edit.m_HasFont = true;
+    edit.m_FontID = font;
+    edit.m_FontHeight = height;
+    edit.m_UseOutlines = true;
+    C0TrmStringItem shown;
+    shown.SetText(text);
+    edit.SetInitialText(&shown);
+    CColorItem black;
+    SetColor(&black, Qt::black);
+    edit.SetTextColor(&black);
+    return edit;
+}
+
+uint16_t FixtureMovie::AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color) {
+    const uint16_t id = AddRectangles({});
+    CShapeTag& shape = *m_Shapes.back();
+    CShapeWithStyleItem& styled = *shape.m_pShapeWithStyle;
+    styled.m_pFillStyles->Add(0);
+    SetColor(static_cast<CColorItem*>(static_cast<CFillStyleItem*>(styled.m_pFillStyles->GetAt(0))->m_pFillStyleObject),
+             color);
+    for (const std::vector<QPoint>& run : runs) {
+        CStyleChangeRecordItem& start = Change(*styled.m_pShapeRecords, run[0].x() * Twips, run[0].y() * Twips);
+        start.m_StateFillStyle0 = 1;
+        start.m_FillStyle0 = 1;
+        for (size_t i = 1; i < run.size(); ++i) {
+            StraightTo(*styled.m_pShapeRecords, (run[i].x() - run[i - 1].x()) * Twips,
+                       (run[i].y() - run[i - 1].y()) * Twips);
+            shape.m_pShapeBounds->m_XMax = std::max(shape.m_pShapeBounds->m_XMax, run[i].x() * Twips);
+            shape.m_pShapeBounds->m_YMax = std::max(shape.m_pShapeBounds->m_YMax, run[i].y() * Twips);
+        }
+    }
+    return id;
 }
 
 uint16_t FixtureMovie::AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count) {

@@ -6,10 +6,12 @@
 #include <QColor>
 #include <QRect>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Document.h"
 
+class CDefineEditTextTag;
 class CFillStyleItem;
 class CPlaceObject2Tag;
 class CPlaceObject3Tag;
@@ -45,6 +47,17 @@ public:
     // A DefineFont of one glyph: a square filling the em square above the
     // baseline.
     uint16_t AddSquareFont();
+    // A DefineFont2 (or DefineFont3 when `font3`) named `name` of one glyph
+    // for `code`: a square filling the em square above the baseline, one em
+    // wide; the font's ascent is one em, its descent 0.
+    uint16_t AddSquareFont2(bool font3, char code, const std::string& name = "Square");
+    // A DefineEditText over `bounds` in pixels showing `text` in `font` (0:
+    // none) at `height` twips, in black, with the font's outlines.
+    CDefineEditTextTag& AddEditText(const QRect& bounds, uint16_t font, uint16_t height, const std::string& text);
+    // A shape of one fill whose edges come as separate runs, each a move to
+    // its first point (in pixels) and straight edges through the others,
+    // all with the fill on their left.
+    uint16_t AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color);
     // A DefineText of `count` glyphs 0 of `font` at `height` twips, from the
     // baseline point (x, y) in twips, each advancing by the height.
     uint16_t AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count);

@@ -55,6 +55,17 @@ TEST(PlayerDrawing, NestedContoursOfOneStyleLeaveAHole) {
     EXPECT_EQ(CountOf(image, Red), 80 * 80 - 40 * 40);
 }
 
+TEST(PlayerDrawing, EdgesGivingTheWrongSideStillCloseTheirArea) {
+    // One rectangle from its top-left corner: a run down its left side and
+    // a run round its other three sides, both with the fill on their left.
+    FixtureMovie movie(60, 40);
+    movie.Place(1, movie.AddEdgeRuns({{{10, 10}, {10, 30}}, {{10, 10}, {50, 10}, {50, 30}, {10, 30}}}, Red));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(10, 10, 40, 20), Red));
+    EXPECT_EQ(CountOf(image, Red), 40 * 20);
+}
+
 TEST(PlayerDrawing, PlacementMatrixScalesAndMoves) {
     FixtureMovie movie(100, 100);
     CPlaceObject2Tag& place = movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}}), QPoint(30, 20));
@@ -235,6 +246,40 @@ TEST(PlayerDrawing, StaticTextDrawsItsGlyphOutlines) {
     const QImage image = Draw(movie);
     EXPECT_TRUE(Filled(image, QRect(5, 5, 30, 10), Blue));
     EXPECT_EQ(CountOf(image, Blue), 30 * 10);
+}
+
+// Frame 2 places blue over red at depth 1, as a move naming blue or as a
+// new placement: only a move swaps the character, and only between
+// characters without timelines of their own.
+TEST(PlayerDrawing, PlacingOnAnOccupiedDepthFollowsTheCharacterKinds) {
+    struct Case {
+        bool redSprite;
+        bool blueSprite;
+        bool move;
+        QColor shown;
+    };
+    for (const Case& c : {Case{false, false, true, Blue}, Case{true, false, true, Red}, Case{false, true, true, Red},
+                          Case{true, true, true, Red}, Case{false, false, false, Red}}) {
+        SCOPED_TRACE(testing::Message() << c.redSprite << c.blueSprite << c.move);
+        FixtureMovie movie(10, 10);
+        const auto character = [&movie](const QColor& color, bool sprite) {
+            const uint16_t shape = movie.AddRectangles({{QRect(0, 0, 10, 10), color}});
+            if (!sprite) return shape;
+            const uint16_t id = movie.BeginSprite();
+            movie.Place(1, shape);
+            movie.ShowFrame();
+            movie.EndSprite();
+            return id;
+        };
+        const uint16_t red = character(Red, c.redSprite), blue = character(Blue, c.blueSprite);
+        movie.Place(1, red);
+        movie.ShowFrame();
+        movie.Place(1, blue).m_PlaceFlagMove = c.move;
+        movie.Stop();
+        movie.ShowFrame();
+        const QImage image = Draw(movie, 2);
+        EXPECT_EQ(image.pixelColor(5, 5), c.shown);
+    }
 }
 
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
