@@ -1,11 +1,15 @@
-// Fills drawn as the reference players draw them: gradient records out of
-// order or on one ratio, interpolation modes, spreads and focal points.
+// Fills and compositing drawn as players draw them: gradient records out of
+// order or on one ratio, interpolation modes, spreads and focal points; blend
+// modes inside their parent's layer; bitmaps and their colour transforms;
+// opaque backgrounds.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdlib>
+#include <tuple>
 
 #include "CXFormItem.h"
+#include "ColorItem.h"
 #include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
@@ -120,6 +124,20 @@ TEST(FillDrawing, GradientsFollowTheirRecordsAsPlayersReadThem) {
             EXPECT_TRUE(Near(image.pixelColor(x, 8), color))
                 << c.name << " at x " << x << ": " << image.pixelColor(x, 8).name().toStdString();
     }
+}
+
+TEST(FillDrawing, OpaqueBackgroundsFillTheBoundsBehindTheObject) {
+    FixtureMovie movie(10, 10);
+    // A blue frame around a hole.
+    const uint16_t frame = movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}, {QRect(3, 3, 4, 4), Blue}});
+    CPlaceObject3Tag& place = movie.PlaceBlended(1, frame, 0);
+    place.SetHasBackgroundColor(true);
+    std::tie(place.m_pBackgroundColor->m_Red, place.m_pBackgroundColor->m_Green, place.m_pBackgroundColor->m_Blue) =
+        std::tuple(255, 0, 0);
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_EQ(image.pixelColor(5, 5), Red);
+    EXPECT_EQ(image.pixelColor(1, 1), Blue);
 }
 
 }  // namespace
