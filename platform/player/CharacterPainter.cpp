@@ -126,7 +126,7 @@ void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform&
         if (scope >= drawing.fills.size()) continue;
         for (const auto& [index, area] : layer.fills)
             if (const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index))
-                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps), transform);
+                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps, m_Library.MovieVersion()), transform);
         for (const auto& [index, path] : layer.lines)
             if (const auto* style = StyleAt<CLineStyleItem>(drawing.lines[scope], index))
                 StrokePath(path, *style, transform, color);
@@ -165,7 +165,7 @@ void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem
         if (style2.m_JoinStyle == CLineStyle2Fields::MiterJoin && std::isfinite(style2.m_MiterLimitFactor))
             pen.setMiterLimit(std::max(1.0f, style2.m_MiterLimitFactor));
         if (style2.m_HasFillFlag && style2.m_pFillType != nullptr) {
-            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps);
+            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps, m_Library.MovieVersion());
             if (paint.clippedPicture) {
                 paint.brush = QBrush(paint.picture);
                 paint.brush.setTransform(paint.pictureTransform);

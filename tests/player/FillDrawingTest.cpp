@@ -140,8 +140,6 @@ TEST(FillDrawing, OpaqueBackgroundsFillTheBoundsBehindTheObject) {
     EXPECT_EQ(image.pixelColor(1, 1), Blue);
 }
 
-}  // namespace
-
 TEST(FillDrawing, BlendModesComposeInsideTheirParentsLayer) {
     const struct {
         const char* name;
@@ -238,11 +236,17 @@ TEST(FillDrawing, BitmapsKeepPremultipliedColoursAndTransparentPixels) {
 }
 
 TEST(FillDrawing, ClippedBitmapsSmoothInsideAndKeepTheirEdgePixels) {
-    for (const uint8_t fillType : {uint8_t{0x41}, uint8_t{0x43}}) {
+    const struct {
+        uint8_t fillType;
+        uint8_t version;
+        bool smoothed;
+    } cases[] = {{0x41, 8, true}, {0x43, 8, false}, {0x41, 7, false}};  // smoothing came with version 8
+    for (const auto& c : cases) {
         FixtureMovie movie(30, 10);
+        movie.m_Movie.m_pHeader->m_Version = c.version;
         const uint16_t bitmap = movie.AddBitmap(3, 1, {Red, Green, Blue});
         movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, 30, 10), [&](CFillStyleItem& fill) {
-            fill.SetFillStyle(fillType);
+            fill.SetFillStyle(c.fillType);
             auto* bitmapFill = static_cast<CFillBitMapItem*>(fill.m_pFillStyleObject);
             bitmapFill->m_BitmapID = bitmap;
             bitmapFill->m_pMatrix->m_ScaleX = bitmapFill->m_pMatrix->m_ScaleY = 200.0f;
@@ -250,10 +254,12 @@ TEST(FillDrawing, ClippedBitmapsSmoothInsideAndKeepTheirEdgePixels) {
         movie.ShowFrame();
         const QImage image = Draw(movie);
         // The outermost pixels take the picture's edge, not the stage behind.
-        EXPECT_EQ(image.pixelColor(0, 0), Red) << int(fillType);
-        EXPECT_EQ(image.pixelColor(29, 9), Blue) << int(fillType);
+        EXPECT_EQ(image.pixelColor(0, 0), Red) << int(c.fillType);
+        EXPECT_EQ(image.pixelColor(29, 9), Blue) << int(c.fillType);
         // Between two picture pixels a smoothed fill blends them.
-        const bool blended = image.pixelColor(10, 5) != Green;
-        EXPECT_EQ(blended, fillType == 0x41) << image.pixelColor(10, 5).name().toStdString();
+        EXPECT_EQ(image.pixelColor(10, 5) != Green, c.smoothed)
+            << int(c.fillType) << " v" << int(c.version) << ": " << image.pixelColor(10, 5).name().toStdString();
     }
 }
+
+}  // namespace
