@@ -14,6 +14,7 @@
 class CharacterLibrary;
 class CSWFObject;
 class CPlaceObject2Tag;
+class CUnKnownTag;
 class Timeline;
 
 struct Placement {
@@ -50,6 +51,9 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // A PlaceObject2 the reader kept as bytes because its clip actions are
+    // damaged: players place the object all the same.
+    void ApplyDamagedPlace(const CUnKnownTag& tag);
     // Whether a moved placement swaps character `from` for `to`: players swap
     // shapes for shapes, morph shapes for morph shapes and texts for texts,
     // and keep any other character.
