@@ -14,7 +14,6 @@
 #include "ParameterSet.h"
 #include "PresetCommands.h"
 
-class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     for (const QString& argument : app.arguments().mid(1))
         if (!argument.startsWith('-')) files << QFileInfo(argument).absoluteFilePath();
 
-    SingleInstance instance(QStringLiteral("trevasse"));
+    SingleInstance instance(SingleInstance::SessionKey(QStringLiteral("trevasse")));
     if (instance.sendToRunning(files)) return 0;
     instance.listen();
 
