@@ -7,7 +7,6 @@
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
 #include "FillStyles.h"
-#include "LayerCompositing.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
 #include "Timeline.h"
@@ -58,6 +57,12 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
+        if (placement.background.isValid()) {
+            m_Painter.save();
+            m_Painter.resetTransform();
+            m_Painter.fillRect(AreaOf(placement, placed, 0).boundingRect(), placement.background);
+            m_Painter.restore();
+        }
         if (DrawsThroughLayer(placement.blendMode, m_LayerPixels > 0))
             PaintBlended(placement, placed, color.After(placement.color));
         else
@@ -70,10 +75,11 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
                                     const ColorTransform& color) {
     const QPaintDevice* device = m_Painter.device();
     const int64_t pixels = int64_t{device->width()} * device->height();
-    if (m_LayerPixels + pixels > MaxLayerPixels) {
+    if (m_LayerPixels + pixels > MaxLayerPixels || pixels > *m_LayerPixelsLeft) {
         PaintPlacement(placement, transform, color);
         return;
     }
+    *m_LayerPixelsLeft -= pixels;
     QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
@@ -81,6 +87,7 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
     layerPainter.setRenderHints(m_Painter.renderHints());
     CharacterPainter inner(layerPainter, m_Library);
     inner.m_LayerPixels = m_LayerPixels + pixels;
+    inner.m_LayerPixelsLeft = m_LayerPixelsLeft;
     inner.PaintPlacement(placement, transform, color);
     layerPainter.end();
     ComposeLayer(m_Painter, layer, placement.blendMode);
@@ -119,7 +126,7 @@ void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform&
         if (scope >= drawing.fills.size()) continue;
         for (const auto& [index, area] : layer.fills)
             if (const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index))
-                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps), transform);
+                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps, m_Library.MovieVersion()), transform);
         for (const auto& [index, path] : layer.lines)
             if (const auto* style = StyleAt<CLineStyleItem>(drawing.lines[scope], index))
                 StrokePath(path, *style, transform, color);
@@ -158,7 +165,7 @@ void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem
         if (style2.m_JoinStyle == CLineStyle2Fields::MiterJoin && std::isfinite(style2.m_MiterLimitFactor))
             pen.setMiterLimit(std::max(1.0f, style2.m_MiterLimitFactor));
         if (style2.m_HasFillFlag && style2.m_pFillType != nullptr) {
-            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps);
+            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps, m_Library.MovieVersion());
             if (paint.clippedPicture) {
                 paint.brush = QBrush(paint.picture);
                 paint.brush.setTransform(paint.pictureTransform);

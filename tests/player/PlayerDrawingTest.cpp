@@ -4,10 +4,12 @@
 
 #include <QImage>
 
+#include "BasicTags.h"
 #include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
 #include "MoviePlayer.h"
+#include "SWFStream.h"
 
 namespace {
 
@@ -339,6 +341,22 @@ TEST(PlayerDrawing, DamagedOrOddMoviesDrawWhatTheyCan) {
         ASSERT_TRUE(player.Load(odd.Bytes()));
         EXPECT_EQ(player.StageSize(), stage.expected) << stage.width << " x " << stage.height;
     }
+}
+
+TEST(PlayerDrawing, PlacementsWithDamagedClipActionsArePlacedWithoutThem) {
+    FixtureMovie movie(20, 20);
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    // A PlaceObject2 of the square at depth 1 whose clip actions stop short,
+    // which the reader keeps as bytes.
+    const std::vector<uint8_t> body{0x86, 1, 0, static_cast<uint8_t>(red), static_cast<uint8_t>(red >> 8), 0, 0, 0};
+    auto* place = new CUnKnownTag();
+    place->m_Code = 26;
+    CSWFStream bytes;
+    bytes.WriteBuf(body.data(), static_cast<uint32_t>(body.size()));
+    place->m_pData->SetData(&bytes);
+    movie.m_Movie.m_pTags->Append(place);
+    movie.ShowFrame();
+    EXPECT_EQ(Draw(movie).pixelColor(5, 5), Red);
 }
 
 }  // namespace
