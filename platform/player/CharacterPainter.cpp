@@ -10,22 +10,11 @@
 #include "FillStyles.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
+#include "StrokeDrawing.h"
 #include "Timeline.h"
 #include "VideoTags.h"
 
 namespace {
-
-Qt::PenCapStyle CapOf(uint32_t style) {
-    if (style == 1) return Qt::FlatCap;
-    if (style == 2) return Qt::SquareCap;
-    return Qt::RoundCap;
-}
-
-Qt::PenJoinStyle JoinOf(uint32_t style) {
-    if (style == 1) return Qt::BevelJoin;
-    if (style == CLineStyle2Fields::MiterJoin) return Qt::MiterJoin;
-    return Qt::RoundJoin;
-}
 
 // The composition that draws a blend mode, for the modes Qt can draw
 // (multiply, screen, lighten, darken, difference, add, overlay, hard light);
@@ -43,9 +32,6 @@ std::optional<QPainter::CompositionMode> CompositionOf(uint8_t blendMode) {
         default: return std::nullopt;
     }
 }
-
-// How much the transform scales lengths, on average over directions.
-double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
 
 template <class T>
 const T* StyleAt(const CSWFItems* styles, uint32_t index) {
@@ -160,39 +146,9 @@ void CharacterPainter::PaintArea(const QPainterPath& area, const FillPaint& pain
 
 void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
                                   const ColorTransform& color) {
-    QPen pen;
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setColor(color.Apply(ToColor(style.m_pColor)));
-    bool scaled = true;
-    if (style.GetClassID() == ClassId::CLineStyle2Item) {
-        const auto& style2 = static_cast<const CLineStyle2Item&>(style);
-        pen.setCapStyle(CapOf(style2.m_StartCapStyle));
-        pen.setJoinStyle(JoinOf(style2.m_JoinStyle));
-        if (style2.m_JoinStyle == CLineStyle2Fields::MiterJoin && std::isfinite(style2.m_MiterLimitFactor))
-            pen.setMiterLimit(std::max(1.0f, style2.m_MiterLimitFactor));
-        if (style2.m_HasFillFlag && style2.m_pFillType != nullptr) {
-            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps);
-            if (paint.clippedPicture) {
-                paint.brush = QBrush(paint.picture);
-                paint.brush.setTransform(paint.pictureTransform);
-            }
-            pen.setBrush(paint.brush);
-        }
-        scaled = !style2.m_NoHScaleFlag && !style2.m_NoVScaleFlag;
-    }
-    // Strokes narrower than a pixel are drawn one pixel wide, as hairlines.
-    // A stroke that does not scale keeps its width in pixels of the stage.
-    const double deviceWidth = style.m_Width * (scaled ? ScaleOf(transform) : 1.0 / 20.0);
-    if (deviceWidth < 1.0 || !scaled) {
-        pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, deviceWidth));
-    } else {
-        pen.setWidthF(style.m_Width);
-    }
     m_Painter.setTransform(transform);
     m_Painter.setBrush(Qt::NoBrush);
-    m_Painter.setPen(pen);
+    m_Painter.setPen(PenOfLineStyle(style, transform, color, m_Bitmaps));
     m_Painter.drawPath(path);
 }
 

@@ -1,8 +1,10 @@
 #include "PlacedObjects.h"
 
+#include "BasicTags.h"
 #include "Buttons.h"
 #include "CharacterLibrary.h"
 #include "DisplayList.h"
+#include "SWFStream.h"
 #include "SpriteTag.h"
 #include "SwfGeometry.h"
 #include "Timeline.h"
@@ -35,6 +37,7 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
             m_Objects[record.m_PlaceDepth] = std::move(placement);
             break;
         }
+        case ClassId::CUnKnownTag: ApplyDamagedPlace(static_cast<const CUnKnownTag&>(tag)); break;
         case ClassId::CReMoveObjectTag: m_Objects.erase(static_cast<const CReMoveObjectTag&>(tag).m_Depth); break;
         case ClassId::CReMoveObject2Tag: m_Objects.erase(static_cast<const CReMoveObject2Tag&>(tag).m_Depth); break;
         default: break;
@@ -63,6 +66,23 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
         if (tag3.m_PlaceFlagHasBlendMode) placement.blendMode = tag3.m_BlendMode;
         if (tag3.m_PlaceFlagHasVisible) placement.visible = tag3.m_Visible != 0;
     }
+}
+
+void PlacedObjects::ApplyDamagedPlace(const CUnKnownTag& tag) {
+    constexpr uint16_t PlaceObject2Code = 26, PlaceObject3Code = 70;
+    constexpr uint8_t HasClipActions = 0x80;
+    if (tag.m_Code != PlaceObject2Code && tag.m_Code != PlaceObject3Code) return;
+    const CSWFStream* bytes = tag.m_pData != nullptr ? tag.m_pData->GetData() : nullptr;
+    if (bytes == nullptr || bytes->GetSize() == 0 || (bytes->GetData()[0] & HasClipActions) == 0) return;
+    // Clip actions are events, which the player does not run: the placement
+    // before them is read without them.
+    CSWFStream body;
+    if (!body.WriteBuf(bytes->GetData(), bytes->GetSize())) return;
+    body.GetData()[0] &= static_cast<uint8_t>(~HasClipActions);
+    body.SetPosition(0);
+    std::unique_ptr<CPlaceObject2Tag> place =
+        tag.m_Code == PlaceObject2Code ? std::make_unique<CPlaceObject2Tag>() : std::make_unique<CPlaceObject3Tag>();
+    if (place->ReadSWF(&body)) ApplyPlace2(*place);
 }
 
 bool PlacedObjects::HasTimeline(uint16_t character) const {

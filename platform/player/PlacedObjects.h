@@ -13,6 +13,7 @@
 class CharacterLibrary;
 class CSWFObject;
 class CPlaceObject2Tag;
+class CUnKnownTag;
 class Timeline;
 
 struct Placement {
@@ -47,6 +48,9 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // A PlaceObject2 or 3 whose clip actions could not be read, read again
+    // without them.
+    void ApplyDamagedPlace(const CUnKnownTag& tag);
     // Whether `character` is a sprite or a button.
     bool HasTimeline(uint16_t character) const;
     // Puts `character` at the placement, starting a sprite's timeline anew.

@@ -1,5 +1,7 @@
 #include "FixtureMovie.h"
 
+#include <zlib.h>
+
 #include "ActionTags.h"
 #include "ActionsItem.h"
 #include "BitmapTags.h"
@@ -16,6 +18,7 @@
 #include "StringItems.h"
 #include "TagsItem.h"
 #include "TextTags.h"
+#include "VideoTags.h"
 
 namespace {
 
@@ -154,6 +157,38 @@ uint16_t FixtureMovie::AddMorph(const QRect& start, const QRect& end, const QCol
     morph.m_pEndBounds->m_XMax = (end.x() + end.width()) * Twips;
     morph.m_pEndBounds->m_YMax = (end.y() + end.height()) * Twips;
     return morph.m_CharacterID;
+}
+
+uint16_t FixtureMovie::AddScreenVideo(int width, int height, const QColor& color) {
+    auto& stream = static_cast<CDefineVideoStreamTag&>(AddTag(60));
+    stream.m_CharacterID = m_NextId++;
+    stream.m_NumFrames = 1;
+    stream.m_Width = static_cast<uint16_t>(width);
+    stream.m_Height = static_cast<uint16_t>(height);
+    stream.m_CodecID = 3;
+    // One block of 16 x 16 at most: its pixels as BGR, rows from the bottom.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(color.blue()), static_cast<uint8_t>(color.green()),
+                                     static_cast<uint8_t>(color.red())});
+    uLongf packedSize = compressBound(static_cast<uLong>(pixels.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, pixels.data(), static_cast<uLong>(pixels.size()));
+    packed.resize(packedSize);
+    CSWFStream& data = *static_cast<CVideoFrameTag&>(AddTag(61)).m_pVideoData->GetData();
+    const auto put16 = [&data](unsigned value) {  // big-endian, as the codec has it
+        data.WriteU8(static_cast<uint8_t>(value >> 8));
+        data.WriteU8(static_cast<uint8_t>(value));
+    };
+    // The block size in sixteens less one (0: 16) over 12 bits of picture size.
+    put16(static_cast<unsigned>(width));
+    put16(static_cast<unsigned>(height));
+    put16(static_cast<unsigned>(packed.size()));
+    for (const uint8_t byte : packed) data.WriteU8(byte);
+    auto& frame = static_cast<CVideoFrameTag&>(*m_pTimeline->GetAt(m_pTimeline->GetSize() - 1));
+    frame.m_StreamID = stream.m_CharacterID;
+    frame.m_FrameNum = 0;
+    return stream.m_CharacterID;
 }
 
 uint16_t FixtureMovie::AddButton(uint16_t up, uint16_t other) {

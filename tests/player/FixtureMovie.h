@@ -41,6 +41,10 @@ public:
     // A DefineMorphShape of one rectangle moving from `start` to `end` and
     // turning from one colour to the other.
     uint16_t AddMorph(const QRect& start, const QRect& end, const QColor& from, const QColor& to);
+    // A screen-video stream of `width` x `height` pixels (at most 16 a
+    // side: one block) with one frame of one colour; returns its id. The
+    // stream is placed with the frame number as its ratio.
+    uint16_t AddScreenVideo(int width, int height, const QColor& color);
     // A DefineButton2 whose up state shows `up` and other states `other`.
     uint16_t AddButton(uint16_t up, uint16_t other);
     // A DefineFont of one glyph: a square filling the em square above the

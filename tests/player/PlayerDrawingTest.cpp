@@ -282,6 +282,34 @@ TEST(PlayerDrawing, PlacingOnAnOccupiedDepthFollowsTheCharacterKinds) {
     }
 }
 
+TEST(PlayerDrawing, PlacementWithUnreadableClipActionsStillPlaces) {
+    FixtureMovie movie(30, 30);
+    movie.Place(1, movie.AddRectangles({{QRect(10, 10, 10, 10), Red}}));
+    movie.ShowFrame();
+    std::vector<uint8_t> bytes = movie.Bytes();
+    // Walk the tags of the uncompressed movie to the PlaceObject2 and claim
+    // clip actions that its body does not hold.
+    size_t at = 8 + (5 + 4 * (bytes[8] >> 3) + 7) / 8 + 4;
+    while (at + 2 <= bytes.size() && (bytes[at] | bytes[at + 1] << 8) >> 6 != 26)
+        at += 2 + ((bytes[at] | bytes[at + 1] << 8) & 0x3f);
+    ASSERT_LT(at + 2, bytes.size());
+    bytes[at + 2] |= 0x80;
+    MoviePlayer player;
+    ASSERT_TRUE(player.Load(bytes));
+    const QImage image = player.Render().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(Filled(image, QRect(10, 10, 10, 10), Red));
+    EXPECT_EQ(CountOf(image, Red), 100);
+}
+
+TEST(PlayerDrawing, VideoFrameFillsItsStreamArea) {
+    FixtureMovie movie(40, 30);
+    movie.Place(1, movie.AddScreenVideo(16, 8, Blue), QPoint(10, 10));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(10, 10, 16, 8), Blue));
+    EXPECT_EQ(CountOf(image, Blue), 16 * 8);
+}
+
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
     FixtureMovie movie(30, 10);
     const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
