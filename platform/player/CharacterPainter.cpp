@@ -61,6 +61,11 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
+        if (placement.background) {
+            m_Painter.resetTransform();
+            m_Painter.fillRect(AreaOf(placement, placed, 0).boundingRect(),
+                               color.After(placement.color).Apply(*placement.background));
+        }
         if (const auto mode = CompositionOf(placement.blendMode))
             PaintBlended(placement, placed, color.After(placement.color), *mode);
         else

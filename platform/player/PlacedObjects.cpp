@@ -65,6 +65,10 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
         const auto& tag3 = static_cast<const CPlaceObject3Tag&>(tag);
         if (tag3.m_PlaceFlagHasBlendMode) placement.blendMode = tag3.m_BlendMode;
         if (tag3.m_PlaceFlagHasVisible) placement.visible = tag3.m_Visible != 0;
+        if (tag3.m_pBackgroundColor != nullptr) {
+            placement.background = ToColor(tag3.m_pBackgroundColor);
+            placement.background->setAlpha(255);
+        }
     }
 }
 

@@ -3,10 +3,12 @@
 // placement and removal tags.
 #pragma once
 
+#include <QColor>
 #include <QTransform>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "ColorTransform.h"
 
@@ -30,6 +32,8 @@ struct Placement {
     uint16_t clipDepth = 0;
     uint8_t blendMode = 0;
     bool visible = true;
+    // The colour an opaque background fills the object's bounds with.
+    std::optional<QColor> background;
     // The timeline of a placed sprite, or the up state of a placed button.
     std::unique_ptr<Timeline> sprite;
 };

@@ -337,13 +337,14 @@ CPlaceObject2Tag& FixtureMovie::Place(uint16_t depth, uint16_t id, QPoint at, ui
     return place;
 }
 
-void FixtureMovie::PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode) {
+CPlaceObject3Tag& FixtureMovie::PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode) {
     auto& place = static_cast<CPlaceObject3Tag&>(AddTag(70));
     place.m_Depth = depth;
     place.m_PlaceFlagHasCharacter = true;
     place.m_CharacterID = id;
     place.m_PlaceFlagHasBlendMode = true;
     place.m_BlendMode = blendMode;
+    return place;
 }
 
 void FixtureMovie::Remove(uint16_t depth) { static_cast<CReMoveObject2Tag&>(AddTag(28)).m_Depth = depth; }

@@ -14,6 +14,7 @@
 class CDefineEditTextTag;
 class CFillStyleItem;
 class CPlaceObject2Tag;
+class CPlaceObject3Tag;
 class CShapeTag;
 class CTagsItem;
 
@@ -72,7 +73,7 @@ public:
     // A PlaceObject2 of a new character; the matrix translation in pixels.
     CPlaceObject2Tag& Place(uint16_t depth, uint16_t id, QPoint at = {}, uint16_t clipDepth = 0);
     // A PlaceObject3 of a new character with a blend mode.
-    void PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode);
+    CPlaceObject3Tag& PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode);
     void Remove(uint16_t depth);
     void ShowFrame();
     // A DoAction of stop.

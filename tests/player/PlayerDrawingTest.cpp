@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "ColorItem.h"
 #include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
@@ -299,6 +300,19 @@ TEST(PlayerDrawing, PlacementWithUnreadableClipActionsStillPlaces) {
     const QImage image = player.Render().convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(Filled(image, QRect(10, 10, 10, 10), Red));
     EXPECT_EQ(CountOf(image, Red), 100);
+}
+
+TEST(PlayerDrawing, OpaqueBackgroundFillsTheObjectsBounds) {
+    FixtureMovie movie(30, 30);
+    const uint16_t corners = movie.AddRectangles({{QRect(10, 10, 5, 5), Red}, {QRect(20, 20, 5, 5), Red}});
+    CColorItem background;
+    background.m_Red = background.m_Blue = 0;
+    movie.PlaceBlended(1, corners, 0).SetBackgroundColor(&background);
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_EQ(CountOf(image, Green), 15 * 15 - 2 * 5 * 5);
+    EXPECT_EQ(CountOf(image, Red), 2 * 5 * 5);
+    EXPECT_EQ(image.pixelColor(24, 10), Green);
 }
 
 TEST(PlayerDrawing, VideoFrameFillsItsStreamArea) {
