@@ -61,11 +61,6 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
-        if (placement.background) {
-            m_Painter.resetTransform();
-            m_Painter.fillRect(AreaOf(placement, placed, 0).boundingRect(),
-                               color.After(placement.color).Apply(*placement.background));
-        }
         if (const auto mode = CompositionOf(placement.blendMode))
             PaintBlended(placement, placed, color.After(placement.color), *mode);
         else
@@ -93,6 +88,10 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
 
 void CharacterPainter::PaintPlacement(const Placement& placement, const QTransform& transform,
                                       const ColorTransform& color) {
+    if (placement.background) {
+        m_Painter.resetTransform();
+        m_Painter.fillRect(AreaOf(placement, transform, 0).boundingRect(), color.Apply(*placement.background));
+    }
     if (placement.sprite) {
         PaintObjects(placement.sprite->Objects(), transform, color);
         return;

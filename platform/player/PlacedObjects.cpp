@@ -46,16 +46,14 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
 
 void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
     auto found = m_Objects.find(tag.m_Depth);
+    // Players ignore a new placement on a depth that is taken.
+    if (!tag.m_PlaceFlagMove && found != m_Objects.end()) return;
     const bool fresh = found == m_Objects.end();
-    // A new placement on a depth in use is ignored, as is a move of nothing.
-    if (fresh ? !tag.m_PlaceFlagHasCharacter : !tag.m_PlaceFlagMove) return;
+    if (fresh && !tag.m_PlaceFlagHasCharacter) return;
     if (fresh) found = m_Objects.insert_or_assign(tag.m_Depth, Placement()).first;
     Placement& placement = found->second;
-    // A move that names another character swaps what is drawn only between
-    // characters without timelines: sprites and buttons keep their place.
     if (tag.m_PlaceFlagHasCharacter &&
-        (fresh || (placement.character != tag.m_CharacterID && !HasTimeline(placement.character) &&
-                   !HasTimeline(tag.m_CharacterID))))
+        (fresh || (placement.character != tag.m_CharacterID && Replaceable(placement.character, tag.m_CharacterID))))
         SetCharacter(placement, tag.m_CharacterID);
     if (tag.m_pMatrix != nullptr) placement.matrix = ToTransform(tag.m_pMatrix);
     if (tag.m_pColorTransform != nullptr) placement.color = ColorTransform::FromItem(tag.m_pColorTransform);
@@ -72,27 +70,30 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
     }
 }
 
-void PlacedObjects::ApplyDamagedPlace(const CUnKnownTag& tag) {
-    constexpr uint16_t PlaceObject2Code = 26, PlaceObject3Code = 70;
-    constexpr uint8_t HasClipActions = 0x80;
-    if (tag.m_Code != PlaceObject2Code && tag.m_Code != PlaceObject3Code) return;
-    const CSWFStream* bytes = tag.m_pData != nullptr ? tag.m_pData->GetData() : nullptr;
-    if (bytes == nullptr || bytes->GetSize() == 0 || (bytes->GetData()[0] & HasClipActions) == 0) return;
-    // Clip actions are events, which the player does not run: the placement
-    // before them is read without them.
-    CSWFStream body;
-    if (!body.WriteBuf(bytes->GetData(), bytes->GetSize())) return;
-    body.GetData()[0] &= static_cast<uint8_t>(~HasClipActions);
-    body.SetPosition(0);
-    std::unique_ptr<CPlaceObject2Tag> place =
-        tag.m_Code == PlaceObject2Code ? std::make_unique<CPlaceObject2Tag>() : std::make_unique<CPlaceObject3Tag>();
-    if (place->ReadSWF(&body)) ApplyPlace2(*place);
+namespace {
+
+// The kinds of characters a moved placement can swap for one another.
+enum class Swappable { No, Shape, Morph, Text };
+
+Swappable KindOf(int classId) {
+    switch (classId) {
+        case ClassId::CDefineShapeTag:
+        case ClassId::CDefineShape2Tag:
+        case ClassId::CDefineShape3Tag:
+        case ClassId::CDefineShape4Tag: return Swappable::Shape;
+        case ClassId::CDefineMorphShapeTag:
+        case ClassId::CDefineMorphShape2Tag: return Swappable::Morph;
+        case ClassId::CDefineTextTag:
+        case ClassId::CDefineText2Tag: return Swappable::Text;
+        default: return Swappable::No;
+    }
 }
 
-bool PlacedObjects::HasTimeline(uint16_t character) const {
-    const int classId = m_Library.ClassOf(character);
-    return classId == ClassId::CDefineSpriteTag || classId == ClassId::CDefineButtonTag ||
-           classId == ClassId::CDefineButton2Tag;
+}  // namespace
+
+bool PlacedObjects::Replaceable(uint16_t from, uint16_t to) const {
+    const Swappable kind = KindOf(m_Library.ClassOf(from));
+    return kind != Swappable::No && kind == KindOf(m_Library.ClassOf(to));
 }
 
 void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {
@@ -111,4 +112,21 @@ void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {
         if (records != nullptr) placement.sprite = std::make_unique<Timeline>(*records, m_Library, m_Nesting + 1);
     }
     if (placement.sprite) placement.sprite->Start();
+}
+
+void PlacedObjects::ApplyDamagedPlace(const CUnKnownTag& tag) {
+    constexpr uint16_t PlaceObject2Code = 26, PlaceObject3Code = 70;
+    constexpr uint8_t HasClipActions = 0x80;
+    if (tag.m_Code != PlaceObject2Code && tag.m_Code != PlaceObject3Code) return;
+    const CSWFStream* bytes = tag.m_pData != nullptr ? tag.m_pData->GetData() : nullptr;
+    if (bytes == nullptr || bytes->GetSize() == 0 || (bytes->GetData()[0] & HasClipActions) == 0) return;
+    // Clip actions are events, which the player does not run: the placement
+    // before them is read without them.
+    CSWFStream body;
+    if (!body.WriteBuf(bytes->GetData(), bytes->GetSize())) return;
+    body.GetData()[0] &= static_cast<uint8_t>(~HasClipActions);
+    body.SetPosition(0);
+    std::unique_ptr<CPlaceObject2Tag> place =
+        tag.m_Code == PlaceObject2Code ? std::make_unique<CPlaceObject2Tag>() : std::make_unique<CPlaceObject3Tag>();
+    if (place->ReadSWF(&body)) ApplyPlace2(*place);
 }

@@ -52,13 +52,15 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // Whether a moved placement swaps character `from` for `to`: players swap
+    // shapes for shapes, morph shapes for morph shapes and texts for texts,
+    // and keep any other character.
+    bool Replaceable(uint16_t from, uint16_t to) const;
+    // Puts `character` at the placement, starting a sprite's timeline anew.
+    void SetCharacter(Placement& placement, uint16_t character);
     // A PlaceObject2 or 3 whose clip actions could not be read, read again
     // without them.
     void ApplyDamagedPlace(const CUnKnownTag& tag);
-    // Whether `character` is a sprite or a button.
-    bool HasTimeline(uint16_t character) const;
-    // Puts `character` at the placement, starting a sprite's timeline anew.
-    void SetCharacter(Placement& placement, uint16_t character);
 
     CharacterLibrary& m_Library;
     int m_Nesting;

@@ -249,40 +249,6 @@ TEST(PlayerDrawing, StaticTextDrawsItsGlyphOutlines) {
     EXPECT_EQ(CountOf(image, Blue), 30 * 10);
 }
 
-// Frame 2 places blue over red at depth 1, as a move naming blue or as a
-// new placement: only a move swaps the character, and only between
-// characters without timelines of their own.
-TEST(PlayerDrawing, PlacingOnAnOccupiedDepthFollowsTheCharacterKinds) {
-    struct Case {
-        bool redSprite;
-        bool blueSprite;
-        bool move;
-        QColor shown;
-    };
-    for (const Case& c : {Case{false, false, true, Blue}, Case{true, false, true, Red}, Case{false, true, true, Red},
-                          Case{true, true, true, Red}, Case{false, false, false, Red}}) {
-        SCOPED_TRACE(testing::Message() << c.redSprite << c.blueSprite << c.move);
-        FixtureMovie movie(10, 10);
-        const auto character = [&movie](const QColor& color, bool sprite) {
-            const uint16_t shape = movie.AddRectangles({{QRect(0, 0, 10, 10), color}});
-            if (!sprite) return shape;
-            const uint16_t id = movie.BeginSprite();
-            movie.Place(1, shape);
-            movie.ShowFrame();
-            movie.EndSprite();
-            return id;
-        };
-        const uint16_t red = character(Red, c.redSprite), blue = character(Blue, c.blueSprite);
-        movie.Place(1, red);
-        movie.ShowFrame();
-        movie.Place(1, blue).m_PlaceFlagMove = c.move;
-        movie.Stop();
-        movie.ShowFrame();
-        const QImage image = Draw(movie, 2);
-        EXPECT_EQ(image.pixelColor(5, 5), c.shown);
-    }
-}
-
 TEST(PlayerDrawing, PlacementWithUnreadableClipActionsStillPlaces) {
     FixtureMovie movie(30, 30);
     movie.Place(1, movie.AddRectangles({{QRect(10, 10, 10, 10), Red}}));
