@@ -10,18 +10,8 @@
 #include "ProgressSheetRules.h"
 #include "SWFInfo.h"
 #include "SWFInput.h"
-#include "SWFStream.h"
 
 namespace {
-
-// The statistics of movie bytes, or nothing when there are none.
-std::unique_ptr<CSWFInfo> Statistics(const std::optional<std::vector<uint8_t>>& bytes) {
-    if (!bytes || bytes->size() > UINT32_MAX) return nullptr;
-    CSWFStream stream;
-    if (!bytes->empty()) stream.WriteBuf(bytes->data(), static_cast<uint32_t>(bytes->size()));
-    stream.SetPosition(0);
-    return std::make_unique<CSWFInfo>(&stream);
-}
 
 std::string CountText(size_t count, size_t total) { return std::to_string(count) + " of " + std::to_string(total); }
 
@@ -54,8 +44,8 @@ std::string InfoReport(const ProgressController& sheet, const std::string& suffi
     for (const TaskRecord& task : sheet.optimizedTasks()) {
         const auto output = OutputPathFor(task.name, suffix, outputFolder);
         if (!output) continue;
-        const auto before = Statistics(dataWithContentsOfSWF(task.name));
-        const auto after = Statistics(dataWithContentsOfSWF(output->string()));
+        const auto before = MovieStatistics(dataWithContentsOfSWF(task.name));
+        const auto after = MovieStatistics(dataWithContentsOfSWF(output->string()));
         if (!before || !after) continue;
         report += '\n';
         report += FormatInfoTable(MakeInfoTable(*before, after.get()), task.name);

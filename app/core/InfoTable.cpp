@@ -1,25 +1,40 @@
 #include "InfoTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "SWFInfo.h"
+#include "SWFStream.h"
 
 namespace {
 
 struct Category {
     const char* label;
+    const char* labelKey;
     uint32_t CSWFInfo::*bytes;
 };
 
 const Category Categories[] = {
-    {"shapes", &CSWFInfo::m_ShapesSize},     {"morphs", &CSWFInfo::m_MorphsSize},
-    {"fonts", &CSWFInfo::m_FontsSize},       {"actions", &CSWFInfo::m_ScriptsSize},
-    {"pictures", &CSWFInfo::m_BitmapsSize},  {"sounds", &CSWFInfo::m_SoundsSize},
-    {"video", &CSWFInfo::m_VideosSize},      {"other", &CSWFInfo::m_OthersSize},
-    {"file", &CSWFInfo::m_UnCompressedSize},
+    {"shapes", "ShapesInfoLabel", &CSWFInfo::m_ShapesSize},
+    {"morphs", "MorphsInfoLabel", &CSWFInfo::m_MorphsSize},
+    {"fonts", "FontsInfoLabel", &CSWFInfo::m_FontsSize},
+    {"actions", "ActionsInfoLabel", &CSWFInfo::m_ScriptsSize},
+    {"pictures", "PicturesInfoLabel", &CSWFInfo::m_BitmapsSize},
+    {"sounds", "SoundsInfoLabel", &CSWFInfo::m_SoundsSize},
+    {"video", "VideoInfoLabel", &CSWFInfo::m_VideosSize},
+    {"other", "OtherInfoLabel", &CSWFInfo::m_OthersSize},
+    {"file", "FileInfoLabel", &CSWFInfo::m_UnCompressedSize},
 };
 
 }  // namespace
+
+std::unique_ptr<CSWFInfo> MovieStatistics(const std::optional<std::vector<uint8_t>>& bytes) {
+    if (!bytes || bytes->size() > UINT32_MAX) return nullptr;
+    CSWFStream stream;
+    if (!bytes->empty() && !stream.WriteBuf(bytes->data(), static_cast<uint32_t>(bytes->size()))) return nullptr;
+    stream.SetPosition(0);
+    return std::make_unique<CSWFInfo>(&stream);
+}
 
 InfoTable MakeInfoTable(const CSWFInfo& first, const CSWFInfo* second) {
     InfoTable table;
@@ -28,6 +43,7 @@ InfoTable MakeInfoTable(const CSWFInfo& first, const CSWFInfo* second) {
     for (const Category& category : Categories) {
         InfoRow row;
         row.label = category.label;
+        row.labelKey = category.labelKey;
         for (int column = 0; column < 2; ++column) {
             const CSWFInfo* info = records[column];
             if (info == nullptr) continue;
@@ -39,6 +55,8 @@ InfoTable MakeInfoTable(const CSWFInfo& first, const CSWFInfo* second) {
     }
     table.fileLength[0] = first.m_InputSize;
     table.fileLength[1] = second != nullptr ? second->m_InputSize : 0;
+    const double barMaximum = std::max(table.fileLength[0], table.fileLength[1]) + 0.1;
+    for (int column = 0; column < 2; ++column) table.barFraction[column] = table.fileLength[column] / barMaximum;
     return table;
 }
 

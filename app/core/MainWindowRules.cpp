@@ -12,35 +12,41 @@ MenuItemState ValidateMenuItem(int tag, const MainWindowState& s) {
     if (s.running) {
         return Enabled(false);
     }
+    using namespace MenuTag;
     const bool loaded = s.movieLoaded;
     switch (tag) {
-        case 13:
-        case 14: return Enabled(s.previewResult);
-        case 15: return Enabled(s.previewResult || s.taskSelected);
-        case 16:
-        case 181:
-        case 183: return Enabled(s.taskSelected);
-        case 17:
-        case 182: return Enabled(!s.taskListEmpty);
-        case 32:
-        case 34: return Enabled(!s.currentPresetIsDefault && s.currentPresetIndex >= 0);
-        case 41:
-        case 42:
-        case 45: return Enabled(loaded);
-        case 44: return Enabled(loaded || s.taskSelected);
-        case MenuTag::QualityLow: return Enabled(loaded, loaded && s.inputPlayerQuality == 0);
-        case MenuTag::QualityMedium: return Enabled(loaded, loaded && s.inputPlayerQuality == 1);
-        case MenuTag::QualityHigh: return Enabled(loaded, !loaded || s.inputPlayerQuality == 2);
-        case 51: return Enabled(true, s.parametersWindowOpen);
-        case 52: return Enabled(true, s.overviewShown);
-        case 531: return Enabled(s.optimisedMovieLoaded, s.layout == 0);
-        case 532: return Enabled(s.optimisedMovieLoaded, s.layout == 1 || s.layout == 2);
+        case Save:
+        case SaveAs: return Enabled(s.previewResult);
+        case Info: return Enabled(s.previewResult || s.taskSelected);
+        case Preview:
+        case DeleteTask:
+        case RevealTask: return Enabled(s.taskSelected);
+        case OptimizeAll:
+        case DeleteAllTasks: return Enabled(!s.taskListEmpty);
+        // A current preset that is gone from the folder has no file to save
+        // into or delete either.
+        case SavePreset:
+        case DeletePreset: return Enabled(!s.currentPresetIsDefault && s.currentPresetIndex >= 0);
+        case Stop:
+        case StepForward:
+        case StepBack: return Enabled(loaded);
+        case Play: return Enabled(loaded || s.taskSelected);
+        case QualityLow: return Enabled(loaded, loaded && s.inputPlayerQuality == 0);
+        case QualityMedium: return Enabled(loaded, loaded && s.inputPlayerQuality == 1);
+        case QualityHigh: return Enabled(loaded, !loaded || s.inputPlayerQuality == 2);
+        case ShowSettings: return Enabled(true, s.parametersWindowOpen);
+        case ShowOverview: return Enabled(true, s.overviewShown);
+        case BothPlayers: return Enabled(s.optimisedMovieLoaded, s.layout == 0);
+        case OnePlayer: return Enabled(s.optimisedMovieLoaded, s.layout == 1 || s.layout == 2);
         default: break;
     }
-    if (tag >= MenuTag::FirstPreset && tag < MenuTag::FirstPreset + s.presetCount) {
-        return Enabled(true, tag - MenuTag::FirstPreset == s.currentPresetIndex);
-    }
+    if (tag >= FirstPreset && tag < FirstPreset + s.presetCount) return ValidatePresetItem(tag - FirstPreset, s);
     return Enabled(true);
+}
+
+MenuItemState ValidatePresetItem(int index, const MainWindowState& s) {
+    if (s.running) return Enabled(false);
+    return Enabled(true, index == s.currentPresetIndex);
 }
 
 int QualityOfMenuTag(int tag) {
@@ -66,6 +72,24 @@ bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& s) {
         case ToolbarItem::Other: break;
     }
     return true;
+}
+
+bool IsToolbarItemSelected(ToolbarItem item, const MainWindowState& s) {
+    return item == ToolbarItem::ShowPrefs && s.parametersWindowOpen;
+}
+
+int MenuTagOfToolbarItem(ToolbarItem item) {
+    switch (item) {
+        case ToolbarItem::Open: return MenuTag::Open;
+        case ToolbarItem::Save: return MenuTag::Save;
+        case ToolbarItem::SaveAs: return MenuTag::SaveAs;
+        case ToolbarItem::SWFInfo: return MenuTag::Info;
+        case ToolbarItem::Preview: return MenuTag::Preview;
+        case ToolbarItem::OptimizeAll: return MenuTag::OptimizeAll;
+        case ToolbarItem::ShowPrefs: return MenuTag::ShowSettings;
+        case ToolbarItem::Other: break;
+    }
+    return 0;
 }
 
 const char* ShowPrefsTooltipKey(const MainWindowState& s) {

@@ -25,17 +25,55 @@ struct MainWindowState {
 };
 
 // Menu tags: the main menu finds its parts by these, and each command's
-// rule below is found by its item's tag.
+// rule below is found by its item's tag. The menus themselves carry the
+// tags 1 to 6; an item's tag starts with its menu's, a submenu's items
+// with the submenu's.
 namespace MenuTag {
 inline constexpr int FileMenu = 1;
+inline constexpr int Open = 11;
+inline constexpr int Save = 13;
+inline constexpr int SaveAs = 14;
+inline constexpr int Info = 15;
+inline constexpr int Preview = 16;
+inline constexpr int OptimizeAll = 17;
 inline constexpr int TaskSubmenu = 18;  // also the task table's context menu
+inline constexpr int DeleteTask = 181;
+inline constexpr int DeleteAllTasks = 182;
+inline constexpr int RevealTask = 183;
+inline constexpr int Quit = 19;
+
+inline constexpr int EditMenu = 2;
+inline constexpr int Paste = 21;
+inline constexpr int Preferences = 22;
+
 inline constexpr int PresetsMenu = 3;
 inline constexpr int PresetsSubmenu = 31;  // filled with the presets list
-inline constexpr int FirstPreset = 310;    // 310 + i is preset i
-inline constexpr int PlayerMenu = 4;       // also both players' context menu
+inline constexpr int SavePreset = 32;
+inline constexpr int SavePresetAs = 33;
+inline constexpr int DeletePreset = 34;
+inline constexpr int DeleteAllPresets = 35;
+inline constexpr int FirstPreset = 310;  // 310 + i is preset i
+
+inline constexpr int PlayerMenu = 4;  // also both players' context menu
+inline constexpr int Stop = 41;
+inline constexpr int StepForward = 42;
+inline constexpr int QualitySubmenu = 43;
 inline constexpr int QualityLow = 431;
 inline constexpr int QualityMedium = 432;
 inline constexpr int QualityHigh = 433;
+inline constexpr int Play = 44;
+inline constexpr int StepBack = 45;
+
+inline constexpr int ViewMenu = 5;
+inline constexpr int ShowSettings = 51;  // the parameters window
+inline constexpr int ShowOverview = 52;  // the zoom overview of the input player
+inline constexpr int LayoutSubmenu = 53;
+inline constexpr int BothPlayers = 531;
+inline constexpr int OnePlayer = 532;
+
+inline constexpr int HelpMenu = 6;
+inline constexpr int Help = 61;
+inline constexpr int About = 62;
 }  // namespace MenuTag
 
 struct MenuItemState {
@@ -45,12 +83,24 @@ struct MenuItemState {
 
 MenuItemState ValidateMenuItem(int tag, const MainWindowState& state);
 
+// Item `index` of a presets list: enabled, checked when it is the current
+// preset. Past 121 presets the list's tags meet the quality items' and
+// layout items' tags, so the lists are validated by index, not by tag.
+MenuItemState ValidatePresetItem(int index, const MainWindowState& state);
+
 // The quality a quality item sets: 0 for 431, 1 for 432, 2 for any other tag.
 int QualityOfMenuTag(int tag);
 
 enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Other };
 
 bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& state);
+
+// The settings item is shown selected while the parameters window is open.
+bool IsToolbarItemSelected(ToolbarItem item, const MainWindowState& state);
+
+// The menu command a toolbar item stands for (its action and its rule); 0
+// for Other.
+int MenuTagOfToolbarItem(ToolbarItem item);
 
 // The text key of the settings button's tooltip, which follows whether the
 // parameters window is open.

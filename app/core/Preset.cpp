@@ -25,23 +25,33 @@ struct ToProperty {
 
 }  // namespace
 
+ParameterSet ParametersFromDictionary(const PropertyDictionary& dictionary) {
+    ParameterSet params;
+    for (const PropertyEntry& entry : dictionary)
+        if (FindParameterKey(entry.key) != nullptr)
+            if (auto value = std::visit(ToParameter{}, entry.value)) params.Set(entry.key, *value);
+    return params;
+}
+
+PropertyDictionary DictionaryOfParameters(const ParameterSet& params) {
+    PropertyDictionary dictionary;
+    for (const ParameterKey& key : ParameterKeys)
+        if (const ParameterValue* value = params.Find(key.key))
+            dictionary.push_back({key.key, std::visit(ToProperty{}, *value)});
+    return dictionary;
+}
+
 Preset PresetFromDictionary(const PropertyDictionary& dictionary) {
     Preset preset;
-    for (const PropertyEntry& entry : dictionary) {
-        if (entry.key == FileNameKey) {
+    preset.parameters = ParametersFromDictionary(dictionary);
+    for (const PropertyEntry& entry : dictionary)
+        if (entry.key == FileNameKey)
             if (const auto* name = std::get_if<std::string>(&entry.value)) preset.name = *name;
-        } else if (FindParameterKey(entry.key) != nullptr) {
-            if (auto value = std::visit(ToParameter{}, entry.value)) preset.parameters.Set(entry.key, *value);
-        }
-    }
     return preset;
 }
 
 PropertyDictionary DictionaryOfPreset(const Preset& preset) {
-    PropertyDictionary dictionary;
-    for (const ParameterKey& key : ParameterKeys)
-        if (const ParameterValue* value = preset.parameters.Find(key.key))
-            dictionary.push_back({key.key, std::visit(ToProperty{}, *value)});
+    PropertyDictionary dictionary = DictionaryOfParameters(preset.parameters);
     dictionary.push_back({FileNameKey, preset.name});
     return dictionary;
 }

@@ -14,6 +14,14 @@ struct Preset {
     ParameterSet parameters;
 };
 
+// The parameter set a dictionary holds: the values of the 44 keys
+// (booleans, integers saturated to 32 bits, reals); other entries, and
+// parameter entries that are not numbers, are left out.
+ParameterSet ParametersFromDictionary(const PropertyDictionary& dictionary);
+// The keys the set has, in the parameters window's order, each with the type
+// it is held in.
+PropertyDictionary DictionaryOfParameters(const ParameterSet& params);
+
 // The preset a dictionary holds: the values of the 44 keys (booleans,
 // integers saturated to 32 bits, reals) and the name. Other entries, and
 // parameter entries that are not numbers, are left out.

@@ -10,3 +10,8 @@
 // then runs without presets).
 std::optional<std::filesystem::path> PreparePresetsFolder(const std::filesystem::path& folder,
                                                           const std::filesystem::path& builtIn);
+
+// Puts the built-in presets into the folder again (made when missing); a
+// preset already there stays as it is. False when the folder cannot be made
+// or the built-in presets cannot be listed.
+bool CopyBuiltInPresets(const std::filesystem::path& folder, const std::filesystem::path& builtIn);

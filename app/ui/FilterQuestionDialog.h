@@ -15,9 +15,11 @@ public:
     FilterAnswer askAboutFilters(const std::string& path) override;
     std::optional<bool> filterCancelFlag() const override { return m_Remembered; }
     void setFilterCancelFlag(bool cancel) override { m_Remembered = cancel; }
+    // Restores a stored answer, or forgets it (nothing: ask again).
+    void resetFilterCancelFlag(std::optional<bool> flag) { m_Remembered = flag; }
 
 private:
     QPointer<QWidget> m_Parent;
-    // Kept for the session; stored with the preferences once they exist.
+    // Stored in the user defaults.
     std::optional<bool> m_Remembered;
 };

@@ -14,28 +14,23 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
-#include <QToolBar>
 
+#include "AboutController.h"
+#include "InfoController.h"
+#include "InfoTable.h"
+#include "MainMenu.h"
+#include "MainToolbar.h"
 #include "MimeFiles.h"
 #include "Reveal.h"
+#include "SWFInfo.h"
+#include "SWFInput.h"
+#include "SplitView.h"
 #include "TRApplication.h"
 #include "TaskTableModel.h"
 #include "UiText.h"
 
 namespace {
-
-// Menu tags of the commands, as the main window's rules know them.
-constexpr int OpenTag = 11;
-constexpr int SaveTag = 13;
-constexpr int SaveAsTag = 14;
-constexpr int PreviewTag = 16;
-constexpr int OptimizeAllTag = 17;
-constexpr int DeleteTag = 181;
-constexpr int DeleteAllTag = 182;
-constexpr int RevealTag = 183;
-constexpr int PasteTag = 0;
 
 // At most this many refused names are listed in one message.
 constexpr qsizetype ListedNames = 10;
@@ -62,18 +57,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     // The preview players take this place.
     m_PreviewArea = new QLabel(this);
     m_PreviewArea->setAlignment(Qt::AlignCenter);
-    m_PreviewArea->setMinimumHeight(UpperPaneMinimum);
     m_PreviewArea->setFrameShape(QFrame::StyledPanel);
-    m_Table->setMinimumHeight(LowerPaneMinimum);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(m_PreviewArea);
-    split->addWidget(m_Table);
-    split->setChildrenCollapsible(false);
-    split->setSizes({220, 300});
-    setCentralWidget(split);
+    m_Split = new SplitView(this);
+    m_Split->setPanes(m_PreviewArea, m_Table);
+    m_Split->setPaneHeights({220, 300});
+    setCentralWidget(m_Split);
 
-    createCommands();
+    createMenus();
     connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::updateCommands);
     connect(m_Model, &QAbstractItemModel::modelReset, this, &MainWindow::updateCommands);
     showResult();
@@ -83,65 +74,52 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::command(int tag, const char* textKey, std::function<void()> slot) {
-    auto* action = new QAction(Text(textKey), this);
-    action->setData(tag);
-    connect(action, &QAction::triggered, this, std::move(slot));
-    if (tag != PasteTag) m_Commands[tag] = action;
-    return action;
-}
+// The window answers its own commands; the other features answer theirs.
+void MainWindow::createMenus() {
+    m_Menu = new MainMenu(
+        menuBar(), [this] { return state(); }, this);
+    using namespace MenuTag;
+    const std::pair<int, std::function<void()>> commands[] = {
+        {Open, [this] { openFileAction(); }},
+        {Save, [this] { saveAction(); }},
+        {SaveAs, [this] { saveAsAction(); }},
+        {Preview, [this] { previewAction(); }},
+        {OptimizeAll, [this] { optimizeAllAction(); }},
+        {DeleteTask, [this] { deleteTaskAction(); }},
+        {DeleteAllTasks, [this] { deleteAllTasksAction(); }},
+        {RevealTask, [this] { revealAction(); }},
+        {Quit, [this] { close(); }},
+        {Paste, [this] { pasteAction(); }},
+        {Info, [this] { showSWFInfoAction(); }},
+        {About, [this] { showAboutAction(); }},
+        {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
+    };
+    for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
 
-// A first set of commands; the menus and the toolbar proper come with their
-// own rules, and every command here is enabled by those rules already.
-void MainWindow::createCommands() {
-    QAction* open = command(OpenTag, "OpenCommand", [this] { openFileAction(); });
-    QAction* save = command(SaveTag, "SaveCommand", [this] { saveAction(); });
-    QAction* saveAs = command(SaveAsTag, "SaveAsCommand", [this] { saveAsAction(); });
-    QAction* preview = command(PreviewTag, "PreviewCommand", [this] { previewAction(); });
-    QAction* optimizeAll = command(OptimizeAllTag, "OptimizeAllCommand", [this] { optimizeAllAction(); });
-    QAction* remove = command(DeleteTag, "DeleteCommand", [this] { deleteTaskAction(); });
-    QAction* removeAll = command(DeleteAllTag, "DeleteAllCommand", [this] { deleteAllTasksAction(); });
-    QAction* reveal = command(RevealTag, "RevealCommand", [this] { revealAction(); });
-    QAction* paste = command(PasteTag, "PasteCommand", [this] { pasteAction(); });
-    QAction* quit = command(PasteTag, "QuitCommand", [this] { close(); });
-    QAction* help = command(PasteTag, "HelpCommand", [] { qobject_cast<TRApplication*>(qApp)->showHelp(); });
-    open->setShortcut(QKeySequence::Open);
-    save->setShortcut(QKeySequence::Save);
-    saveAs->setShortcut(QKeySequence::SaveAs);
-    paste->setShortcut(QKeySequence::Paste);
-    remove->setShortcut(QKeySequence::Delete);
-    quit->setShortcut(QKeySequence::Quit);
-    help->setShortcut(QKeySequence::HelpContents);
-    preview->setShortcut(Qt::CTRL | Qt::Key_R);
-    optimizeAll->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_Toolbar = new MainToolbar(*m_Menu, this);
+    addToolBar(m_Toolbar);
 
-    QMenu* file = menuBar()->addMenu(Text("FileMenu"));
-    file->addActions({open, save, saveAs});
-    file->addSeparator();
-    file->addAction(quit);
-    QMenu* edit = menuBar()->addMenu(Text("EditMenu"));
-    edit->addAction(paste);
-    QMenu* tasks = menuBar()->addMenu(Text("TasksMenu"));
-    tasks->addActions({preview, optimizeAll});
-    tasks->addSeparator();
-    tasks->addActions({reveal, remove, removeAll});
-    menuBar()->addMenu(Text("HelpMenu"))->addAction(help);
-
-    QToolBar* toolbar = addToolBar(Text("ToolbarTitle"));
-    toolbar->setObjectName(QStringLiteral("MainToolbar"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolbar->addActions({open, save, saveAs, preview, optimizeAll});
-
-    auto* context = new QMenu(this);
-    context->addActions({preview, reveal});
-    context->addSeparator();
-    context->addActions({remove, removeAll});
+    QMenu* context = m_Menu->submenu(TaskSubmenu);
     connect(m_Table, &QWidget::customContextMenuRequested, this, [this, context](const QPoint& at) {
         const QModelIndex row = m_Table->indexAt(at);
         if (row.isValid()) selectRow(row.row());
         context->popup(m_Table->viewport()->mapToGlobal(at));
     });
-    addAction(paste);
+}
+
+QAction* MainWindow::commandForTag(int tag) const { return m_Menu->command(tag); }
+
+QMenu* MainWindow::submenuForTag(int tag) const { return m_Menu->submenu(tag); }
+
+QAction* MainWindow::answerCommand(int tag, const QObject* context, std::function<void()> slot) {
+    QAction* command = m_Menu->answer(tag, context, std::move(slot));
+    updateCommands();
+    return command;
+}
+
+void MainWindow::addStateSource(std::function<void(MainWindowState&)> source) {
+    m_StateSources.push_back(std::move(source));
+    updateCommands();
 }
 
 MainWindowState MainWindow::state() const {
@@ -150,12 +128,16 @@ MainWindowState MainWindow::state() const {
     state.previewResult = m_Result.present();
     state.taskSelected = selectedRow().has_value();
     state.taskListEmpty = m_Tasks.empty();
+    for (const auto& source : m_StateSources) source(state);
     return state;
 }
 
+// The shortcuts act while no menu is open, so every change of the state
+// reaches the items at once, not only when a menu opens.
 void MainWindow::updateCommands() {
-    const MainWindowState now = state();
-    for (auto& [tag, action] : m_Commands) action->setEnabled(ValidateMenuItem(tag, now).enabled);
+    if (m_Menu == nullptr) return;
+    m_Menu->validate();
+    m_Toolbar->validate(state());
 }
 
 std::optional<size_t> MainWindow::selectedRow() const {
@@ -220,6 +202,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
+void MainWindow::restoreTasks(std::vector<TaskRecord> records) {
+    changeTasks([&](TaskList& tasks) { tasks.restore(std::move(records)); });
+}
+
 void MainWindow::deleteTaskAction() {
     const auto row = selectedRow();
     if (!row || m_InProgress) return;
@@ -258,7 +244,7 @@ bool MainWindow::startRun(bool preview) {
         run.setTasks(m_Tasks.records());
     run.setIsPreview(preview);
     run.setPrefix(m_Preferences.fileSuffix);
-    run.setParameters(m_Params);
+    run.setParameters(m_ParametersSource ? m_ParametersSource() : m_Params);
     run.setPasses(BuiltPasses());
     sheet->queue().setFilterQuestion(&m_Filters, &m_Filters);
     sheet->setFileFinishedHandler([this, preview](size_t index, const TaskRecord& record) {
@@ -291,6 +277,7 @@ void MainWindow::runEnded(bool preview) {
         m_Result = TakePreviewResult(run);
         setWindowModified(m_Result.edited);
         showResult();
+        if (m_Preferences.showInfo) showPreviewInfo();
     } else if (!run.terminateFlag() && m_Preferences.deleteTask) {
         changeTasks([&](TaskList& tasks) { tasks.removeOptimized(run.optimizedTasks()); });
     }
@@ -308,6 +295,48 @@ void MainWindow::showResult() {
     const QString name = FileName(QString::fromStdString(m_Result.name));
     m_PreviewArea->setText(Text("PreviewResultText", {name, QString::number(m_Result.data->size()),
                                                       QString::number(m_Result.optData->size())}));
+}
+
+// The previewed movie before and after, when it is the selected task or none
+// is selected; else the selected file alone, read now. A file that cannot be
+// read shows nothing.
+void MainWindow::showSWFInfoAction() {
+    if (m_InProgress || m_InfoSheet != nullptr) return;
+    const auto row = selectedRow();
+    const std::string path = row ? m_Tasks.records()[*row].name : std::string();
+    if ((!row || path == m_Result.name) && showPreviewInfo()) return;
+    if (!row) return;
+    std::shared_ptr<const CSWFInfo> info = MovieStatistics(dataWithContentsOfSWF(path));
+    if (info == nullptr) return;
+    auto* sheet = new InfoController(this);
+    sheet->setFileName(QString::fromStdString(path));
+    sheet->setInfo1(std::move(info));
+    openInfoSheet(sheet);
+}
+
+bool MainWindow::showPreviewInfo() {
+    if (!m_Result.info || !m_Result.optInfo) return false;
+    auto* sheet = new InfoController(this);
+    sheet->setInfo1(m_Result.info);
+    sheet->setInfo2(m_Result.optInfo);
+    openInfoSheet(sheet);
+    return true;
+}
+
+// The sheet's check box sets the preference when it closes.
+void MainWindow::openInfoSheet(InfoController* sheet) {
+    sheet->setShowInfoAfterOptimization(m_Preferences.showInfo);
+    m_InfoSheet = sheet;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        m_Preferences.showInfo = sheet->showInfoAfterOptimization();
+        sheet->deleteLater();
+    });
+    sheet->open();
+}
+
+void MainWindow::showAboutAction() {
+    AboutController about(this);
+    about.runModal();
 }
 
 UnsavedChoice MainWindow::askAboutUnsaved() {

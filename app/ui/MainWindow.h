@@ -2,24 +2,29 @@
 // enter it, the two runs (Optimize All over the list, Preview of one task)
 // on the progress sheet, the previewed result with Save and Save As, and
 // the rules for closing and quitting. The preview players, the parameters
-// window, presets, preferences, the info sheet and the full menus and
-// toolbar have places here that they fill.
+// window, presets, preferences and the info sheet have places here that
+// they fill; the main menu and the toolbar reach them by menu tag.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
-#include <map>
+#include <vector>
 
 #include "FilterQuestionDialog.h"
+#include "InfoController.h"
 #include "MainWindowRules.h"
 #include "ParameterSet.h"
 #include "PreviewResult.h"
 #include "ProgressSheet.h"
 #include "TaskList.h"
 
+class MainMenu;
+class MainToolbar;
+class SplitView;
 class QAction;
 class QLabel;
+class QMenu;
 class QTableView;
 class TaskTableModel;
 
@@ -27,6 +32,7 @@ class TaskTableModel;
 struct WindowPreferences {
     std::string fileSuffix = "_opt";
     bool deleteTask = false;  // drop the optimised tasks after a batch
+    bool showInfo = true;     // open the info sheet after each preview
     SheetPreferences sheet;
 };
 
@@ -45,10 +51,32 @@ public:
     const PreviewResult& previewResult() const { return m_Result; }
     bool inProgress() const { return m_InProgress; }
     ProgressSheet* progressSheet() const { return m_Sheet; }
+    InfoController* infoSheet() const { return m_InfoSheet; }
     void setParameters(const ParameterSet& params) { m_Params = params; }
+    // Where a run takes its parameter set when it starts (the parameters
+    // window's controls at that moment); the set given above when none.
+    void setParametersSource(std::function<ParameterSet()> source) { m_ParametersSource = std::move(source); }
+    // The task list as an earlier session left it.
+    void restoreTasks(std::vector<TaskRecord> records);
+    FilterQuestionDialog& filterQuestion() { return m_Filters; }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
+
+    // The main menu's items by tag (MenuTag): features connect their commands
+    // with answerCommand, which also lets the rules enable the item; until
+    // then it stays disabled. submenuForTag gives the menus that serve as
+    // context menus (the players use MenuTag::PlayerMenu) and the presets
+    // submenu that the presets fill.
+    QAction* commandForTag(int tag) const;
+    QMenu* submenuForTag(int tag) const;
+    QAction* answerCommand(int tag, const QObject* context, std::function<void()> slot);
+    MainToolbar* toolbar() const { return m_Toolbar; }
+    // The preview area above the task list; its pane heights are stored across launches.
+    SplitView* splitView() const { return m_Split; }
+    // Features whose state the rules read (players, presets, the parameters
+    // window) add what they know; call updateCommands when it changes.
+    void addStateSource(std::function<void(MainWindowState&)> source);
 
 public slots:
     void openFileAction();
@@ -60,6 +88,8 @@ public slots:
     void deleteAllTasksAction();
     void revealAction();
     void pasteAction();
+    void showSWFInfoAction();
+    void showAboutAction();
     void updateCommands();
 
 protected:
@@ -68,14 +98,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QAction* command(int tag, const char* textKey, std::function<void()> slot);
-    void createCommands();
+    void createMenus();
     bool startRun(bool preview);
     void runEnded(bool preview);
     bool mayLoseResult();
     UnsavedChoice askAboutUnsaved();
     bool writeResult(const std::filesystem::path& target);
     void showResult();
+    // The info sheet of the previewed movie; false without one.
+    bool showPreviewInfo();
+    void openInfoSheet(InfoController* sheet);
     std::optional<size_t> selectedRow() const;
     // Changes the list and keeps the selected task selected.
     void changeTasks(const std::function<void(TaskList&)>& change);
@@ -84,11 +116,16 @@ private:
     TaskTableModel* m_Model;
     QTableView* m_Table;
     QLabel* m_PreviewArea;
-    std::map<int, QAction*> m_Commands;
+    SplitView* m_Split;
+    MainMenu* m_Menu = nullptr;
+    MainToolbar* m_Toolbar = nullptr;
+    std::vector<std::function<void(MainWindowState&)>> m_StateSources;
     ParameterSet m_Params;
+    std::function<ParameterSet()> m_ParametersSource;
     WindowPreferences m_Preferences;
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;
     QPointer<ProgressSheet> m_Sheet;
+    QPointer<InfoController> m_InfoSheet;
     bool m_InProgress = false;
 };

@@ -6,24 +6,11 @@
 
 #include "DataFolders.h"
 #include "MainWindow.h"
-#include "Preset.h"
 #include "PresetsFolder.h"
+#include "SettingsController.h"
 #include "SingleInstance.h"
 #include "TRApplication.h"
 #include "UiText.h"
-
-namespace {
-
-// The built-in preset until the parameters window keeps the set; an empty
-// set (every value brought into range) when it cannot be read.
-ParameterSet DefaultParameters() {
-    auto preset = ReadPresetFile(BundledPresetsFolder() / "default.plist");
-    if (!preset) return {};
-    checkParams(preset->parameters);
-    return preset->parameters;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     TRApplication app(argc, argv);
@@ -36,18 +23,20 @@ int main(int argc, char** argv) {
     if (instance.sendToRunning(files)) return 0;
     instance.listen();
 
-    // Start-up order: the user's presets folder, then the window with its
-    // parameter set and task list.
-    if (!PreparePresetsFolder(UserPresetsFolder(), BundledPresetsFolder()))
-        QMessageBox::critical(nullptr, Text("ErrorTitle"), Text("CantCopyPresetsMessage"));
+    // Start-up order: the user's presets folder, then the window with the
+    // state the last session left (task list, preferences, parameter set).
+    const auto presets = PreparePresetsFolder(UserPresetsFolder(), BundledPresetsFolder());
+    if (!presets) QMessageBox::critical(nullptr, Text("ErrorTitle"), Text("CantCopyPresetsMessage"));
     MainWindow window;
-    window.setParameters(DefaultParameters());
+    SettingsController settings(window, UserDefaultsFile(), presets.value_or(std::filesystem::path()),
+                                BundledPresetsFolder());
     QObject::connect(&instance, &SingleInstance::filesReceived, &window, [&window](const QStringList& paths) {
         window.takeFiles(paths, MainWindow::Route::Launch);
         window.raise();
         window.activateWindow();
     });
     window.show();
+    settings.restoreWindows();
     if (!files.isEmpty()) window.takeFiles(files, MainWindow::Route::Launch);
     return app.exec();
 }

@@ -27,7 +27,8 @@ QRgb Premultiplied(uint32_t argb) {
 QRgb Opaque(uint32_t argb) { return qRgb(imaging::RedOf(argb), imaging::GreenOf(argb), imaging::BlueOf(argb)); }
 
 // The bitmap's colours, taken as premultiplied when `premultiplied`, else as
-// opaque; `alpha` (one byte a pixel, row by row) premultiplies opaque colours.
+// opaque; with `alpha` (one byte a pixel, row by row) the colours are taken as
+// already premultiplied by it, as players take a JPEG's alpha plane.
 QImage ToImage(const imaging::Bitmap& bitmap, bool premultiplied, std::span<const uint8_t> alpha = {}) {
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return {};
@@ -38,7 +39,7 @@ QImage ToImage(const imaging::Bitmap& bitmap, bool premultiplied, std::span<cons
             const uint32_t pixel = bitmap.PixelAt(x, y);
             if (withAlpha) {
                 const uint8_t a = alpha[static_cast<size_t>(y) * static_cast<size_t>(bitmap.Width()) + x];
-                row[x] = qPremultiply(qRgba(imaging::RedOf(pixel), imaging::GreenOf(pixel), imaging::BlueOf(pixel), a));
+                row[x] = Premultiplied((pixel & 0x00ffffffu) | (uint32_t{a} << 24));
             } else {
                 row[x] = premultiplied ? Premultiplied(pixel) : Opaque(pixel);
             }

@@ -2,12 +2,12 @@
 
 #include <QPainter>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
 #include "FillStyles.h"
+#include "LayerCompositing.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
 #include "StrokeDrawing.h"
@@ -15,23 +15,6 @@
 #include "VideoTags.h"
 
 namespace {
-
-// The composition that draws a blend mode, for the modes Qt can draw
-// (multiply, screen, lighten, darken, difference, add, overlay, hard light);
-// the others draw as normal.
-std::optional<QPainter::CompositionMode> CompositionOf(uint8_t blendMode) {
-    switch (blendMode) {
-        case 3: return QPainter::CompositionMode_Multiply;
-        case 4: return QPainter::CompositionMode_Screen;
-        case 5: return QPainter::CompositionMode_Lighten;
-        case 6: return QPainter::CompositionMode_Darken;
-        case 7: return QPainter::CompositionMode_Difference;
-        case 8: return QPainter::CompositionMode_Plus;
-        case 13: return QPainter::CompositionMode_Overlay;
-        case 14: return QPainter::CompositionMode_HardLight;
-        default: return std::nullopt;
-    }
-}
 
 template <class T>
 const T* StyleAt(const CSWFItems* styles, uint32_t index) {
@@ -61,8 +44,8 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
-        if (const auto mode = CompositionOf(placement.blendMode))
-            PaintBlended(placement, placed, color.After(placement.color), *mode);
+        if (DrawsThroughLayer(placement.blendMode, m_LayerPixels > 0))
+            PaintBlended(placement, placed, color.After(placement.color));
         else
             PaintPlacement(placement, placed, color.After(placement.color));
     }
@@ -70,20 +53,23 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
 }
 
 void CharacterPainter::PaintBlended(const Placement& placement, const QTransform& transform,
-                                    const ColorTransform& color, QPainter::CompositionMode mode) {
-    QPaintDevice* device = m_Painter.device();
+                                    const ColorTransform& color) {
+    const QPaintDevice* device = m_Painter.device();
+    const int64_t pixels = int64_t{device->width()} * device->height();
+    if (m_LayerPixels + pixels > MaxLayerPixels) {
+        PaintPlacement(placement, transform, color);
+        return;
+    }
     QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
     QPainter layerPainter(&layer);
     layerPainter.setRenderHints(m_Painter.renderHints());
-    CharacterPainter(layerPainter, m_Library).PaintPlacement(placement, transform, color);
+    CharacterPainter inner(layerPainter, m_Library);
+    inner.m_LayerPixels = m_LayerPixels + pixels;
+    inner.PaintPlacement(placement, transform, color);
     layerPainter.end();
-    m_Painter.save();
-    m_Painter.resetTransform();
-    m_Painter.setCompositionMode(mode);
-    m_Painter.drawImage(QPointF(0, 0), layer);
-    m_Painter.restore();
+    ComposeLayer(m_Painter, layer, placement.blendMode);
 }
 
 void CharacterPainter::PaintPlacement(const Placement& placement, const QTransform& transform,

@@ -1,7 +1,7 @@
 // Paints a display list with QPainter: each placed character under its
 // matrix and colour transform, sprites through their own display lists, and
-// clip layers as masks over the depths they cover, blend modes where Qt's
-// compositions can draw them.
+// clip layers as masks over the depths they cover, blended objects through
+// layers of their own.
 #pragma once
 
 #include <QPainter>
@@ -26,10 +26,9 @@ public:
 
 private:
     void PaintPlacement(const Placement& placement, const QTransform& transform, const ColorTransform& color);
-    // Draws the placement into a layer of its own, then the layer onto the
-    // picture with the composition of its blend mode.
-    void PaintBlended(const Placement& placement, const QTransform& transform, const ColorTransform& color,
-                      QPainter::CompositionMode mode);
+    // Draws the placement into a layer of its own, then the layer onto what
+    // is below with the composition of its blend mode.
+    void PaintBlended(const Placement& placement, const QTransform& transform, const ColorTransform& color);
     void PaintShape(const ShapeDrawing& drawing, const QTransform& transform, const ColorTransform& color);
     void PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform);
     void StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
@@ -40,4 +39,6 @@ private:
     QPainter& m_Painter;
     CharacterLibrary& m_Library;
     BitmapLookup m_Bitmaps;
+    // Pixels of the layers this painter draws into, nested; 0 on the picture.
+    int64_t m_LayerPixels = 0;
 };

@@ -49,6 +49,8 @@ void ColorTransform::Apply(QImage& image) const {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = row[x];
+            // Players leave pixels that show nothing as they are.
+            if (qAlpha(p) == 0) continue;
             row[x] = qRgba(Channel(qRed(p), mult[0], add[0]), Channel(qGreen(p), mult[1], add[1]),
                            Channel(qBlue(p), mult[2], add[2]), Channel(qAlpha(p), mult[3], add[3]));
         }

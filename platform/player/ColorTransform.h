@@ -24,7 +24,8 @@ struct ColorTransform {
     // This transform applied after `inner`, as a parent's after its child's.
     ColorTransform After(const ColorTransform& inner) const;
     QColor Apply(const QColor& color) const;
-    // Transforms every pixel of an image held as premultiplied ARGB.
+    // Transforms every pixel of an image held as premultiplied ARGB but the
+    // fully transparent ones, which stay so whatever the add terms.
     void Apply(QImage& image) const;
 };
 

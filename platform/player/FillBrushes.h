@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QGradient>
 #include <QImage>
 #include <QTransform>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "ColorTransform.h"
 
 class CFillStyleItem;
+class CGradientItem;
 class CSWFItem;
 
 // The decoded picture of a bitmap character, null when there is none.
@@ -29,6 +31,12 @@ struct FillPaint {
 // The paint of a fill style's fill object (solid colour, gradient or bitmap)
 // under a colour transform. A bitmap that cannot be found paints nothing.
 FillPaint PaintOfFill(const CFillStyleItem& style, const ColorTransform& color, const BitmapLookup& bitmaps);
+
+// The stops of a gradient's records under a colour transform, at rising
+// positions for Qt: each record's colour where players show it, hard edges as
+// as two stops a hair apart, linear RGB interpolation and blends of straight
+// colours as short straight steps.
+QGradientStops GradientStops(const CGradientItem* gradient, const ColorTransform& color);
 
 // The gradient fill's brush: the gradient square (-16384 to 16384 twips)
 // mapped by the fill's matrix. `focal` is -1 to 1 for focal gradients.

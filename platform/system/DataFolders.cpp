@@ -26,6 +26,18 @@ std::filesystem::path UserPresetsFolder() {
     return data / "Norvane Software" / "Trevasse" / "Presets";
 }
 
+std::filesystem::path UserConfigFolder() {
+    if (auto config = AbsoluteFromEnvironment("XDG_CONFIG_HOME"); !config.empty()) return config;
+    if (auto home = AbsoluteFromEnvironment("HOME"); !home.empty()) return home / ".config";
+    return {};
+}
+
+std::filesystem::path UserDefaultsFile() {
+    const std::filesystem::path config = UserConfigFolder();
+    if (config.empty()) return {};
+    return config / "Norvane Software" / "Trevasse.plist";
+}
+
 std::filesystem::path ResourcesFolder() {
     if (const char* value = std::getenv("TREVASSE_RESOURCES"); value != nullptr && *value != '\0') return value;
     std::error_code error;

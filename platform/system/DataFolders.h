@@ -11,6 +11,14 @@ std::filesystem::path UserDataFolder();
 // is no data folder.
 std::filesystem::path UserPresetsFolder();
 
+// The user's config folder: $XDG_CONFIG_HOME, or ~/.config when it is unset
+// or not an absolute path. Empty when neither can be found.
+std::filesystem::path UserConfigFolder();
+
+// The file of the user defaults below the config folder. Empty when there is
+// no config folder.
+std::filesystem::path UserDefaultsFile();
+
 // The installed resources (the folder holding "Presets"): the folder named by
 // $TREVASSE_RESOURCES when set, else share/trevasse beside the folder of the
 // running program (bin/../share/trevasse).

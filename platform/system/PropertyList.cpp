@@ -55,6 +55,84 @@ plist_t NodeOf(const PropertyValue& value) {
     return std::visit(Maker{}, value);
 }
 
+// Settings nest two or three levels; a deeper image is not ours.
+constexpr int MaxTreeDepth = 16;
+
+// Nodes of other types (dates, data) are left out; `tooDeep` is set when the
+// image nests past the limit.
+std::optional<PropertyNode> TreeOf(plist_t node, int depth, bool& tooDeep) {
+    if (depth > MaxTreeDepth) {
+        tooDeep = true;
+        return std::nullopt;
+    }
+    switch (plist_get_node_type(node)) {
+        case PLIST_ARRAY: {
+            PropertyArray array;
+            const uint32_t count = plist_array_get_size(node);
+            for (uint32_t i = 0; i < count && !tooDeep; ++i)
+                if (auto item = TreeOf(plist_array_get_item(node, i), depth + 1, tooDeep))
+                    array.push_back(std::move(*item));
+            return PropertyNode{std::move(array)};
+        }
+        case PLIST_DICT: {
+            PropertyMap map;
+            plist_dict_iter iterator = nullptr;
+            plist_dict_new_iter(node, &iterator);
+            if (iterator == nullptr) return PropertyNode{std::move(map)};
+            while (!tooDeep) {
+                char* key = nullptr;
+                plist_t child = nullptr;
+                plist_dict_next_item(node, iterator, &key, &child);
+                if (child == nullptr) {
+                    std::free(key);
+                    break;
+                }
+                auto value = TreeOf(child, depth + 1, tooDeep);
+                if (value && key != nullptr) map.push_back({key, std::move(*value)});
+                std::free(key);
+            }
+            std::free(iterator);
+            return PropertyNode{std::move(map)};
+        }
+        default: {
+            auto scalar = ScalarOf(node);
+            if (!scalar) return std::nullopt;
+            return std::visit([](auto&& v) { return PropertyNode{std::move(v)}; }, std::move(*scalar));
+        }
+    }
+}
+
+plist_t PlistOf(const PropertyNode& node) {
+    struct Maker {
+        plist_t operator()(bool v) const { return NodeOf(v); }
+        plist_t operator()(int64_t v) const { return NodeOf(v); }
+        plist_t operator()(double v) const { return NodeOf(v); }
+        plist_t operator()(const std::string& v) const { return NodeOf(v); }
+        plist_t operator()(const PropertyArray& array) const {
+            plist_t list = plist_new_array();
+            for (const PropertyNode& item : array) plist_array_append_item(list, PlistOf(item));
+            return list;
+        }
+        plist_t operator()(const PropertyMap& map) const {
+            plist_t dict = plist_new_dict();
+            for (const PropertyMember& member : map)
+                plist_dict_set_item(dict, member.key.c_str(), PlistOf(member.value));
+            return dict;
+        }
+    };
+    return std::visit(Maker{}, node.value);
+}
+
+std::vector<uint8_t> XmlOf(plist_t root) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    std::vector<uint8_t> image;
+    if (xml != nullptr) image.assign(xml, xml + length);
+    plist_to_xml_free(xml);
+    return image;
+}
+
 }  // namespace
 
 std::optional<PropertyDictionary> ParsePropertyList(std::span<const uint8_t> bytes) {
@@ -87,13 +165,7 @@ std::vector<uint8_t> SerializePropertyList(const PropertyDictionary& dictionary)
     const PlistPtr root(plist_new_dict());
     for (const PropertyEntry& entry : dictionary)
         plist_dict_set_item(root.get(), entry.key.c_str(), NodeOf(entry.value));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    std::vector<uint8_t> image;
-    if (xml != nullptr) image.assign(xml, xml + length);
-    plist_to_xml_free(xml);
-    return image;
+    return XmlOf(root.get());
 }
 
 std::optional<PropertyDictionary> ReadPropertyListFile(const std::filesystem::path& path) {
@@ -104,5 +176,42 @@ std::optional<PropertyDictionary> ReadPropertyListFile(const std::filesystem::pa
 
 bool WritePropertyListFile(const std::filesystem::path& path, const PropertyDictionary& dictionary) {
     const std::vector<uint8_t> image = SerializePropertyList(dictionary);
+    return !image.empty() && WriteFileAtomically(path, image);
+}
+
+const PropertyNode* PropertyNode::Member(std::string_view key) const {
+    if (const auto* map = As<PropertyMap>())
+        for (const PropertyMember& member : *map)
+            if (member.key == key) return &member.value;
+    return nullptr;
+}
+
+bool PropertyNode::operator==(const PropertyNode& other) const { return value == other.value; }
+
+std::optional<PropertyNode> ParsePropertyTree(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > MaxPropertyListSize) return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
+    const PlistPtr root(parsed);
+    if (root == nullptr) return std::nullopt;
+    bool tooDeep = false;
+    auto tree = TreeOf(parsed, 0, tooDeep);
+    if (tooDeep) return std::nullopt;
+    return tree;
+}
+
+std::vector<uint8_t> SerializePropertyTree(const PropertyNode& root) {
+    const PlistPtr tree(PlistOf(root));
+    return XmlOf(tree.get());
+}
+
+std::optional<PropertyNode> ReadPropertyTreeFile(const std::filesystem::path& path) {
+    const auto bytes = ReadWholeFile(path, MaxPropertyListSize);
+    if (!bytes) return std::nullopt;
+    return ParsePropertyTree(*bytes);
+}
+
+bool WritePropertyTreeFile(const std::filesystem::path& path, const PropertyNode& root) {
+    const std::vector<uint8_t> image = SerializePropertyTree(root);
     return !image.empty() && WriteFileAtomically(path, image);
 }

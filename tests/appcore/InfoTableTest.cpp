@@ -15,6 +15,8 @@ TEST(InfoTable, SharesAreOfEachRecordsOwnTotal) {
         EXPECT_EQ(row.percent[0], 0.0);
     }
     EXPECT_EQ(single.fileLength[1], 0u);
+    EXPECT_EQ(single.barFraction[0], 0.0);  // an empty movie: empty bars, no division by zero
+    EXPECT_EQ(single.barFraction[1], 0.0);
 
     CSWFInfo before(nullptr), after(nullptr);
     before.m_ShapesSize = 50000000;
@@ -31,6 +33,9 @@ TEST(InfoTable, SharesAreOfEachRecordsOwnTotal) {
     EXPECT_DOUBLE_EQ(table.rows.back().percent[1], 100.0);
     EXPECT_EQ(table.fileLength[0], 900u);
     EXPECT_EQ(table.fileLength[1], 30u);
+    // One scale for both bars, the larger almost full.
+    EXPECT_DOUBLE_EQ(table.barFraction[0], 900 / 900.1);
+    EXPECT_DOUBLE_EQ(table.barFraction[1], 30 / 900.1);
     EXPECT_NE(FormatInfoTable(table, "movie.swf").find("optimised"), std::string::npos);
 }
 

@@ -46,6 +46,9 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
     edited.overviewShown = true;
     edited.layout = 0;
     edited.inputPlayerQuality = 0;
+    MainWindowState alone = selected;  // the input movie loaded by Play, no optimised one
+    alone.movieLoaded = true;
+    alone.layout = 1;
 
     struct Case {
         const char* state;
@@ -77,6 +80,8 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
         {"edited", &edited, 32, true, keep},         {"edited", &edited, 34, true, keep},
         {"edited", &edited, 51, true, true},         {"edited", &edited, 52, true, true},
         {"edited", &edited, 431, true, true},        {"edited", &edited, 531, true, true},
+        {"alone", &alone, 41, true, keep},           {"alone", &alone, 433, true, true},
+        {"alone", &alone, 531, false, false},        {"alone", &alone, 532, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.tag));
@@ -101,18 +106,39 @@ TEST(MainWindowRules, ToolbarItemsPairWithTheirMenuItems) {
     MainWindowState selected = empty;
     selected.taskListEmpty = false;
     selected.taskSelected = true;
-    for (const MainWindowState& state : {empty, selected, Idle()}) {
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::Save, state), ValidateMenuItem(13, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::SaveAs, state), ValidateMenuItem(14, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::SWFInfo, state), ValidateMenuItem(15, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::Preview, state), ValidateMenuItem(16, state).enabled);
-        EXPECT_EQ(IsToolbarItemEnabled(ToolbarItem::OptimizeAll, state), ValidateMenuItem(17, state).enabled);
-        EXPECT_TRUE(IsToolbarItemEnabled(ToolbarItem::ShowPrefs, state));
-    }
-    MainWindowState open = empty;
-    EXPECT_STREQ(ShowPrefsTooltipKey(open), "ShowCompressionSettingsTooltip");
+    MainWindowState running = Idle();
+    running.running = true;
+    MainWindowState open = Idle();
     open.parametersWindowOpen = true;
+    for (const MainWindowState& state : {empty, selected, Idle(), running, open}) {
+        for (ToolbarItem item : {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo,
+                                 ToolbarItem::Preview, ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs}) {
+            const int tag = MenuTagOfToolbarItem(item);
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(IsToolbarItemEnabled(item, state), ValidateMenuItem(tag, state).enabled);
+            // Only the settings item is ever shown selected, as its menu item's check mark is.
+            EXPECT_EQ(IsToolbarItemSelected(item, state),
+                      item == ToolbarItem::ShowPrefs && ValidateMenuItem(tag, state).checked == true);
+        }
+    }
+    EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::Save), 13);
+    EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::SWFInfo), 15);
+    EXPECT_EQ(MenuTagOfToolbarItem(ToolbarItem::ShowPrefs), 51);
+    EXPECT_STREQ(ShowPrefsTooltipKey(empty), "ShowCompressionSettingsTooltip");
     EXPECT_STREQ(ShowPrefsTooltipKey(open), "HideCompressionSettingsTooltip");
+}
+
+TEST(MainWindowRules, PresetItemsByIndexNeverMeetOtherItems) {
+    MainWindowState s = Idle();
+    s.presetCount = 200;
+    s.currentPresetIndex = 121;
+    s.movieLoaded = false;
+    EXPECT_EQ(ValidatePresetItem(121, s).checked, true);
+    EXPECT_TRUE(ValidatePresetItem(121, s).enabled);
+    EXPECT_EQ(ValidatePresetItem(3, s).checked, false);
+    EXPECT_FALSE(ValidateMenuItem(MenuTag::QualityLow, s).enabled);  // still the quality item
+    s.running = true;
+    EXPECT_FALSE(ValidatePresetItem(121, s).enabled);
 }
 
 TEST(MainWindowRules, QualityItemsSetTheirQuality) {

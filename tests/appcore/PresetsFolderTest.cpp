@@ -35,4 +35,21 @@ TEST(PresetsFolder, AFolderThatCannotBeMadeOrFilledLeavesNoPresets) {
     EXPECT_TRUE(PreparePresetsFolder(folder / "other", folder / "builtin"));
 }
 
+TEST(PresetsFolder, TheDefaultButtonRestoresMissingPresetsAndKeepsTheUsers) {
+    TempFolder folder;
+    const auto builtIn = folder / "builtin";
+    std::filesystem::create_directory(builtIn);
+    WriteFile(builtIn / "default.plist", Bytes{'d'});
+    WriteFile(builtIn / "web.plist", Bytes{'w'});
+    const auto user = folder / "presets";
+    std::filesystem::create_directory(user);
+    WriteFile(user / "web.plist", Bytes{'u'});
+
+    EXPECT_TRUE(CopyBuiltInPresets(user, builtIn));
+    EXPECT_EQ(ReadFile(user / "default.plist"), Bytes{'d'});
+    EXPECT_EQ(ReadFile(user / "web.plist"), Bytes{'u'});
+    EXPECT_FALSE(CopyBuiltInPresets(user, folder / "no built-in"));
+    EXPECT_FALSE(CopyBuiltInPresets(folder / "presets" / "web.plist", builtIn));
+}
+
 }  // namespace

@@ -85,6 +85,12 @@ TEST(BitmapDecoding, PicturesComePremultiplied) {
          },
          {qRgb(1, 2, 3), qRgb(4, 5, 6)},
          0},
+        {"15-bit colours widen their 5 bits to 8",
+         [] {
+             return Lossless(false, BitmapFormat::RGB15, 2, 1, {0x42, 0x10, 0x7C, 0x00});
+         },
+         {qRgb(132, 132, 132), qRgb(255, 0, 0)},
+         0},
         {"32-bit with alpha",
          [] {
              return Lossless(true, BitmapFormat::RGB32, 1, 1, {128, 128, 64, 0});
@@ -102,6 +108,12 @@ TEST(BitmapDecoding, PicturesComePremultiplied) {
              return Jpeg3({255, 0});
          },
          {qRgb(128, 128, 128), qRgba(0, 0, 0, 0)},
+         2},
+        {"JPEG colours count as premultiplied by the alpha plane, held to it",
+         [] {
+             return Jpeg3({128, 64});
+         },
+         {qRgba(128, 128, 128, 128), qRgba(64, 64, 64, 64)},
          2},
         {"JPEG with a short alpha plane shows opaque",
          [] { return Jpeg3({255}); },

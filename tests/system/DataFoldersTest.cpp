@@ -47,6 +47,18 @@ TEST(DataFolders, UserDataFolderFollowsXdgThenHome) {
     EXPECT_TRUE(UserPresetsFolder().empty());
 }
 
+TEST(DataFolders, UserConfigFolderFollowsXdgThenHome) {
+    ScopedEnvironment home("HOME", "/home/someone");
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", "/config");
+        EXPECT_EQ(UserDefaultsFile(), "/config/Norvane Software/Trevasse.plist");
+    }
+    ScopedEnvironment relative("XDG_CONFIG_HOME", "relative");
+    EXPECT_EQ(UserConfigFolder(), "/home/someone/.config");
+    ScopedEnvironment noHome("HOME", nullptr);
+    EXPECT_TRUE(UserDefaultsFile().empty());
+}
+
 TEST(DataFolders, ResourcesComeFromTheEnvironmentOrBesideTheProgram) {
     {
         ScopedEnvironment resources("TREVASSE_RESOURCES", "/opt/res");

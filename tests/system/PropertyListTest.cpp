@@ -60,3 +60,34 @@ TEST(PropertyList, RefusesWhatIsNoDictionary) {
 }
 
 }  // namespace
+
+TEST(PropertyTree, RoundTripKeepsNestingOrderAndTypes) {
+    const PropertyNode task{PropertyMap{{"name", {std::string("/movies/a.swf")}}, {"before", {int64_t{1200}}}}};
+    const PropertyNode root{PropertyMap{
+        {"tasks", {PropertyArray{task, task}}},
+        {"set", {PropertyMap{{"JPEGQuality", {75.6}}, {"UseZLib", {true}}}}},
+        {"empty", {PropertyArray{}}},
+        {"suffix", {std::string("_opt")}},
+    }};
+    TempFolder folder;
+    ASSERT_TRUE(WritePropertyTreeFile(folder / "defaults.plist", root));
+    const auto read = ReadPropertyTreeFile(folder / "defaults.plist");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, root);
+    EXPECT_EQ(read->Member("set")->Member("JPEGQuality")->As<double>()[0], 75.6);
+    EXPECT_EQ(read->Member("missing"), nullptr);
+}
+
+TEST(PropertyTree, LeavesOutDatesAndDataAndRefusesDeepNesting) {
+    const auto read = ParsePropertyTree(Bytes(
+        Xml("<dict><key>d</key><data>AAEC</data><key>list</key><array><date>2020-01-01T00:00:00Z</date><true/></array>"
+            "</dict>")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (PropertyNode{PropertyMap{{"list", {PropertyArray{{true}}}}}}));
+
+    std::string deep;
+    for (int i = 0; i < 40; ++i) deep += "<array>";
+    for (int i = 0; i < 40; ++i) deep += "</array>";
+    EXPECT_FALSE(ParsePropertyTree(Bytes(Xml(deep))));
+    EXPECT_FALSE(ParsePropertyTree(Bytes("not a property list")));
+}

@@ -1,0 +1,155 @@
+#include "UserDefaults.h"
+
+#include <system_error>
+
+#include "Preset.h"
+
+namespace {
+
+template <typename T>
+std::optional<T> Read(const PropertyNode& root, const char* key) {
+    const PropertyNode* node = root.Member(key);
+    if (node == nullptr) return std::nullopt;
+    if (const T* value = node->As<T>()) return *value;
+    return std::nullopt;
+}
+
+// Numbers stored as another numeric type still count (a float written as a
+// whole number reads back as an integer).
+std::optional<double> ReadReal(const PropertyNode& root, const char* key) {
+    if (auto real = Read<double>(root, key)) return real;
+    if (auto whole = Read<int64_t>(root, key)) return static_cast<double>(*whole);
+    return std::nullopt;
+}
+
+void ReadBool(const PropertyNode& root, const char* key, bool& field) {
+    if (auto value = Read<bool>(root, key)) field = *value;
+}
+
+void ReadInt(const PropertyNode& root, const char* key, int32_t& field) {
+    if (auto value = Read<int64_t>(root, key); value && *value >= INT32_MIN && *value <= INT32_MAX)
+        field = static_cast<int32_t>(*value);
+}
+
+void ReadString(const PropertyNode& root, const char* key, std::string& field) {
+    if (auto value = Read<std::string>(root, key)) field = *value;
+}
+
+// A record needs its path and two sizes that are not negative.
+std::optional<TaskRecord> TaskFromNode(const PropertyNode& node) {
+    const auto name = Read<std::string>(node, FileNameKey);
+    const auto before = Read<int64_t>(node, "before");
+    const auto after = Read<int64_t>(node, "after");
+    if (!name || name->empty() || !before || !after || *before < 0 || *after < 0) return std::nullopt;
+    return TaskRecord{*name, *before, *after};
+}
+
+std::optional<ParameterSet> ParametersFromNode(const PropertyNode* node) {
+    const auto* map = node == nullptr ? nullptr : node->As<PropertyMap>();
+    if (map == nullptr) return std::nullopt;
+    PropertyDictionary scalars;
+    for (const PropertyMember& member : *map)
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (!std::is_same_v<T, PropertyArray> && !std::is_same_v<T, PropertyMap>)
+                    scalars.push_back({member.key, v});
+            },
+            member.value.value);
+    return ParametersFromDictionary(scalars);
+}
+
+PropertyNode NodeOfParameters(const ParameterSet& params) {
+    PropertyMap map;
+    for (PropertyEntry& entry : DictionaryOfParameters(params))
+        map.push_back({std::move(entry.key), std::visit([](auto v) { return PropertyNode{v}; }, entry.value)});
+    return PropertyNode{std::move(map)};
+}
+
+}  // namespace
+
+bool IsValidFileSuffix(std::string_view suffix) {
+    return !suffix.empty() && suffix.find('/') == std::string_view::npos &&
+           suffix.find('\0') == std::string_view::npos && suffix.find("..") == std::string_view::npos;
+}
+
+UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
+    UserDefaults defaults;
+    defaults.boxFlashHeight = ReadReal(root, BoxFlashHeightKey);
+    defaults.boxTasksHeight = ReadReal(root, BoxTasksHeightKey);
+    ReadBool(root, IsZoomVisibleKey, defaults.isZoomVisible);
+    if (const auto* tasks =
+            root.Member(OptimizeTasksKey) ? root.Member(OptimizeTasksKey)->As<PropertyArray>() : nullptr)
+        for (const PropertyNode& node : *tasks)
+            if (auto task = TaskFromNode(node)) defaults.optimizeTasks.push_back(std::move(*task));
+
+    Preferences& preferences = defaults.preferences;
+    if (auto suffix = Read<std::string>(root, FileSuffixKey); suffix && IsValidFileSuffix(*suffix))
+        preferences.fileSuffix = *suffix;
+    ReadBool(root, HideOptWindowKey, preferences.hideOptWindow);
+    ReadBool(root, HideIfNoErrorsKey, preferences.hideIfNoErrors);
+    ReadBool(root, ShowDebuggerKey, preferences.showDebugger);
+    ReadBool(root, DeleteTaskKey, preferences.deleteTask);
+    ReadBool(root, ShowInfoKey, preferences.showInfo);
+    ReadInt(root, ZoomImageInterpolationKey, preferences.zoomImageInterpolation);
+    ReadInt(root, ZoomImageUpdateSpeedKey, preferences.zoomImageUpdateSpeed);
+    ReadBool(root, AllowURLKey, preferences.allowURL);
+
+    ReadBool(root, EnableSecurityKey, defaults.enableSecurity);
+    ReadBool(root, IsVisibleParamsKey, defaults.isVisibleParameters);
+    ReadString(root, PresetNameKey, defaults.presetName);
+    ReadString(root, CurrentPaneKey, defaults.currentPane);
+    defaults.optimizationParameters = ParametersFromNode(root.Member(OptimizationParamsKey));
+    ReadString(root, AppPathKey, defaults.appPath);
+    defaults.filterCancelFlag = Read<bool>(root, FilterCancelFlagKey);
+    ReadString(root, MainWindowGeometryKey, defaults.mainWindowGeometry);
+    ReadString(root, ParametersWindowGeometryKey, defaults.parametersWindowGeometry);
+    return defaults;
+}
+
+PropertyNode TreeOfUserDefaults(const UserDefaults& defaults) {
+    PropertyMap map;
+    const auto put = [&map](const char* key, PropertyNode value) { map.push_back({key, std::move(value)}); };
+    put(AppPathKey, {defaults.appPath});
+    if (defaults.boxFlashHeight) put(BoxFlashHeightKey, {*defaults.boxFlashHeight});
+    if (defaults.boxTasksHeight) put(BoxTasksHeightKey, {*defaults.boxTasksHeight});
+    put(IsZoomVisibleKey, {defaults.isZoomVisible});
+    PropertyArray tasks;
+    for (const TaskRecord& task : defaults.optimizeTasks)
+        tasks.push_back({PropertyMap{{FileNameKey, {task.name}}, {"before", {task.before}}, {"after", {task.after}}}});
+    put(OptimizeTasksKey, {std::move(tasks)});
+
+    const Preferences& preferences = defaults.preferences;
+    put(FileSuffixKey, {preferences.fileSuffix});
+    put(HideOptWindowKey, {preferences.hideOptWindow});
+    put(HideIfNoErrorsKey, {preferences.hideIfNoErrors});
+    put(ShowDebuggerKey, {preferences.showDebugger});
+    put(DeleteTaskKey, {preferences.deleteTask});
+    put(ShowInfoKey, {preferences.showInfo});
+    put(ZoomImageInterpolationKey, {int64_t{preferences.zoomImageInterpolation}});
+    put(ZoomImageUpdateSpeedKey, {int64_t{preferences.zoomImageUpdateSpeed}});
+    put(AllowURLKey, {preferences.allowURL});
+    put(EnableSecurityKey, {defaults.enableSecurity});
+
+    if (!defaults.presetName.empty()) put(PresetNameKey, {defaults.presetName});
+    put(IsVisibleParamsKey, {defaults.isVisibleParameters});
+    if (defaults.optimizationParameters) put(OptimizationParamsKey, NodeOfParameters(*defaults.optimizationParameters));
+    put(CurrentPaneKey, {defaults.currentPane});
+    if (defaults.filterCancelFlag) put(FilterCancelFlagKey, {*defaults.filterCancelFlag});
+    if (!defaults.mainWindowGeometry.empty()) put(MainWindowGeometryKey, {defaults.mainWindowGeometry});
+    if (!defaults.parametersWindowGeometry.empty())
+        put(ParametersWindowGeometryKey, {defaults.parametersWindowGeometry});
+    return PropertyNode{std::move(map)};
+}
+
+UserDefaults ReadUserDefaults(const std::filesystem::path& path) {
+    const auto tree = ReadPropertyTreeFile(path);
+    return tree ? UserDefaultsFromTree(*tree) : UserDefaults{};
+}
+
+bool WriteUserDefaults(const std::filesystem::path& path, const UserDefaults& defaults) {
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return WritePropertyTreeFile(path, TreeOfUserDefaults(defaults));
+}

@@ -1,0 +1,91 @@
+// The user defaults: what the desktop program keeps between launches (the
+// task list, the preferences, the current preset and parameter set, the
+// remembered answer about graphic filters and the window layout), stored as
+// one property list in the user's config folder. Every stored value is
+// checked for its type when read; a value of the wrong type, and a task
+// record that is not whole, counts as absent and takes its default.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ParameterSet.h"
+#include "PropertyList.h"
+#include "TaskRecord.h"
+
+inline constexpr const char* BoxFlashHeightKey = "boxFlashHeight";
+inline constexpr const char* BoxTasksHeightKey = "boxTasksHeight";
+inline constexpr const char* IsZoomVisibleKey = "isZoomVisible";
+inline constexpr const char* OptimizeTasksKey = "optimizeTasks";
+inline constexpr const char* FileSuffixKey = "fileSuffix";
+inline constexpr const char* HideOptWindowKey = "hideOptWindow";
+inline constexpr const char* HideIfNoErrorsKey = "hideIfNoErrors";
+inline constexpr const char* ShowDebuggerKey = "showDebugger";
+inline constexpr const char* DeleteTaskKey = "deleteTask";
+inline constexpr const char* ShowInfoKey = "showInfo";
+inline constexpr const char* ZoomImageInterpolationKey = "zoomImageInterpolation";
+inline constexpr const char* ZoomImageUpdateSpeedKey = "zoomImageUpdateSpeed";
+inline constexpr const char* AllowURLKey = "allowURL";
+inline constexpr const char* EnableSecurityKey = "enableSecurity";
+inline constexpr const char* IsVisibleParamsKey = "isVisibleParameters";
+inline constexpr const char* PresetNameKey = "presetName";
+inline constexpr const char* CurrentPaneKey = "currentPane";
+inline constexpr const char* OptimizationParamsKey = "optimizationParameters";
+inline constexpr const char* AppPathKey = "appPath";
+inline constexpr const char* FilterCancelFlagKey = "FilterCancelFlag";
+inline constexpr const char* MainWindowGeometryKey = "mainWindowGeometry";
+inline constexpr const char* ParametersWindowGeometryKey = "parametersWindowGeometry";
+
+inline constexpr const char* DefaultPresetFile = "default.plist";
+
+// The nine values of the preferences sheet.
+struct Preferences {
+    std::string fileSuffix = "_opt";
+    bool hideOptWindow = false;
+    bool hideIfNoErrors = true;
+    bool showDebugger = false;
+    bool deleteTask = false;
+    bool showInfo = true;
+    int32_t zoomImageInterpolation = 0;
+    int32_t zoomImageUpdateSpeed = 3;
+    bool allowURL = false;
+
+    bool operator==(const Preferences&) const = default;
+};
+
+// An output suffix that keeps the output beside the input and apart from
+// it: not empty, no folder separator, no "..".
+bool IsValidFileSuffix(std::string_view suffix);
+
+struct UserDefaults {
+    std::optional<double> boxFlashHeight;  // heights of the two panes of the split view
+    std::optional<double> boxTasksHeight;
+    bool isZoomVisible = true;
+    std::vector<TaskRecord> optimizeTasks;
+    Preferences preferences;
+    bool enableSecurity = false;  // kept as it was read; nothing uses it
+    bool isVisibleParameters = true;
+    // File name of the current preset; empty when there is none.
+    std::string presetName = DefaultPresetFile;
+    std::string currentPane = "ParametersCurrentSet";
+    std::optional<ParameterSet> optimizationParameters;
+    std::string appPath;
+    std::optional<bool> filterCancelFlag;  // true: always cancel, false: always go on
+    // Window frames as the window system saves them (opaque, base64).
+    std::string mainWindowGeometry;
+    std::string parametersWindowGeometry;
+
+    bool operator==(const UserDefaults&) const = default;
+};
+
+UserDefaults UserDefaultsFromTree(const PropertyNode& root);
+PropertyNode TreeOfUserDefaults(const UserDefaults& defaults);
+
+// The defaults stored at `path`; every value its default when the file is
+// missing or unreadable.
+UserDefaults ReadUserDefaults(const std::filesystem::path& path);
+// Written atomically, making the folder when it is missing.
+bool WriteUserDefaults(const std::filesystem::path& path, const UserDefaults& defaults);

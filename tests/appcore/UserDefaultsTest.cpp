@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "UserDefaults.h"
+
+namespace {
+
+TEST(UserDefaults, EveryValueComesBackAfterAWrite) {
+    UserDefaults written;
+    written.boxFlashHeight = 240.5;
+    written.boxTasksHeight = 300;
+    written.isZoomVisible = false;
+    written.optimizeTasks = {{"/movies/a.swf", 1200, 800}, {"/movies/b.exe", 99, 0}};
+    written.preferences = {"-small", true, false, true, true, false, 2, 7, true};
+    written.enableSecurity = true;
+    written.isVisibleParameters = false;
+    written.presetName = "Web.plist";
+    written.currentPane = "ParametersSounds";
+    ParameterSet params;
+    params.Set(JPEGQualityKey, 75.6);
+    params.Set(UseZLibKey, true);
+    params.Set(SoundsBitrateKey, int32_t{96});
+    written.optimizationParameters = params;
+    written.appPath = "/usr/bin/trevasse";
+    written.filterCancelFlag = true;
+    written.mainWindowGeometry = "AdnQywADAAA=";
+    written.parametersWindowGeometry = "AdnQywADAAB=";
+
+    TempFolder folder;
+    const auto path = folder / "config" / "Norvane Software" / "Trevasse.plist";
+    ASSERT_TRUE(WriteUserDefaults(path, written));
+    EXPECT_EQ(ReadUserDefaults(path), written);
+}
+
+TEST(UserDefaults, AFirstLaunchAndUnreadableFilesTakeTheDefaults) {
+    TempFolder folder;
+    const UserDefaults fresh = ReadUserDefaults(folder / "missing.plist");
+    EXPECT_EQ(fresh, UserDefaults{});
+    EXPECT_EQ(fresh.preferences.fileSuffix, "_opt");
+    EXPECT_TRUE(fresh.isVisibleParameters);
+    EXPECT_TRUE(fresh.preferences.showInfo);
+    EXPECT_EQ(fresh.presetName, "default.plist");
+    EXPECT_FALSE(fresh.filterCancelFlag);
+    EXPECT_FALSE(fresh.optimizationParameters);
+}
+
+TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
+    const PropertyNode task{
+        PropertyMap{{"name", {std::string("/a.swf")}}, {"before", {int64_t{5}}}, {"after", {int64_t{0}}}}};
+    const PropertyNode root{PropertyMap{
+        {"optimizeTasks",
+         {PropertyArray{
+             task,
+             {std::string("/not/a/record.swf")},
+             {PropertyMap{{"name", {std::string("/b.swf")}}, {"before", {int64_t{5}}}}},  // no "after"
+             {PropertyMap{{"name", {int64_t{3}}}, {"before", {int64_t{5}}}, {"after", {int64_t{0}}}}},
+             {PropertyMap{{"name", {std::string("/c.swf")}}, {"before", {int64_t{-1}}}, {"after", {int64_t{0}}}}},
+         }}},
+        {"fileSuffix", {int64_t{7}}},
+        {"hideIfNoErrors", {std::string("no")}},
+        {"zoomImageUpdateSpeed", {int64_t{1} << 40}},
+        {"presetName", {PropertyArray{}}},
+        {"optimizationParameters", {std::string("broken")}},
+        {"FilterCancelFlag", {int64_t{1}}},
+        {"boxFlashHeight", {int64_t{200}}},
+        {"showInfo", {false}},
+    }};
+    const UserDefaults read = UserDefaultsFromTree(root);
+    ASSERT_EQ(read.optimizeTasks.size(), 1u);
+    EXPECT_EQ(read.optimizeTasks[0], (TaskRecord{"/a.swf", 5, 0}));
+    EXPECT_EQ(read.preferences.fileSuffix, "_opt");
+    EXPECT_TRUE(read.preferences.hideIfNoErrors);
+    EXPECT_EQ(read.preferences.zoomImageUpdateSpeed, 3);
+    EXPECT_EQ(read.presetName, "default.plist");
+    EXPECT_FALSE(read.optimizationParameters);
+    EXPECT_FALSE(read.filterCancelFlag);
+    EXPECT_EQ(read.boxFlashHeight, 200.0);  // a whole number still counts as a height
+    EXPECT_FALSE(read.preferences.showInfo);
+    // The list of a root that is no dictionary at all.
+    EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), UserDefaults{});
+}
+
+TEST(UserDefaults, SuffixesThatLeaveTheFolderOrNameTheInputAreRefused) {
+    for (const char* good : {"_opt", "-small", ".min", "x"}) EXPECT_TRUE(IsValidFileSuffix(good)) << good;
+    for (const char* bad : {"", "/x", "a/b", "..", "_..x"}) EXPECT_FALSE(IsValidFileSuffix(bad)) << bad;
+    const PropertyNode root{PropertyMap{{"fileSuffix", {std::string("/../../etc/x")}}}};
+    EXPECT_EQ(UserDefaultsFromTree(root).preferences.fileSuffix, "_opt");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTest>
+
+#include "MainWindow.h"
+#include "ModalAnswers.h"
+#include "ParametersWindow.h"
+#include "Preset.h"
+#include "PresetNameSheet.h"
+#include "PresetsFolder.h"
+#include "SettingsController.h"
+#include "TempFolder.h"
+#include "TestMovies.h"
+#include "UiText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A new user's folders: no defaults yet, the presets folder seeded.
+struct SettingsFixture : ::testing::Test {
+    SettingsFixture() {
+        WriteFile(movie, Movie());
+        presets = *PreparePresetsFolder(folder / "data" / "Presets", builtIn);
+    }
+    QCheckBox* Box(SettingsController& settings, const char* key) {
+        return static_cast<QCheckBox*>(settings.parametersWindow()->control(key));
+    }
+
+    TempFolder folder;
+    const fs::path builtIn = fs::path(TREVASSE_RESOURCES_DIR) / "Presets";
+    const fs::path defaultsFile = folder / "config" / "Trevasse.plist";
+    const fs::path movie = folder / "movie.swf";
+    fs::path presets;
+};
+
+using Settings = SettingsFixture;
+
+TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
+    QByteArray geometry;
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        EXPECT_EQ(settings.presets().currentPreset(), "default.plist");
+        EXPECT_TRUE(Box(settings, PicturesKey)->isChecked());
+        window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+        window.preferences().fileSuffix = "-small";
+        Box(settings, PicturesKey)->click();
+        settings.parametersWindow()->showPaneWithIdentifier("ParametersSounds");
+        window.resize(900, 640);
+
+        // Save As under a new name through the name sheet.
+        settings.saveAsPresetAction();
+        auto* sheet = window.findChild<PresetNameSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->presetName(), "Preset 1");
+        sheet->nameField()->setText("Small Files");
+        sheet->okAction();
+        EXPECT_EQ(settings.presets().currentPreset(), "Small Files.plist");
+        EXPECT_TRUE(fs::exists(presets / "Small Files.plist"));
+        EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Small Files");
+        EXPECT_TRUE(ValidateMenuItem(32, window.state()).enabled);  // Save
+        EXPECT_EQ(window.state().currentPresetIndex, 0);
+
+        // Another preset chosen and this one chosen again.
+        settings.selectPresetAction(1);  // "default.plist" sorts after "Small Files.plist"
+        EXPECT_TRUE(Box(settings, PicturesKey)->isChecked());
+        settings.selectPresetAction(0);
+        EXPECT_FALSE(Box(settings, PicturesKey)->isChecked());
+        geometry = window.saveGeometry();
+        ASSERT_TRUE(settings.writeDefaults());
+    }
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ASSERT_EQ(window.tasks().size(), 1u);
+    EXPECT_EQ(window.tasks().records()[0].name, movie.string());
+    EXPECT_EQ(window.preferences().fileSuffix, "-small");
+    EXPECT_EQ(settings.presets().currentPreset(), "Small Files.plist");
+    EXPECT_FALSE(Box(settings, PicturesKey)->isChecked());
+    EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::Sounds);
+    EXPECT_EQ(window.size(), QSize(900, 640));
+}
+
+TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
+    fs::create_directories(defaultsFile.parent_path());
+    ASSERT_TRUE(WritePropertyTreeFile(defaultsFile, PropertyNode{PropertyMap{
+                                                        {"presetName", {std::string("../../outside.plist")}},
+                                                        {"currentPane", {std::string("Gone")}},
+                                                        {"optimizeTasks", {std::string("broken")}},
+                                                    }}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    EXPECT_EQ(settings.presets().currentPreset(), "");
+    EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
+    EXPECT_TRUE(window.tasks().empty());
+    EXPECT_FALSE(ValidateMenuItem(34, window.state()).enabled);  // Delete
+    // No current preset: Save and Delete do nothing but say so.
+    ModalAnswers answers(Text("OKButton"));
+    settings.savePresetAction();
+    settings.deletePresetAction();
+    EXPECT_EQ(answers.count, 2);
+    EXPECT_TRUE(fs::exists(presets / "default.plist"));
+    EXPECT_FALSE(fs::exists(folder / "outside.plist"));
+}
+
+TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        EXPECT_TRUE(settings.defaults().isVisibleParameters);  // a first launch shows it
+        window.show();
+        settings.toggleParametersAction();
+        EXPECT_TRUE(window.state().parametersWindowOpen);
+        settings.toggleParametersAction();
+        EXPECT_FALSE(window.state().parametersWindowOpen);
+        ASSERT_TRUE(settings.writeDefaults());
+    }
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    settings.restoreWindows();
+    EXPECT_FALSE(settings.parametersWindow()->isVisible());
+    // Open when the main window closes (quitting then closes every window):
+    // it opens again next time.
+    window.show();
+    settings.showParametersAction();
+    window.close();
+    settings.parametersWindow()->close();
+    ASSERT_TRUE(settings.writeDefaults());
+    EXPECT_TRUE(ReadUserDefaults(defaultsFile).isVisibleParameters);
+}
+
+TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
+    ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    QMenu* menu = window.submenuForTag(MenuTag::PresetsSubmenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Web");
+    EXPECT_EQ(menu->actions()[0]->data().toInt(), MenuTag::FirstPreset);
+    EXPECT_TRUE(menu->actions()[1]->isChecked());  // the default
+    EXPECT_TRUE(window.commandForTag(MenuTag::SavePresetAs)->isEnabled());
+    EXPECT_FALSE(window.commandForTag(MenuTag::SavePreset)->isEnabled());
+
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(settings.presets().currentPreset(), "Web.plist");
+    // A preset without a JPEG quality takes the built-in one.
+    EXPECT_EQ(settings.parametersWindow()->fieldsToData().GetDouble(JPEGQualityKey), 80.0);
+    EXPECT_TRUE(window.commandForTag(MenuTag::DeletePreset)->isEnabled());
+    QCoreApplication::processEvents();  // the menu is filled again
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+}
+
+TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    Box(settings, UseZLibKey)->click();
+    const ParameterSet shown = settings.parametersWindow()->fieldsToData();
+    EXPECT_FALSE(shown.GetBool(UseZLibKey));
+    // The run's copy is made by the window's source at start.
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    window.preferences().sheet = SheetPreferences{true, false, false};
+    window.optimizeAllAction();
+    ASSERT_NE(window.progressSheet(), nullptr);
+    EXPECT_EQ(window.progressSheet()->queue().sheet().parameters(), shown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+}
+
+}  // namespace
