@@ -212,9 +212,10 @@ public:
     double Ascent() const { return m_Ascent; }
     double Descent() const { return m_Descent; }
 
+    // In whole twips, cut towards zero, as players lay glyphs out.
     double Advance(char32_t c) const {
-        if (m_Metrics) return m_Metrics->horizontalAdvance(QString::fromUcs4(&c, 1));
-        return AdvanceOf(*m_pFont, GlyphOf(c)) * m_Scale;
+        if (m_Metrics) return std::trunc(m_Metrics->horizontalAdvance(QString::fromUcs4(&c, 1)));
+        return std::trunc(AdvanceOf(*m_pFont, GlyphOf(c)) * m_Scale);
     }
 
     void Add(QPainterPath& run, char32_t c, double x, double baseline) const {
