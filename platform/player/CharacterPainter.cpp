@@ -107,9 +107,13 @@ void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform&
     for (const OutlineLayer& layer : drawing.outline.layers) {
         const size_t scope = static_cast<size_t>(layer.scope);
         if (scope >= drawing.fills.size()) continue;
-        for (const auto& [index, area] : layer.fills)
-            if (const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index))
-                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps), transform);
+        for (const auto& [index, area] : layer.fills) {
+            const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index);
+            if (style == nullptr) continue;
+            const FillPaint paint = PaintOfFill(*style, color, m_Bitmaps);
+            PaintArea(area, paint, transform);
+            if (auto seam = layer.seams.find(index); seam != layer.seams.end()) PaintSeam(seam->second, paint);
+        }
         for (const auto& [index, path] : layer.lines)
             if (const auto* style = StyleAt<CLineStyleItem>(drawing.lines[scope], index))
                 StrokePath(path, *style, transform, color);
@@ -132,6 +136,15 @@ void CharacterPainter::PaintArea(const QPainterPath& area, const FillPaint& pain
     m_Painter.setPen(Qt::NoPen);
     m_Painter.setBrush(paint.brush);
     m_Painter.drawPath(area);
+}
+
+void CharacterPainter::PaintSeam(const QPainterPath& seam, const FillPaint& paint) {
+    if (paint.clippedPicture || paint.brush.style() == Qt::NoBrush || !paint.brush.isOpaque()) return;
+    QPen pen(paint.brush, 1.0);
+    pen.setCosmetic(true);
+    m_Painter.setBrush(Qt::NoBrush);
+    m_Painter.setPen(pen);
+    m_Painter.drawPath(seam);
 }
 
 void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,

@@ -288,6 +288,41 @@ uint16_t FixtureMovie::AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs,
     return id;
 }
 
+uint16_t FixtureMovie::AddSplitSquare(const QRect& square, const QColor& left, const QColor& right) {
+    const uint16_t id = AddRectangles({});
+    CShapeTag& shape = *m_Shapes.back();
+    CShapeWithStyleItem& styled = *shape.m_pShapeWithStyle;
+    for (const QColor& color : {left, right}) {
+        styled.m_pFillStyles->Add(0);
+        auto* fill = static_cast<CFillStyleItem*>(styled.m_pFillStyles->GetAt(styled.m_pFillStyles->GetSize() - 1));
+        SetColor(static_cast<CColorItem*>(fill->m_pFillStyleObject), color);
+    }
+    CShapeItem& records = *styled.m_pShapeRecords;
+    const int x = square.x() * Twips, y = square.y() * Twips;
+    const int half = square.width() * Twips / 2, height = square.height() * Twips;
+    const auto fills = [](CStyleChangeRecordItem& change, uint32_t fill0, uint32_t fill1) {
+        change.m_StateFillStyle0 = change.m_StateFillStyle1 = 1;
+        change.m_FillStyle0 = fill0;
+        change.m_FillStyle1 = fill1;
+    };
+    // The left half clockwise, its right side the shared edge going down.
+    fills(Change(records, x, y), 0, 1);
+    StraightTo(records, half, 0);
+    fills(Change(records, x + half, y), 2, 1);
+    StraightTo(records, 0, height);
+    fills(Change(records, x + half, y + height), 0, 1);
+    StraightTo(records, -half, 0);
+    StraightTo(records, 0, -height);
+    // The rest of the right half clockwise from the top of the shared edge.
+    fills(Change(records, x + half, y), 0, 2);
+    StraightTo(records, half, 0);
+    StraightTo(records, 0, height);
+    StraightTo(records, -half, 0);
+    shape.m_pShapeBounds->m_XMax = x + 2 * half;
+    shape.m_pShapeBounds->m_YMax = y + height;
+    return id;
+}
+
 uint16_t FixtureMovie::AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count) {
     auto& text = static_cast<CTextTag&>(AddTag(11));
     text.m_CharacterID = m_NextId++;
