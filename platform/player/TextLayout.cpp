@@ -101,20 +101,44 @@ struct StyledText {
     }
 };
 
-QString DecodeEntities(QString text) {
-    static const QRegularExpression numeric("&#(x?)([0-9a-fA-F]+);");
-    for (auto match = numeric.match(text); match.hasMatch(); match = numeric.match(text, match.capturedStart())) {
-        bool ok = false;
-        const uint code = match.captured(2).toUInt(&ok, match.captured(1).isEmpty() ? 10 : 16);
-        const char32_t c = ok && code > 0 && code < 0x110000 ? char32_t(code) : U'?';
-        text.replace(match.capturedStart(), match.capturedLength(), QString::fromUcs4(&c, 1));
+// The text with its character references replaced, in one pass; an unknown
+// or damaged reference stays as it is.
+QString DecodeEntities(const QString& text) {
+    static const std::pair<const char*, char16_t> named[] = {{"lt", u'<'},   {"gt", u'>'},    {"amp", u'&'},
+                                                             {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00a0'}};
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype end = text[at] == '&' ? text.indexOf(';', at) : -1;
+        // References are short: a far semicolon ends something else.
+        if (end < 0 || end - at > 10) {
+            out += text[at++];
+            continue;
+        }
+        const QString name = text.mid(at + 1, end - at - 1);
+        bool known = false;
+        if (name.startsWith('#')) {
+            const bool hex = name.startsWith("#x") || name.startsWith("#X");
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&known, hex ? 16 : 10);
+            known = known && code > 0 && code < 0x110000;
+            if (known) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+            }
+        } else {
+            for (const auto& [entity, c] : named)
+                if (name == QLatin1String(entity)) {
+                    out += QChar(c);
+                    known = true;
+                }
+        }
+        if (!known) {
+            out += text[at++];
+            continue;
+        }
+        at = end + 1;
     }
-    return text.replace("&lt;", "<")
-        .replace("&gt;", ">")
-        .replace("&quot;", "\"")
-        .replace("&apos;", "'")
-        .replace("&nbsp;", QChar(0xa0))
-        .replace("&amp;", "&");
+    return out;
 }
 
 // The spans of an HTML text: paragraphs, breaks, fonts (face, size, colour),
