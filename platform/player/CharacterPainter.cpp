@@ -7,7 +7,6 @@
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
 #include "FillStyles.h"
-#include "LayerCompositing.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
 #include "StrokeDrawing.h"
@@ -44,6 +43,12 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
+        if (placement.background.isValid()) {
+            m_Painter.save();
+            m_Painter.resetTransform();
+            m_Painter.fillRect(AreaOf(placement, placed, 0).boundingRect(), placement.background);
+            m_Painter.restore();
+        }
         if (DrawsThroughLayer(placement.blendMode, m_LayerPixels > 0))
             PaintBlended(placement, placed, color.After(placement.color));
         else
@@ -56,10 +61,11 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
                                     const ColorTransform& color) {
     const QPaintDevice* device = m_Painter.device();
     const int64_t pixels = int64_t{device->width()} * device->height();
-    if (m_LayerPixels + pixels > MaxLayerPixels) {
+    if (m_LayerPixels + pixels > MaxLayerPixels || pixels > *m_LayerPixelsLeft) {
         PaintPlacement(placement, transform, color);
         return;
     }
+    *m_LayerPixelsLeft -= pixels;
     QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
@@ -67,6 +73,7 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
     layerPainter.setRenderHints(m_Painter.renderHints());
     CharacterPainter inner(layerPainter, m_Library);
     inner.m_LayerPixels = m_LayerPixels + pixels;
+    inner.m_LayerPixelsLeft = m_LayerPixelsLeft;
     inner.PaintPlacement(placement, transform, color);
     layerPainter.end();
     ComposeLayer(m_Painter, layer, placement.blendMode);
@@ -74,10 +81,6 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
 
 void CharacterPainter::PaintPlacement(const Placement& placement, const QTransform& transform,
                                       const ColorTransform& color) {
-    if (placement.background) {
-        m_Painter.resetTransform();
-        m_Painter.fillRect(AreaOf(placement, transform, 0).boundingRect(), color.Apply(*placement.background));
-    }
     if (placement.sprite) {
         PaintObjects(placement.sprite->Objects(), transform, color);
         return;
@@ -110,7 +113,7 @@ void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform&
         for (const auto& [index, area] : layer.fills) {
             const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index);
             if (style == nullptr) continue;
-            const FillPaint paint = PaintOfFill(*style, color, m_Bitmaps);
+            const FillPaint paint = PaintOfFill(*style, color, m_Bitmaps, m_Library.MovieVersion());
             PaintArea(area, paint, transform);
             if (auto seam = layer.seams.find(index); seam != layer.seams.end()) PaintSeam(seam->second, paint);
         }
@@ -151,7 +154,7 @@ void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem
                                   const ColorTransform& color) {
     m_Painter.setTransform(transform);
     m_Painter.setBrush(Qt::NoBrush);
-    m_Painter.setPen(PenOfLineStyle(style, transform, color, m_Bitmaps));
+    m_Painter.setPen(PenOfLineStyle(style, transform, color, m_Bitmaps, m_Library.MovieVersion()));
     m_Painter.drawPath(path);
 }
 

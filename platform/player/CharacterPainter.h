@@ -10,6 +10,7 @@
 
 #include "ColorTransform.h"
 #include "FillBrushes.h"
+#include "LayerCompositing.h"
 
 class CharacterLibrary;
 class CLineStyleItem;
@@ -20,6 +21,9 @@ struct ShapeDrawing;
 class CharacterPainter {
 public:
     CharacterPainter(QPainter& painter, CharacterLibrary& library);
+    // The layer budget points into the painter that owns it.
+    CharacterPainter(const CharacterPainter&) = delete;
+    CharacterPainter& operator=(const CharacterPainter&) = delete;
 
     // `transform` maps the list's twips to device pixels.
     void PaintObjects(const PlacedObjects& objects, const QTransform& transform, const ColorTransform& color);
@@ -44,4 +48,8 @@ private:
     BitmapLookup m_Bitmaps;
     // Pixels of the layers this painter draws into, nested; 0 on the picture.
     int64_t m_LayerPixels = 0;
+    // Pixels the picture's layers may still take, shared with the painters
+    // of its layers.
+    int64_t m_PictureLayerPixels = MaxLayerPixelsPerPicture;
+    int64_t* m_LayerPixelsLeft = &m_PictureLayerPixels;
 };

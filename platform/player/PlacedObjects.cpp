@@ -1,5 +1,7 @@
 #include "PlacedObjects.h"
 
+#include <vector>
+
 #include "BasicTags.h"
 #include "Buttons.h"
 #include "CharacterLibrary.h"
@@ -44,6 +46,23 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
     }
 }
 
+void PlacedObjects::ApplyDamagedPlace(const CUnKnownTag& tag) {
+    constexpr uint16_t PlaceObject2Code = 26;
+    constexpr uint8_t ClipActionsFlag = 0x80;
+    CSWFStream* data = tag.m_pData != nullptr ? tag.m_pData->GetData() : nullptr;
+    if (tag.m_Code != PlaceObject2Code || data == nullptr || data->GetSize() == 0 ||
+        (data->GetData()[0] & ClipActionsFlag) == 0)
+        return;
+    // Read again without the clip actions, which are all the player drops.
+    std::vector<uint8_t> body(data->GetData(), data->GetData() + data->GetSize());
+    body[0] &= static_cast<uint8_t>(~ClipActionsFlag);
+    CSWFStream stream;
+    if (!stream.WriteBuf(body.data(), static_cast<uint32_t>(body.size()))) return;
+    stream.SetPosition(0);
+    CPlaceObject2Tag place;
+    if (place.ReadSWF(&stream)) ApplyPlace2(place);
+}
+
 void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
     auto found = m_Objects.find(tag.m_Depth);
     // Players ignore a new placement on a depth that is taken.
@@ -63,10 +82,7 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
         const auto& tag3 = static_cast<const CPlaceObject3Tag&>(tag);
         if (tag3.m_PlaceFlagHasBlendMode) placement.blendMode = tag3.m_BlendMode;
         if (tag3.m_PlaceFlagHasVisible) placement.visible = tag3.m_Visible != 0;
-        if (tag3.m_pBackgroundColor != nullptr) {
-            placement.background = ToColor(tag3.m_pBackgroundColor);
-            placement.background->setAlpha(255);
-        }
+        if (tag3.m_pBackgroundColor != nullptr) placement.background = ToColor(tag3.m_pBackgroundColor);
     }
 }
 
@@ -112,21 +128,4 @@ void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {
         if (records != nullptr) placement.sprite = std::make_unique<Timeline>(*records, m_Library, m_Nesting + 1);
     }
     if (placement.sprite) placement.sprite->Start();
-}
-
-void PlacedObjects::ApplyDamagedPlace(const CUnKnownTag& tag) {
-    constexpr uint16_t PlaceObject2Code = 26, PlaceObject3Code = 70;
-    constexpr uint8_t HasClipActions = 0x80;
-    if (tag.m_Code != PlaceObject2Code && tag.m_Code != PlaceObject3Code) return;
-    const CSWFStream* bytes = tag.m_pData != nullptr ? tag.m_pData->GetData() : nullptr;
-    if (bytes == nullptr || bytes->GetSize() == 0 || (bytes->GetData()[0] & HasClipActions) == 0) return;
-    // Clip actions are events, which the player does not run: the placement
-    // before them is read without them.
-    CSWFStream body;
-    if (!body.WriteBuf(bytes->GetData(), bytes->GetSize())) return;
-    body.GetData()[0] &= static_cast<uint8_t>(~HasClipActions);
-    body.SetPosition(0);
-    std::unique_ptr<CPlaceObject2Tag> place =
-        tag.m_Code == PlaceObject2Code ? std::make_unique<CPlaceObject2Tag>() : std::make_unique<CPlaceObject3Tag>();
-    if (place->ReadSWF(&body)) ApplyPlace2(*place);
 }

@@ -32,8 +32,8 @@ struct Placement {
     uint16_t clipDepth = 0;
     uint8_t blendMode = 0;
     bool visible = true;
-    // The colour an opaque background fills the object's bounds with.
-    std::optional<QColor> background;
+    // The opaque background drawn behind the object's bounds; invalid when none.
+    QColor background;
     // The timeline of a placed sprite, or the up state of a placed button.
     std::unique_ptr<Timeline> sprite;
 };
@@ -52,15 +52,15 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // A PlaceObject2 the reader kept as bytes because its clip actions are
+    // damaged: players place the object all the same.
+    void ApplyDamagedPlace(const CUnKnownTag& tag);
     // Whether a moved placement swaps character `from` for `to`: players swap
     // shapes for shapes, morph shapes for morph shapes and texts for texts,
     // and keep any other character.
     bool Replaceable(uint16_t from, uint16_t to) const;
     // Puts `character` at the placement, starting a sprite's timeline anew.
     void SetCharacter(Placement& placement, uint16_t character);
-    // A PlaceObject2 or 3 whose clip actions could not be read, read again
-    // without them.
-    void ApplyDamagedPlace(const CUnKnownTag& tag);
 
     CharacterLibrary& m_Library;
     int m_Nesting;

@@ -26,7 +26,7 @@ double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())
 }  // namespace
 
 QPen PenOfLineStyle(const CLineStyleItem& style, const QTransform& transform, const ColorTransform& color,
-                    const BitmapLookup& bitmaps) {
+                    const BitmapLookup& bitmaps, uint8_t movieVersion) {
     QPen pen;
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -38,7 +38,7 @@ QPen PenOfLineStyle(const CLineStyleItem& style, const QTransform& transform, co
         if (style2.m_JoinStyle == CLineStyle2Fields::MiterJoin && std::isfinite(style2.m_MiterLimitFactor))
             pen.setMiterLimit(std::max(1.0f, style2.m_MiterLimitFactor));
         if (style2.m_HasFillFlag && style2.m_pFillType != nullptr) {
-            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, bitmaps);
+            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, bitmaps, movieVersion);
             if (paint.clippedPicture) {
                 paint.brush = QBrush(paint.picture);
                 paint.brush.setTransform(paint.pictureTransform);

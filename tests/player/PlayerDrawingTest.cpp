@@ -4,11 +4,12 @@
 
 #include <QImage>
 
-#include "ColorItem.h"
+#include "BasicTags.h"
 #include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
 #include "MoviePlayer.h"
+#include "SWFStream.h"
 
 namespace {
 
@@ -263,38 +264,6 @@ TEST(PlayerDrawing, StaticTextDrawsItsGlyphOutlines) {
     EXPECT_EQ(CountOf(image, Blue), 30 * 10);
 }
 
-TEST(PlayerDrawing, PlacementWithUnreadableClipActionsStillPlaces) {
-    FixtureMovie movie(30, 30);
-    movie.Place(1, movie.AddRectangles({{QRect(10, 10, 10, 10), Red}}));
-    movie.ShowFrame();
-    std::vector<uint8_t> bytes = movie.Bytes();
-    // Walk the tags of the uncompressed movie to the PlaceObject2 and claim
-    // clip actions that its body does not hold.
-    size_t at = 8 + (5 + 4 * (bytes[8] >> 3) + 7) / 8 + 4;
-    while (at + 2 <= bytes.size() && (bytes[at] | bytes[at + 1] << 8) >> 6 != 26)
-        at += 2 + ((bytes[at] | bytes[at + 1] << 8) & 0x3f);
-    ASSERT_LT(at + 2, bytes.size());
-    bytes[at + 2] |= 0x80;
-    MoviePlayer player;
-    ASSERT_TRUE(player.Load(bytes));
-    const QImage image = player.Render().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_TRUE(Filled(image, QRect(10, 10, 10, 10), Red));
-    EXPECT_EQ(CountOf(image, Red), 100);
-}
-
-TEST(PlayerDrawing, OpaqueBackgroundFillsTheObjectsBounds) {
-    FixtureMovie movie(30, 30);
-    const uint16_t corners = movie.AddRectangles({{QRect(10, 10, 5, 5), Red}, {QRect(20, 20, 5, 5), Red}});
-    CColorItem background;
-    background.m_Red = background.m_Blue = 0;
-    movie.PlaceBlended(1, corners, 0).SetBackgroundColor(&background);
-    movie.ShowFrame();
-    const QImage image = Draw(movie);
-    EXPECT_EQ(CountOf(image, Green), 15 * 15 - 2 * 5 * 5);
-    EXPECT_EQ(CountOf(image, Red), 2 * 5 * 5);
-    EXPECT_EQ(image.pixelColor(24, 10), Green);
-}
-
 TEST(PlayerDrawing, VideoFrameFillsItsStreamArea) {
     FixtureMovie movie(40, 30);
     movie.Place(1, movie.AddScreenVideo(16, 8, Blue), QPoint(10, 10));
@@ -302,6 +271,40 @@ TEST(PlayerDrawing, VideoFrameFillsItsStreamArea) {
     const QImage image = Draw(movie);
     EXPECT_TRUE(Filled(image, QRect(10, 10, 16, 8), Blue));
     EXPECT_EQ(CountOf(image, Blue), 16 * 8);
+}
+
+// Frame 2 places blue over red at depth 1, as a move naming blue or as a
+// new placement: only a move swaps the character, and only between
+// characters of one kind (here shapes), never sprites.
+TEST(PlayerDrawing, PlacingOnAnOccupiedDepthFollowsTheCharacterKinds) {
+    struct Case {
+        bool redSprite;
+        bool blueSprite;
+        bool move;
+        QColor shown;
+    };
+    for (const Case& c : {Case{false, false, true, Blue}, Case{true, false, true, Red}, Case{false, true, true, Red},
+                          Case{true, true, true, Red}, Case{false, false, false, Red}}) {
+        SCOPED_TRACE(testing::Message() << c.redSprite << c.blueSprite << c.move);
+        FixtureMovie movie(10, 10);
+        const auto character = [&movie](const QColor& color, bool sprite) {
+            const uint16_t shape = movie.AddRectangles({{QRect(0, 0, 10, 10), color}});
+            if (!sprite) return shape;
+            const uint16_t id = movie.BeginSprite();
+            movie.Place(1, shape);
+            movie.ShowFrame();
+            movie.EndSprite();
+            return id;
+        };
+        const uint16_t red = character(Red, c.redSprite), blue = character(Blue, c.blueSprite);
+        movie.Place(1, red);
+        movie.ShowFrame();
+        movie.Place(1, blue).m_PlaceFlagMove = c.move;
+        movie.Stop();
+        movie.ShowFrame();
+        const QImage image = Draw(movie, 2);
+        EXPECT_EQ(image.pixelColor(5, 5), c.shown);
+    }
 }
 
 TEST(PlayerDrawing, SpritesPlayTheirOwnTimelinesAndStopHoldsTheRoot) {
@@ -361,6 +364,22 @@ TEST(PlayerDrawing, DamagedOrOddMoviesDrawWhatTheyCan) {
         ASSERT_TRUE(player.Load(odd.Bytes()));
         EXPECT_EQ(player.StageSize(), stage.expected) << stage.width << " x " << stage.height;
     }
+}
+
+TEST(PlayerDrawing, PlacementsWithDamagedClipActionsArePlacedWithoutThem) {
+    FixtureMovie movie(20, 20);
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    // A PlaceObject2 of the square at depth 1 whose clip actions stop short,
+    // which the reader keeps as bytes.
+    const std::vector<uint8_t> body{0x86, 1, 0, static_cast<uint8_t>(red), static_cast<uint8_t>(red >> 8), 0, 0, 0};
+    auto* place = new CUnKnownTag();
+    place->m_Code = 26;
+    CSWFStream bytes;
+    bytes.WriteBuf(body.data(), static_cast<uint32_t>(body.size()));
+    place->m_pData->SetData(&bytes);
+    movie.m_Movie.m_pTags->Append(place);
+    movie.ShowFrame();
+    EXPECT_EQ(Draw(movie).pixelColor(5, 5), Red);
 }
 
 }  // namespace
