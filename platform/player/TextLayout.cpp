@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "CharacterLibrary.h"
@@ -87,18 +89,24 @@ struct SpanStyle {
 
 // An edit text's characters with the style of each; line ends as '\n'.
 struct StyledText {
-    std::vector<SpanStyle> styles;
+    std::vector<SpanStyle> styles;  // each distinct style once
     std::u32string chars;
     std::vector<int> styleOf;
 
     void Append(const QString& text, const SpanStyle& style) {
-        if (styles.empty() || !(styles.back() == style)) styles.push_back(style);
+        const auto key =
+            std::make_tuple(style.face, style.bold, style.italic, style.height, style.color.rgba(), style.align);
+        const auto [known, added] = m_IndexOf.emplace(key, static_cast<int>(styles.size()));
+        if (added) styles.push_back(style);
         for (const char32_t c : text.toStdU32String()) {
             if (chars.size() >= MaxShownCharacters) return;
             chars.push_back(c == U'\r' ? U'\n' : c);
-            styleOf.push_back(static_cast<int>(styles.size()) - 1);
+            styleOf.push_back(known->second);
         }
     }
+
+private:
+    std::map<std::tuple<std::string, bool, bool, double, QRgb, int>, int> m_IndexOf;
 };
 
 // The text with its character references replaced, in one pass; an unknown
@@ -381,17 +389,32 @@ std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLi
     if (text.m_pBounds == nullptr) return {};
     const StyledText styled = StyledTextOf(text, library);
     if (styled.chars.empty()) return {};
+    // One face per font and size: styles that differ in colour or alignment
+    // share it, and so do HTML faces the movie has no font of.
     std::vector<TextFace> faces;
-    faces.reserve(styled.styles.size());
+    std::vector<size_t> faceOf;
+    std::map<std::tuple<uint16_t, std::string, bool, bool, double>, size_t> known;
+    std::map<std::tuple<std::string, bool, bool>, uint16_t> fontOfFace;
     for (const SpanStyle& style : styled.styles) {
-        const uint16_t font = text.m_UseOutlines ? EmbeddedFontOf(style, text, library) : 0;
+        uint16_t font = 0;
+        if (text.m_UseOutlines) {
+            const auto [named, added] = fontOfFace.emplace(std::make_tuple(style.face, style.bold, style.italic), 0);
+            if (added) named->second = EmbeddedFontOf(style, text, library);
+            font = named->second;
+        }
         // System fonts need the application's font database.
         if (font == 0 && qGuiApp == nullptr) return {};
-        faces.emplace_back(style, font, library);
+        const auto key = font != 0 ? std::make_tuple(font, std::string(), false, false, style.height)
+                                   : std::make_tuple(font, style.face, style.bold, style.italic, style.height);
+        const auto [found, added] = known.emplace(key, faces.size());
+        if (added) faces.emplace_back(style, font, library);
+        faceOf.push_back(found->second);
     }
+    const auto faceAt = [&](size_t i) -> const TextFace& {
+        return faces[faceOf[static_cast<size_t>(styled.styleOf[i])]];
+    };
     std::vector<double> advances(styled.chars.size());
-    for (size_t i = 0; i < styled.chars.size(); ++i)
-        advances[i] = faces[static_cast<size_t>(styled.styleOf[i])].Advance(styled.chars[i]);
+    for (size_t i = 0; i < styled.chars.size(); ++i) advances[i] = faceAt(i).Advance(styled.chars[i]);
 
     const CRectItem& bounds = *text.m_pBounds;
     const double left = bounds.m_XMin + Gutter + text.GetLeftMargin();
@@ -406,7 +429,7 @@ std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLi
         const size_t metricsEnd = std::max(line.end, std::min(line.begin + 1, styled.chars.size()));
         double ascent = 0, descent = 0, lineWidth = 0;
         for (size_t i = line.begin; i < metricsEnd; ++i) {
-            const TextFace& face = faces[static_cast<size_t>(styled.styleOf[i])];
+            const TextFace& face = faceAt(i);
             ascent = std::max(ascent, face.Ascent());
             descent = std::max(descent, face.Descent());
         }
@@ -424,7 +447,7 @@ std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLi
                 runs.push_back({QPainterPath(), style.color});
                 runs.back().glyphs.setFillRule(Qt::WindingFill);
             }
-            faces[static_cast<size_t>(styled.styleOf[i])].Add(runs.back().glyphs, styled.chars[i], x, baseline);
+            faceAt(i).Add(runs.back().glyphs, styled.chars[i], x, baseline);
             x += advances[i];
         }
     }
