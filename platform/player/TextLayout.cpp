@@ -41,12 +41,6 @@ const CDefineFont2Tag* Font2Of(CharacterLibrary& library, uint16_t id) {
     return static_cast<const CDefineFont2Tag*>(library.Definition(id));
 }
 
-std::string FontNameOf(const CDefineFont2Tag& font) {
-    std::string name = font.m_pFontName != nullptr ? font.m_pFontName->GetText() : std::string();
-    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-    return name;
-}
-
 // The glyph index of each character code in a font's code table (the first
 // glyph of a code given twice).
 std::unordered_map<char32_t, int> GlyphsOfCodes(const CDefineFont2Tag& font) {
@@ -153,6 +147,7 @@ QString DecodeEntities(const QString& text) {
 // bold and italic; other tags are kept out of the text.
 void ParseHtml(const QString& html, SpanStyle base, StyledText& out) {
     static const QRegularExpression attribute(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re");
+    static const QRegularExpression nameEnd("[\\s/]");
     std::vector<SpanStyle> stack{std::move(base)};
     qsizetype at = 0;
     while (at < html.size() && out.chars.size() < MaxShownCharacters) {
@@ -165,7 +160,7 @@ void ParseHtml(const QString& html, SpanStyle base, StyledText& out) {
         const QString tag = html.mid(open + 1, close - open - 1).trimmed();
         at = close + 1;
         const bool closing = tag.startsWith('/');
-        const QString name = tag.mid(closing ? 1 : 0).section(QRegularExpression("[\\s/]"), 0, 0).toLower();
+        const QString name = tag.mid(closing ? 1 : 0).section(nameEnd, 0, 0).toLower();
         if (name == "br") {
             out.Append("\n", stack.back());
             continue;
@@ -346,6 +341,12 @@ StyledText StyledTextOf(const CDefineEditTextTag& text, CharacterLibrary& librar
 }
 
 }  // namespace
+
+std::string FontNameOf(const CDefineFont2Tag& font) {
+    std::string name = font.m_pFontName != nullptr ? font.m_pFontName->GetText() : std::string();
+    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+    return name;
+}
 
 std::vector<GlyphRun> LayOutStaticText(const CTextTag& text, CharacterLibrary& library) {
     std::vector<GlyphRun> runs;
