@@ -128,10 +128,8 @@ uint16_t CharacterLibrary::FontNamed(const std::string& name, bool bold, bool it
             (object->GetClassID() != ClassId::CDefineFont2Tag && object->GetClassID() != ClassId::CDefineFont3Tag))
             continue;
         const auto* font = static_cast<const CDefineFont2Tag*>(object);
-        if (font->m_FontFlagsBold != bold || font->m_FontFlagsItalic != italic || font->m_pFontName == nullptr)
-            continue;
-        const std::string own = font->m_pFontName->GetText();
-        if (own.substr(0, own.find('\0')) == name) return font->m_FontID;
+        if (font->m_FontFlagsBold == bold && font->m_FontFlagsItalic == italic && FontNameOf(*font) == name)
+            return font->m_FontID;
     }
     return 0;
 }

@@ -35,6 +35,9 @@ private:
     void PaintBlended(const Placement& placement, const QTransform& transform, const ColorTransform& color);
     void PaintShape(const ShapeDrawing& drawing, const QTransform& transform, const ColorTransform& color);
     void PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform);
+    // Strokes the edges a fill shares with a later fill in its own paint,
+    // under the transform of the area just painted; opaque paints only.
+    void PaintSeam(const QPainterPath& seam, const FillPaint& paint);
     void StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
                     const ColorTransform& color);
     // What a placed character covers, in device pixels, as a clip mask.

@@ -42,6 +42,10 @@ public:
     // A DefineMorphShape of one rectangle moving from `start` to `end` and
     // turning from one colour to the other.
     uint16_t AddMorph(const QRect& start, const QRect& end, const QColor& from, const QColor& to);
+    // A screen-video stream of `width` x `height` pixels (at most 16 a
+    // side: one block) with one frame of one colour; returns its id. The
+    // stream is placed with the frame number as its ratio.
+    uint16_t AddScreenVideo(int width, int height, const QColor& color);
     // A DefineButton2 whose up state shows `up` and other states `other`.
     uint16_t AddButton(uint16_t up, uint16_t other);
     // A DefineFont of one glyph: a square filling the em square above the
@@ -58,6 +62,10 @@ public:
     // its first point (in pixels) and straight edges through the others,
     // all with the fill on their left.
     uint16_t AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color);
+    // A shape of `square` (in pixels) split down its middle: the left half
+    // in one fill, the right half in another, the middle edge shared by
+    // both (fill 1 on its right, fill 2 on its left).
+    uint16_t AddSplitSquare(const QRect& square, const QColor& left, const QColor& right);
     // A DefineText of `count` glyphs 0 of `font` at `height` twips, from the
     // baseline point (x, y) in twips, each advancing by the height.
     uint16_t AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count);

@@ -68,6 +68,20 @@ TEST(PlayerDrawing, EdgesGivingTheWrongSideStillCloseTheirArea) {
     EXPECT_EQ(CountOf(image, Red), 40 * 20);
 }
 
+TEST(PlayerDrawing, FillsSharingAnEdgeLetNothingBelowShowThrough) {
+    // The shared edge falls in the middle of a pixel column, which both
+    // fills cover half: red and blue, no white from the background.
+    FixtureMovie movie(40, 20);
+    movie.Place(1, movie.AddSplitSquare(QRect(10, 5, 20, 10), Red, Blue)).m_pMatrix->m_TranslateX = 10;
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    for (int y = 6; y < 14; ++y) {
+        EXPECT_EQ(image.pixelColor(20, y).green(), 0) << y;
+        EXPECT_GT(image.pixelColor(20, y).red(), 64) << y;
+        EXPECT_GT(image.pixelColor(20, y).blue(), 64) << y;
+    }
+}
+
 TEST(PlayerDrawing, PlacementMatrixScalesAndMoves) {
     FixtureMovie movie(100, 100);
     CPlaceObject2Tag& place = movie.Place(1, movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}}), QPoint(30, 20));
@@ -250,9 +264,18 @@ TEST(PlayerDrawing, StaticTextDrawsItsGlyphOutlines) {
     EXPECT_EQ(CountOf(image, Blue), 30 * 10);
 }
 
+TEST(PlayerDrawing, VideoFrameFillsItsStreamArea) {
+    FixtureMovie movie(40, 30);
+    movie.Place(1, movie.AddScreenVideo(16, 8, Blue), QPoint(10, 10));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(10, 10, 16, 8), Blue));
+    EXPECT_EQ(CountOf(image, Blue), 16 * 8);
+}
+
 // Frame 2 places blue over red at depth 1, as a move naming blue or as a
 // new placement: only a move swaps the character, and only between
-// characters without timelines of their own.
+// characters of one kind (here shapes), never sprites.
 TEST(PlayerDrawing, PlacingOnAnOccupiedDepthFollowsTheCharacterKinds) {
     struct Case {
         bool redSprite;
