@@ -28,6 +28,8 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"CantDeletePresetMessage", "The preset \"%@\" could not be deleted."},
     {"CantSaveMessage", "The optimised movie could not be written to \"%@\"."},
     {"CantSavePresetMessage", "The preset \"%@\" could not be saved."},
+    {"CantSetDefaultParametersMessage",
+     "The built-in settings could not be read; please re-install Trevasse. Settings that are not set are off."},
     {"CantSetPresetMessage", "The preset \"%@\" could not be read."},
     {"CantWriteLogMessage", "The log could not be written to \"%@\"."},
     {"CleanUpLabel", "Clean up edges, styles and unused definitions"},

@@ -50,6 +50,7 @@ public:
     QCheckBox* twin(const char* key) const;
     QCheckBox* cleanUpSummary() const { return m_ZeroMain; }
     QComboBox* presetsPopUp() const { return m_Presets; }
+    QAction* paneItem(Pane pane) const;
     QString sliderText(const char* key) const;
 
 signals:

@@ -1,5 +1,6 @@
-// trevasse: the desktop program. One runs per user: a second launch hands
-// the files named on its command line to the running one and ends.
+// trevasse: the desktop program. One runs per display and settings folder:
+// a second launch there hands the files named on its command line to the
+// running one and ends.
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>

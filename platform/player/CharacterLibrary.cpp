@@ -29,7 +29,9 @@ constexpr uint32_t WindingRuleBit = 1;
 
 }  // namespace
 
-CharacterLibrary::CharacterLibrary(CSWF& movie) : m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {
+CharacterLibrary::CharacterLibrary(CSWF& movie)
+    : m_MovieVersion(movie.m_pHeader != nullptr ? movie.m_pHeader->m_Version : 0),
+      m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {
     // DefineBits pictures share the tables of the movie's JPEGTables tag.
     for (int i = 0; i < movie.m_pTags->GetSize(); ++i) {
         const CSWFItem* tag = movie.m_pTags->GetAt(i);
@@ -126,10 +128,8 @@ uint16_t CharacterLibrary::FontNamed(const std::string& name, bool bold, bool it
             (object->GetClassID() != ClassId::CDefineFont2Tag && object->GetClassID() != ClassId::CDefineFont3Tag))
             continue;
         const auto* font = static_cast<const CDefineFont2Tag*>(object);
-        if (font->m_FontFlagsBold != bold || font->m_FontFlagsItalic != italic || font->m_pFontName == nullptr)
-            continue;
-        const std::string own = font->m_pFontName->GetText();
-        if (own.substr(0, own.find('\0')) == name) return font->m_FontID;
+        if (font->m_FontFlagsBold == bold && font->m_FontFlagsItalic == italic && FontNameOf(*font) == name)
+            return font->m_FontID;
     }
     return 0;
 }

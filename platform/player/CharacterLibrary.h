@@ -40,6 +40,8 @@ public:
     CharacterLibrary(const CharacterLibrary&) = delete;
     CharacterLibrary& operator=(const CharacterLibrary&) = delete;
 
+    // The movie's format version, from its header.
+    uint8_t MovieVersion() const { return m_MovieVersion; }
     // The tag that defines `id`, null when none does.
     CSWFObject* Definition(uint16_t id) const;
     // The class of the tag that defines `id`, 0 when none does.
@@ -73,6 +75,7 @@ public:
     static constexpr int MaxLiveInstances = 20000;
 
 private:
+    uint8_t m_MovieVersion;
     std::unique_ptr<CSWFTable> m_pTable;
     std::map<uint16_t, std::unique_ptr<ShapeDrawing>> m_Shapes;
     std::map<uint16_t, std::pair<uint16_t, std::unique_ptr<ShapeDrawing>>> m_Morphs;

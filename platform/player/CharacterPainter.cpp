@@ -7,28 +7,13 @@
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
 #include "FillStyles.h"
-#include "LayerCompositing.h"
 #include "LineStyles.h"
 #include "PlacedObjects.h"
+#include "StrokeDrawing.h"
 #include "Timeline.h"
 #include "VideoTags.h"
 
 namespace {
-
-Qt::PenCapStyle CapOf(uint32_t style) {
-    if (style == 1) return Qt::FlatCap;
-    if (style == 2) return Qt::SquareCap;
-    return Qt::RoundCap;
-}
-
-Qt::PenJoinStyle JoinOf(uint32_t style) {
-    if (style == 1) return Qt::BevelJoin;
-    if (style == CLineStyle2Fields::MiterJoin) return Qt::MiterJoin;
-    return Qt::RoundJoin;
-}
-
-// How much the transform scales lengths, on average over directions.
-double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
 
 template <class T>
 const T* StyleAt(const CSWFItems* styles, uint32_t index) {
@@ -58,6 +43,12 @@ void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransfo
             continue;
         }
         if (!placement.visible) continue;
+        if (placement.background.isValid()) {
+            m_Painter.save();
+            m_Painter.resetTransform();
+            m_Painter.fillRect(AreaOf(placement, placed, 0).boundingRect(), placement.background);
+            m_Painter.restore();
+        }
         if (DrawsThroughLayer(placement.blendMode, m_LayerPixels > 0))
             PaintBlended(placement, placed, color.After(placement.color));
         else
@@ -70,10 +61,11 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
                                     const ColorTransform& color) {
     const QPaintDevice* device = m_Painter.device();
     const int64_t pixels = int64_t{device->width()} * device->height();
-    if (m_LayerPixels + pixels > MaxLayerPixels) {
+    if (m_LayerPixels + pixels > MaxLayerPixels || pixels > *m_LayerPixelsLeft) {
         PaintPlacement(placement, transform, color);
         return;
     }
+    *m_LayerPixelsLeft -= pixels;
     QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
@@ -81,6 +73,7 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
     layerPainter.setRenderHints(m_Painter.renderHints());
     CharacterPainter inner(layerPainter, m_Library);
     inner.m_LayerPixels = m_LayerPixels + pixels;
+    inner.m_LayerPixelsLeft = m_LayerPixelsLeft;
     inner.PaintPlacement(placement, transform, color);
     layerPainter.end();
     ComposeLayer(m_Painter, layer, placement.blendMode);
@@ -117,9 +110,13 @@ void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform&
     for (const OutlineLayer& layer : drawing.outline.layers) {
         const size_t scope = static_cast<size_t>(layer.scope);
         if (scope >= drawing.fills.size()) continue;
-        for (const auto& [index, area] : layer.fills)
-            if (const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index))
-                PaintArea(area, PaintOfFill(*style, color, m_Bitmaps), transform);
+        for (const auto& [index, area] : layer.fills) {
+            const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index);
+            if (style == nullptr) continue;
+            const FillPaint paint = PaintOfFill(*style, color, m_Bitmaps, m_Library.MovieVersion());
+            PaintArea(area, paint, transform);
+            if (auto seam = layer.seams.find(index); seam != layer.seams.end()) PaintSeam(seam->second, paint);
+        }
         for (const auto& [index, path] : layer.lines)
             if (const auto* style = StyleAt<CLineStyleItem>(drawing.lines[scope], index))
                 StrokePath(path, *style, transform, color);
@@ -144,41 +141,20 @@ void CharacterPainter::PaintArea(const QPainterPath& area, const FillPaint& pain
     m_Painter.drawPath(area);
 }
 
-void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
-                                  const ColorTransform& color) {
-    QPen pen;
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setColor(color.Apply(ToColor(style.m_pColor)));
-    bool scaled = true;
-    if (style.GetClassID() == ClassId::CLineStyle2Item) {
-        const auto& style2 = static_cast<const CLineStyle2Item&>(style);
-        pen.setCapStyle(CapOf(style2.m_StartCapStyle));
-        pen.setJoinStyle(JoinOf(style2.m_JoinStyle));
-        if (style2.m_JoinStyle == CLineStyle2Fields::MiterJoin && std::isfinite(style2.m_MiterLimitFactor))
-            pen.setMiterLimit(std::max(1.0f, style2.m_MiterLimitFactor));
-        if (style2.m_HasFillFlag && style2.m_pFillType != nullptr) {
-            FillPaint paint = PaintOfFill(*style2.m_pFillType, color, m_Bitmaps);
-            if (paint.clippedPicture) {
-                paint.brush = QBrush(paint.picture);
-                paint.brush.setTransform(paint.pictureTransform);
-            }
-            pen.setBrush(paint.brush);
-        }
-        scaled = !style2.m_NoHScaleFlag && !style2.m_NoVScaleFlag;
-    }
-    // Strokes narrower than a pixel are drawn one pixel wide, as hairlines.
-    // A stroke that does not scale keeps its width in pixels of the stage.
-    const double deviceWidth = style.m_Width * (scaled ? ScaleOf(transform) : 1.0 / 20.0);
-    if (deviceWidth < 1.0 || !scaled) {
-        pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, deviceWidth));
-    } else {
-        pen.setWidthF(style.m_Width);
-    }
-    m_Painter.setTransform(transform);
+void CharacterPainter::PaintSeam(const QPainterPath& seam, const FillPaint& paint) {
+    if (paint.clippedPicture || paint.brush.style() == Qt::NoBrush || !paint.brush.isOpaque()) return;
+    QPen pen(paint.brush, 1.0);
+    pen.setCosmetic(true);
     m_Painter.setBrush(Qt::NoBrush);
     m_Painter.setPen(pen);
+    m_Painter.drawPath(seam);
+}
+
+void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
+                                  const ColorTransform& color) {
+    m_Painter.setTransform(transform);
+    m_Painter.setBrush(Qt::NoBrush);
+    m_Painter.setPen(PenOfLineStyle(style, transform, color, m_Bitmaps, m_Library.MovieVersion()));
     m_Painter.drawPath(path);
 }
 

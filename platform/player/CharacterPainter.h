@@ -10,6 +10,7 @@
 
 #include "ColorTransform.h"
 #include "FillBrushes.h"
+#include "LayerCompositing.h"
 
 class CharacterLibrary;
 class CLineStyleItem;
@@ -20,6 +21,9 @@ struct ShapeDrawing;
 class CharacterPainter {
 public:
     CharacterPainter(QPainter& painter, CharacterLibrary& library);
+    // The layer budget points into the painter that owns it.
+    CharacterPainter(const CharacterPainter&) = delete;
+    CharacterPainter& operator=(const CharacterPainter&) = delete;
 
     // `transform` maps the list's twips to device pixels.
     void PaintObjects(const PlacedObjects& objects, const QTransform& transform, const ColorTransform& color);
@@ -31,6 +35,9 @@ private:
     void PaintBlended(const Placement& placement, const QTransform& transform, const ColorTransform& color);
     void PaintShape(const ShapeDrawing& drawing, const QTransform& transform, const ColorTransform& color);
     void PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform);
+    // Strokes the edges a fill shares with a later fill in its own paint,
+    // under the transform of the area just painted; opaque paints only.
+    void PaintSeam(const QPainterPath& seam, const FillPaint& paint);
     void StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
                     const ColorTransform& color);
     // What a placed character covers, in device pixels, as a clip mask.
@@ -41,4 +48,8 @@ private:
     BitmapLookup m_Bitmaps;
     // Pixels of the layers this painter draws into, nested; 0 on the picture.
     int64_t m_LayerPixels = 0;
+    // Pixels the picture's layers may still take, shared with the painters
+    // of its layers.
+    int64_t m_PictureLayerPixels = MaxLayerPixelsPerPicture;
+    int64_t* m_LayerPixelsLeft = &m_PictureLayerPixels;
 };

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr double GradientHalfSize = 16384.0;
+constexpr uint8_t SmoothingVersion = 8;
 // The format's gradients hold at most 15 records; players read no more.
 constexpr size_t MaxGradientRecords = 15;
 // Stops per span that follow a curved blend (linear RGB, or colours with a
@@ -134,7 +135,8 @@ QBrush GradientBrush(const CSWFItem& item, const ColorTransform& color) {
     return brush;
 }
 
-FillPaint PaintOfFill(const CFillStyleItem& style, const ColorTransform& color, const BitmapLookup& bitmaps) {
+FillPaint PaintOfFill(const CFillStyleItem& style, const ColorTransform& color, const BitmapLookup& bitmaps,
+                      uint8_t movieVersion) {
     FillPaint paint;
     const CSWFItem* fill = static_cast<const CSWFItem*>(style.m_pFillStyleObject);
     if (fill == nullptr) return paint;
@@ -150,7 +152,10 @@ FillPaint PaintOfFill(const CFillStyleItem& style, const ColorTransform& color, 
         paint.picture = *picture;
         color.Apply(paint.picture);
         paint.pictureTransform = ToTransform(bitmapFill->m_pMatrix);
-        paint.smooth = classId == ClassId::CTiledBitMapItem || classId == ClassId::CClippedBitMapItem;
+        // Players smooth bitmap fills only in movies of version 8 on, whose
+        // fill types first tell smoothed from not.
+        paint.smooth = movieVersion >= SmoothingVersion &&
+                       (classId == ClassId::CTiledBitMapItem || classId == ClassId::CClippedBitMapItem);
         paint.clippedPicture = classId == ClassId::CClippedBitMapItem || classId == ClassId::CNoSmoothClippedBitMapItem;
         if (!paint.clippedPicture) {
             paint.brush = QBrush(paint.picture);

@@ -29,8 +29,10 @@ struct FillPaint {
 };
 
 // The paint of a fill style's fill object (solid colour, gradient or bitmap)
-// under a colour transform. A bitmap that cannot be found paints nothing.
-FillPaint PaintOfFill(const CFillStyleItem& style, const ColorTransform& color, const BitmapLookup& bitmaps);
+// under a colour transform, in a movie of format `movieVersion`. A bitmap
+// that cannot be found paints nothing.
+FillPaint PaintOfFill(const CFillStyleItem& style, const ColorTransform& color, const BitmapLookup& bitmaps,
+                      uint8_t movieVersion);
 
 // The stops of a gradient's records under a colour transform, at rising
 // positions for Qt: each record's colour where players show it, hard edges as

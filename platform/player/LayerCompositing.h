@@ -25,9 +25,12 @@ enum class BlendMode : uint8_t {
     HardLight = 14,
 };
 
-// Layers open at once, nested, hold at most this many pixels (128 MB); an
-// object past it draws straight onto what is below, as with no blend mode.
+// Layers open at once, nested, hold at most this many pixels (128 MB), and
+// the layers of one picture together at most the second number, which bounds
+// the time a picture of many blended objects takes. An object past either
+// draws straight onto what is below, as with no blend mode.
 constexpr int64_t MaxLayerPixels = int64_t{1} << 25;
+constexpr int64_t MaxLayerPixelsPerPicture = int64_t{1} << 26;
 
 // Whether an object of `blendMode` draws through a layer. Alpha and erase
 // change what is below only inside a blended parent's layer, and unknown

@@ -1,8 +1,12 @@
 #include "PlacedObjects.h"
 
+#include <vector>
+
+#include "BasicTags.h"
 #include "Buttons.h"
 #include "CharacterLibrary.h"
 #include "DisplayList.h"
+#include "SWFStream.h"
 #include "SpriteTag.h"
 #include "SwfGeometry.h"
 #include "Timeline.h"
@@ -35,10 +39,28 @@ void PlacedObjects::Apply(const CSWFObject& tag) {
             m_Objects[record.m_PlaceDepth] = std::move(placement);
             break;
         }
+        case ClassId::CUnKnownTag: ApplyDamagedPlace(static_cast<const CUnKnownTag&>(tag)); break;
         case ClassId::CReMoveObjectTag: m_Objects.erase(static_cast<const CReMoveObjectTag&>(tag).m_Depth); break;
         case ClassId::CReMoveObject2Tag: m_Objects.erase(static_cast<const CReMoveObject2Tag&>(tag).m_Depth); break;
         default: break;
     }
+}
+
+void PlacedObjects::ApplyDamagedPlace(const CUnKnownTag& tag) {
+    constexpr uint16_t PlaceObject2Code = 26;
+    constexpr uint8_t ClipActionsFlag = 0x80;
+    CSWFStream* data = tag.m_pData != nullptr ? tag.m_pData->GetData() : nullptr;
+    if (tag.m_Code != PlaceObject2Code || data == nullptr || data->GetSize() == 0 ||
+        (data->GetData()[0] & ClipActionsFlag) == 0)
+        return;
+    // Read again without the clip actions, which are all the player drops.
+    std::vector<uint8_t> body(data->GetData(), data->GetData() + data->GetSize());
+    body[0] &= static_cast<uint8_t>(~ClipActionsFlag);
+    CSWFStream stream;
+    if (!stream.WriteBuf(body.data(), static_cast<uint32_t>(body.size()))) return;
+    stream.SetPosition(0);
+    CPlaceObject2Tag place;
+    if (place.ReadSWF(&stream)) ApplyPlace2(place);
 }
 
 void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
@@ -60,6 +82,7 @@ void PlacedObjects::ApplyPlace2(const CPlaceObject2Tag& tag) {
         const auto& tag3 = static_cast<const CPlaceObject3Tag&>(tag);
         if (tag3.m_PlaceFlagHasBlendMode) placement.blendMode = tag3.m_BlendMode;
         if (tag3.m_PlaceFlagHasVisible) placement.visible = tag3.m_Visible != 0;
+        if (tag3.m_pBackgroundColor != nullptr) placement.background = ToColor(tag3.m_pBackgroundColor);
     }
 }
 

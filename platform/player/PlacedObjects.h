@@ -3,16 +3,19 @@
 // placement and removal tags.
 #pragma once
 
+#include <QColor>
 #include <QTransform>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "ColorTransform.h"
 
 class CharacterLibrary;
 class CSWFObject;
 class CPlaceObject2Tag;
+class CUnKnownTag;
 class Timeline;
 
 struct Placement {
@@ -29,6 +32,8 @@ struct Placement {
     uint16_t clipDepth = 0;
     uint8_t blendMode = 0;
     bool visible = true;
+    // The opaque background drawn behind the object's bounds; invalid when none.
+    QColor background;
     // The timeline of a placed sprite, or the up state of a placed button.
     std::unique_ptr<Timeline> sprite;
 };
@@ -51,6 +56,9 @@ public:
 
 private:
     void ApplyPlace2(const CPlaceObject2Tag& tag);
+    // A PlaceObject2 the reader kept as bytes because its clip actions are
+    // damaged: players place the object all the same.
+    void ApplyDamagedPlace(const CUnKnownTag& tag);
     // Whether a moved placement swaps character `from` for `to`: players swap
     // shapes for shapes, morph shapes for morph shapes and texts for texts,
     // and keep any other character.

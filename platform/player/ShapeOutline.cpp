@@ -1,5 +1,6 @@
 #include "ShapeOutline.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,15 @@ void AppendEdge(QPainterPath& path, const OutlineEdge& e) {
         path.quadTo(e.control, e.to);
     else
         path.lineTo(e.to);
+}
+
+// Adds a run's edges to an open path, moving only where the run does not
+// go on from the path's end.
+void AppendRun(QPainterPath& path, const std::vector<OutlineEdge>& edges) {
+    for (const OutlineEdge& e : edges) {
+        if (path.elementCount() == 0 || path.currentPosition() != e.from) path.moveTo(e.from);
+        AppendEdge(path, e);
+    }
 }
 
 // Takes the last unused edge of a point's list, if any.
@@ -117,14 +127,11 @@ ShapeOutline AssembleOutline(const std::vector<EdgeRun>& runs, Qt::FillRule rule
                 if (run.fill1 != 0) areas[run.scope][run.fill1].push_back(e);
                 if (run.fill0 != 0) areas[run.scope][run.fill0].push_back(Reversed(e));
             }
-        }
-        if (run.line != 0) {
-            QPainterPath& stroke = layer.lines[run.line];
-            for (const OutlineEdge& e : run.edges) {
-                if (stroke.elementCount() == 0 || stroke.currentPosition() != e.from) stroke.moveTo(e.from);
-                AppendEdge(stroke, e);
+            if (run.fill0 != 0 && run.fill1 != 0) {
+                AppendRun(layer.seams[std::min(run.fill0, run.fill1)], run.edges);
             }
         }
+        if (run.line != 0) AppendRun(layer.lines[run.line], run.edges);
     }
     ShapeOutline outline;
     for (auto& [scope, layer] : layers) {

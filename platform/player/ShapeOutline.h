@@ -38,6 +38,10 @@ struct OutlineLayer {
     // Keyed by the 1-based style index the records use.
     std::map<uint32_t, QPainterPath> fills;
     std::map<uint32_t, QPainterPath> lines;
+    // The edges each fill shares with a fill drawn after it (a higher
+    // index): stroked one pixel wide in the first fill's paint, they keep
+    // the background from showing through the two antialiased edges.
+    std::map<uint32_t, QPainterPath> seams;
 };
 
 struct ShapeOutline {

@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "CharacterLibrary.h"
@@ -37,12 +39,6 @@ const CDefineFont2Tag* Font2Of(CharacterLibrary& library, uint16_t id) {
     const int classId = library.ClassOf(id);
     if (classId != ClassId::CDefineFont2Tag && classId != ClassId::CDefineFont3Tag) return nullptr;
     return static_cast<const CDefineFont2Tag*>(library.Definition(id));
-}
-
-std::string FontNameOf(const CDefineFont2Tag& font) {
-    std::string name = font.m_pFontName != nullptr ? font.m_pFontName->GetText() : std::string();
-    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-    return name;
 }
 
 // The glyph index of each character code in a font's code table (the first
@@ -87,40 +83,71 @@ struct SpanStyle {
 
 // An edit text's characters with the style of each; line ends as '\n'.
 struct StyledText {
-    std::vector<SpanStyle> styles;
+    std::vector<SpanStyle> styles;  // each distinct style once
     std::u32string chars;
     std::vector<int> styleOf;
 
     void Append(const QString& text, const SpanStyle& style) {
-        if (styles.empty() || !(styles.back() == style)) styles.push_back(style);
+        const auto key =
+            std::make_tuple(style.face, style.bold, style.italic, style.height, style.color.rgba(), style.align);
+        const auto [known, added] = m_IndexOf.emplace(key, static_cast<int>(styles.size()));
+        if (added) styles.push_back(style);
         for (const char32_t c : text.toStdU32String()) {
             if (chars.size() >= MaxShownCharacters) return;
             chars.push_back(c == U'\r' ? U'\n' : c);
-            styleOf.push_back(static_cast<int>(styles.size()) - 1);
+            styleOf.push_back(known->second);
         }
     }
+
+private:
+    std::map<std::tuple<std::string, bool, bool, double, QRgb, int>, int> m_IndexOf;
 };
 
-QString DecodeEntities(QString text) {
-    static const QRegularExpression numeric("&#(x?)([0-9a-fA-F]+);");
-    for (auto match = numeric.match(text); match.hasMatch(); match = numeric.match(text, match.capturedStart())) {
-        bool ok = false;
-        const uint code = match.captured(2).toUInt(&ok, match.captured(1).isEmpty() ? 10 : 16);
-        const char32_t c = ok && code > 0 && code < 0x110000 ? char32_t(code) : U'?';
-        text.replace(match.capturedStart(), match.capturedLength(), QString::fromUcs4(&c, 1));
+// The text with its character references replaced, in one pass; an unknown
+// or damaged reference stays as it is.
+QString DecodeEntities(const QString& text) {
+    static const std::pair<const char*, char16_t> named[] = {{"lt", u'<'},   {"gt", u'>'},    {"amp", u'&'},
+                                                             {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00a0'}};
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype end = text[at] == '&' ? text.indexOf(';', at) : -1;
+        // References are short: a far semicolon ends something else.
+        if (end < 0 || end - at > 10) {
+            out += text[at++];
+            continue;
+        }
+        const QString name = text.mid(at + 1, end - at - 1);
+        bool known = false;
+        if (name.startsWith('#')) {
+            const bool hex = name.startsWith("#x") || name.startsWith("#X");
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&known, hex ? 16 : 10);
+            known = known && code > 0 && code < 0x110000;
+            if (known) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+            }
+        } else {
+            for (const auto& [entity, c] : named)
+                if (name == QLatin1String(entity)) {
+                    out += QChar(c);
+                    known = true;
+                }
+        }
+        if (!known) {
+            out += text[at++];
+            continue;
+        }
+        at = end + 1;
     }
-    return text.replace("&lt;", "<")
-        .replace("&gt;", ">")
-        .replace("&quot;", "\"")
-        .replace("&apos;", "'")
-        .replace("&nbsp;", QChar(0xa0))
-        .replace("&amp;", "&");
+    return out;
 }
 
 // The spans of an HTML text: paragraphs, breaks, fonts (face, size, colour),
 // bold and italic; other tags are kept out of the text.
 void ParseHtml(const QString& html, SpanStyle base, StyledText& out) {
     static const QRegularExpression attribute(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re");
+    static const QRegularExpression nameEnd("[\\s/]");
     std::vector<SpanStyle> stack{std::move(base)};
     qsizetype at = 0;
     while (at < html.size() && out.chars.size() < MaxShownCharacters) {
@@ -133,7 +160,7 @@ void ParseHtml(const QString& html, SpanStyle base, StyledText& out) {
         const QString tag = html.mid(open + 1, close - open - 1).trimmed();
         at = close + 1;
         const bool closing = tag.startsWith('/');
-        const QString name = tag.mid(closing ? 1 : 0).section(QRegularExpression("[\\s/]"), 0, 0).toLower();
+        const QString name = tag.mid(closing ? 1 : 0).section(nameEnd, 0, 0).toLower();
         if (name == "br") {
             out.Append("\n", stack.back());
             continue;
@@ -212,9 +239,10 @@ public:
     double Ascent() const { return m_Ascent; }
     double Descent() const { return m_Descent; }
 
+    // In whole twips, cut towards zero, as players lay glyphs out.
     double Advance(char32_t c) const {
-        if (m_Metrics) return m_Metrics->horizontalAdvance(QString::fromUcs4(&c, 1));
-        return AdvanceOf(*m_pFont, GlyphOf(c)) * m_Scale;
+        if (m_Metrics) return std::trunc(m_Metrics->horizontalAdvance(QString::fromUcs4(&c, 1)));
+        return std::trunc(AdvanceOf(*m_pFont, GlyphOf(c)) * m_Scale);
     }
 
     void Add(QPainterPath& run, char32_t c, double x, double baseline) const {
@@ -314,6 +342,12 @@ StyledText StyledTextOf(const CDefineEditTextTag& text, CharacterLibrary& librar
 
 }  // namespace
 
+std::string FontNameOf(const CDefineFont2Tag& font) {
+    std::string name = font.m_pFontName != nullptr ? font.m_pFontName->GetText() : std::string();
+    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+    return name;
+}
+
 std::vector<GlyphRun> LayOutStaticText(const CTextTag& text, CharacterLibrary& library) {
     std::vector<GlyphRun> runs;
     if (text.m_pTextRecords == nullptr) return runs;
@@ -356,17 +390,32 @@ std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLi
     if (text.m_pBounds == nullptr) return {};
     const StyledText styled = StyledTextOf(text, library);
     if (styled.chars.empty()) return {};
+    // One face per font and size: styles that differ in colour or alignment
+    // share it, and so do HTML faces the movie has no font of.
     std::vector<TextFace> faces;
-    faces.reserve(styled.styles.size());
+    std::vector<size_t> faceOf;
+    std::map<std::tuple<uint16_t, std::string, bool, bool, double>, size_t> known;
+    std::map<std::tuple<std::string, bool, bool>, uint16_t> fontOfFace;
     for (const SpanStyle& style : styled.styles) {
-        const uint16_t font = text.m_UseOutlines ? EmbeddedFontOf(style, text, library) : 0;
+        uint16_t font = 0;
+        if (text.m_UseOutlines) {
+            const auto [named, added] = fontOfFace.emplace(std::make_tuple(style.face, style.bold, style.italic), 0);
+            if (added) named->second = EmbeddedFontOf(style, text, library);
+            font = named->second;
+        }
         // System fonts need the application's font database.
         if (font == 0 && qGuiApp == nullptr) return {};
-        faces.emplace_back(style, font, library);
+        const auto key = font != 0 ? std::make_tuple(font, std::string(), false, false, style.height)
+                                   : std::make_tuple(font, style.face, style.bold, style.italic, style.height);
+        const auto [found, added] = known.emplace(key, faces.size());
+        if (added) faces.emplace_back(style, font, library);
+        faceOf.push_back(found->second);
     }
+    const auto faceAt = [&](size_t i) -> const TextFace& {
+        return faces[faceOf[static_cast<size_t>(styled.styleOf[i])]];
+    };
     std::vector<double> advances(styled.chars.size());
-    for (size_t i = 0; i < styled.chars.size(); ++i)
-        advances[i] = faces[static_cast<size_t>(styled.styleOf[i])].Advance(styled.chars[i]);
+    for (size_t i = 0; i < styled.chars.size(); ++i) advances[i] = faceAt(i).Advance(styled.chars[i]);
 
     const CRectItem& bounds = *text.m_pBounds;
     const double left = bounds.m_XMin + Gutter + text.GetLeftMargin();
@@ -381,7 +430,7 @@ std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLi
         const size_t metricsEnd = std::max(line.end, std::min(line.begin + 1, styled.chars.size()));
         double ascent = 0, descent = 0, lineWidth = 0;
         for (size_t i = line.begin; i < metricsEnd; ++i) {
-            const TextFace& face = faces[static_cast<size_t>(styled.styleOf[i])];
+            const TextFace& face = faceAt(i);
             ascent = std::max(ascent, face.Ascent());
             descent = std::max(descent, face.Descent());
         }
@@ -399,7 +448,7 @@ std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLi
                 runs.push_back({QPainterPath(), style.color});
                 runs.back().glyphs.setFillRule(Qt::WindingFill);
             }
-            faces[static_cast<size_t>(styled.styleOf[i])].Add(runs.back().glyphs, styled.chars[i], x, baseline);
+            faceAt(i).Add(runs.back().glyphs, styled.chars[i], x, baseline);
             x += advances[i];
         }
     }

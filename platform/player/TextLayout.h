@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <string>
 #include <vector>
 
 class CharacterLibrary;
+class CDefineFont2Tag;
 class CTextTag;
 class CDefineEditTextTag;
 class QPainter;
@@ -28,6 +30,9 @@ std::vector<GlyphRun> LayOutStaticText(const CTextTag& text, CharacterLibrary& l
 // and margins, aligned, wrapped where it asks, each span of an HTML text in
 // its own font, size and colour.
 std::vector<GlyphRun> LayOutEditText(const CDefineEditTextTag& text, CharacterLibrary& library);
+
+// A DefineFont2 or DefineFont3's name, up to its first NUL.
+std::string FontNameOf(const CDefineFont2Tag& font);
 
 // Draws glyph runs under `transform` (their twips to device pixels).
 void PaintGlyphRuns(QPainter& painter, const std::vector<GlyphRun>& runs, const QTransform& transform,

@@ -88,8 +88,21 @@ void VideoDecoder::DecodeNext() {
     for (int y = 0; y < height; ++y)
         std::memcpy(picture.scanLine(y), pixels.data() + static_cast<size_t>(y) * stride,
                     static_cast<size_t>(width) * 4);
-    if (m_CodecID != 5) picture = picture.convertToFormat(QImage::Format_RGB32);
-    m_Picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (m_CodecID != 5) {
+        m_Picture = picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return;
+    }
+    // VP6 with alpha codes its colours premultiplied by the alpha plane, as
+    // players take them; colours past their alpha are held to it.
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int a = qAlpha(row[x]);
+            row[x] = qRgba(std::min(qRed(row[x]), a), std::min(qGreen(row[x]), a), std::min(qBlue(row[x]), a), a);
+        }
+    }
+    picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    m_Picture = std::move(picture);
 }
 
 const QImage* VideoDecoder::Frame(int number) {

@@ -1,11 +1,15 @@
-// Fills drawn as the reference players draw them: gradient records out of
-// order or on one ratio, interpolation modes, spreads and focal points.
+// Fills and compositing drawn as players draw them: gradient records out of
+// order or on one ratio, interpolation modes, spreads and focal points; blend
+// modes inside their parent's layer; bitmaps and their colour transforms;
+// opaque backgrounds.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdlib>
+#include <tuple>
 
 #include "CXFormItem.h"
+#include "ColorItem.h"
 #include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
@@ -122,7 +126,19 @@ TEST(FillDrawing, GradientsFollowTheirRecordsAsPlayersReadThem) {
     }
 }
 
-}  // namespace
+TEST(FillDrawing, OpaqueBackgroundsFillTheBoundsBehindTheObject) {
+    FixtureMovie movie(10, 10);
+    // A blue frame around a hole.
+    const uint16_t frame = movie.AddRectangles({{QRect(0, 0, 10, 10), Blue}, {QRect(3, 3, 4, 4), Blue}});
+    CPlaceObject3Tag& place = movie.PlaceBlended(1, frame, 0);
+    place.SetHasBackgroundColor(true);
+    std::tie(place.m_pBackgroundColor->m_Red, place.m_pBackgroundColor->m_Green, place.m_pBackgroundColor->m_Blue) =
+        std::tuple(255, 0, 0);
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_EQ(image.pixelColor(5, 5), Red);
+    EXPECT_EQ(image.pixelColor(1, 1), Blue);
+}
 
 TEST(FillDrawing, BlendModesComposeInsideTheirParentsLayer) {
     const struct {
@@ -157,6 +173,21 @@ TEST(FillDrawing, BlendModesComposeInsideTheirParentsLayer) {
         EXPECT_TRUE(Near(image.pixelColor(15, 5), c.alone, 1))
             << c.name << ": " << image.pixelColor(15, 5).name().toStdString();
     }
+}
+
+TEST(FillDrawing, BlendedObjectsPastThePicturesLayerBudgetDrawAsNormal) {
+    // Four layers of the largest stage fill a picture's budget.
+    FixtureMovie movie(4096, 4096);
+    const uint16_t square = movie.AddRectangles({{QRect(0, 0, 1, 1), Blue}});
+    for (uint16_t depth = 1; depth <= 5; ++depth) {
+        CPlaceObject3Tag& place = movie.PlaceBlended(depth, square, 7);
+        place.SetHasMatrix(true);
+        place.m_pMatrix->m_TranslateX = depth * 20;
+    }
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    for (int x = 1; x <= 4; ++x) EXPECT_EQ(image.pixelColor(x, 0), QColor(255, 255, 0)) << x;
+    EXPECT_EQ(image.pixelColor(5, 0), Blue);
 }
 
 TEST(FillDrawing, SubtractAndInvertWorkOnThePicture) {
@@ -205,11 +236,17 @@ TEST(FillDrawing, BitmapsKeepPremultipliedColoursAndTransparentPixels) {
 }
 
 TEST(FillDrawing, ClippedBitmapsSmoothInsideAndKeepTheirEdgePixels) {
-    for (const uint8_t fillType : {uint8_t{0x41}, uint8_t{0x43}}) {
+    const struct {
+        uint8_t fillType;
+        uint8_t version;
+        bool smoothed;
+    } cases[] = {{0x41, 8, true}, {0x43, 8, false}, {0x41, 7, false}};  // smoothing came with version 8
+    for (const auto& c : cases) {
         FixtureMovie movie(30, 10);
+        movie.m_Movie.m_pHeader->m_Version = c.version;
         const uint16_t bitmap = movie.AddBitmap(3, 1, {Red, Green, Blue});
         movie.Place(1, movie.AddFilledRectangle(QRect(0, 0, 30, 10), [&](CFillStyleItem& fill) {
-            fill.SetFillStyle(fillType);
+            fill.SetFillStyle(c.fillType);
             auto* bitmapFill = static_cast<CFillBitMapItem*>(fill.m_pFillStyleObject);
             bitmapFill->m_BitmapID = bitmap;
             bitmapFill->m_pMatrix->m_ScaleX = bitmapFill->m_pMatrix->m_ScaleY = 200.0f;
@@ -217,10 +254,12 @@ TEST(FillDrawing, ClippedBitmapsSmoothInsideAndKeepTheirEdgePixels) {
         movie.ShowFrame();
         const QImage image = Draw(movie);
         // The outermost pixels take the picture's edge, not the stage behind.
-        EXPECT_EQ(image.pixelColor(0, 0), Red) << int(fillType);
-        EXPECT_EQ(image.pixelColor(29, 9), Blue) << int(fillType);
+        EXPECT_EQ(image.pixelColor(0, 0), Red) << int(c.fillType);
+        EXPECT_EQ(image.pixelColor(29, 9), Blue) << int(c.fillType);
         // Between two picture pixels a smoothed fill blends them.
-        const bool blended = image.pixelColor(10, 5) != Green;
-        EXPECT_EQ(blended, fillType == 0x41) << image.pixelColor(10, 5).name().toStdString();
+        EXPECT_EQ(image.pixelColor(10, 5) != Green, c.smoothed)
+            << int(c.fillType) << " v" << int(c.version) << ": " << image.pixelColor(10, 5).name().toStdString();
     }
 }
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "FixtureMovie.h"
 
+#include <zlib.h>
+
 #include "ActionTags.h"
 #include "ActionsItem.h"
 #include "BitmapTags.h"
@@ -16,6 +18,7 @@
 #include "StringItems.h"
 #include "TagsItem.h"
 #include "TextTags.h"
+#include "VideoTags.h"
 
 namespace {
 
@@ -156,6 +159,38 @@ uint16_t FixtureMovie::AddMorph(const QRect& start, const QRect& end, const QCol
     return morph.m_CharacterID;
 }
 
+uint16_t FixtureMovie::AddScreenVideo(int width, int height, const QColor& color) {
+    auto& stream = static_cast<CDefineVideoStreamTag&>(AddTag(60));
+    stream.m_CharacterID = m_NextId++;
+    stream.m_NumFrames = 1;
+    stream.m_Width = static_cast<uint16_t>(width);
+    stream.m_Height = static_cast<uint16_t>(height);
+    stream.m_CodecID = 3;
+    // One block of 16 x 16 at most: its pixels as BGR, rows from the bottom.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(color.blue()), static_cast<uint8_t>(color.green()),
+                                     static_cast<uint8_t>(color.red())});
+    uLongf packedSize = compressBound(static_cast<uLong>(pixels.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, pixels.data(), static_cast<uLong>(pixels.size()));
+    packed.resize(packedSize);
+    CSWFStream& data = *static_cast<CVideoFrameTag&>(AddTag(61)).m_pVideoData->GetData();
+    const auto put16 = [&data](unsigned value) {  // big-endian, as the codec has it
+        data.WriteU8(static_cast<uint8_t>(value >> 8));
+        data.WriteU8(static_cast<uint8_t>(value));
+    };
+    // The block size in sixteens less one (0: 16) over 12 bits of picture size.
+    put16(static_cast<unsigned>(width));
+    put16(static_cast<unsigned>(height));
+    put16(static_cast<unsigned>(packed.size()));
+    for (const uint8_t byte : packed) data.WriteU8(byte);
+    auto& frame = static_cast<CVideoFrameTag&>(*m_pTimeline->GetAt(m_pTimeline->GetSize() - 1));
+    frame.m_StreamID = stream.m_CharacterID;
+    frame.m_FrameNum = 0;
+    return stream.m_CharacterID;
+}
+
 uint16_t FixtureMovie::AddButton(uint16_t up, uint16_t other) {
     auto& button = static_cast<CDefineButton2Tag&>(AddTag(34));
     button.m_CharacterID = m_NextId++;
@@ -253,6 +288,41 @@ uint16_t FixtureMovie::AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs,
     return id;
 }
 
+uint16_t FixtureMovie::AddSplitSquare(const QRect& square, const QColor& left, const QColor& right) {
+    const uint16_t id = AddRectangles({});
+    CShapeTag& shape = *m_Shapes.back();
+    CShapeWithStyleItem& styled = *shape.m_pShapeWithStyle;
+    for (const QColor& color : {left, right}) {
+        styled.m_pFillStyles->Add(0);
+        auto* fill = static_cast<CFillStyleItem*>(styled.m_pFillStyles->GetAt(styled.m_pFillStyles->GetSize() - 1));
+        SetColor(static_cast<CColorItem*>(fill->m_pFillStyleObject), color);
+    }
+    CShapeItem& records = *styled.m_pShapeRecords;
+    const int x = square.x() * Twips, y = square.y() * Twips;
+    const int half = square.width() * Twips / 2, height = square.height() * Twips;
+    const auto fills = [](CStyleChangeRecordItem& change, uint32_t fill0, uint32_t fill1) {
+        change.m_StateFillStyle0 = change.m_StateFillStyle1 = 1;
+        change.m_FillStyle0 = fill0;
+        change.m_FillStyle1 = fill1;
+    };
+    // The left half clockwise, its right side the shared edge going down.
+    fills(Change(records, x, y), 0, 1);
+    StraightTo(records, half, 0);
+    fills(Change(records, x + half, y), 2, 1);
+    StraightTo(records, 0, height);
+    fills(Change(records, x + half, y + height), 0, 1);
+    StraightTo(records, -half, 0);
+    StraightTo(records, 0, -height);
+    // The rest of the right half clockwise from the top of the shared edge.
+    fills(Change(records, x + half, y), 0, 2);
+    StraightTo(records, half, 0);
+    StraightTo(records, 0, height);
+    StraightTo(records, -half, 0);
+    shape.m_pShapeBounds->m_XMax = x + 2 * half;
+    shape.m_pShapeBounds->m_YMax = y + height;
+    return id;
+}
+
 uint16_t FixtureMovie::AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count) {
     auto& text = static_cast<CTextTag&>(AddTag(11));
     text.m_CharacterID = m_NextId++;
@@ -302,13 +372,14 @@ CPlaceObject2Tag& FixtureMovie::Place(uint16_t depth, uint16_t id, QPoint at, ui
     return place;
 }
 
-void FixtureMovie::PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode) {
+CPlaceObject3Tag& FixtureMovie::PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode) {
     auto& place = static_cast<CPlaceObject3Tag&>(AddTag(70));
     place.m_Depth = depth;
     place.m_PlaceFlagHasCharacter = true;
     place.m_CharacterID = id;
     place.m_PlaceFlagHasBlendMode = true;
     place.m_BlendMode = blendMode;
+    return place;
 }
 
 void FixtureMovie::Remove(uint16_t depth) { static_cast<CReMoveObject2Tag&>(AddTag(28)).m_Depth = depth; }

@@ -14,6 +14,7 @@
 class CDefineEditTextTag;
 class CFillStyleItem;
 class CPlaceObject2Tag;
+class CPlaceObject3Tag;
 class CShapeTag;
 class CTagsItem;
 
@@ -41,6 +42,10 @@ public:
     // A DefineMorphShape of one rectangle moving from `start` to `end` and
     // turning from one colour to the other.
     uint16_t AddMorph(const QRect& start, const QRect& end, const QColor& from, const QColor& to);
+    // A screen-video stream of `width` x `height` pixels (at most 16 a
+    // side: one block) with one frame of one colour; returns its id. The
+    // stream is placed with the frame number as its ratio.
+    uint16_t AddScreenVideo(int width, int height, const QColor& color);
     // A DefineButton2 whose up state shows `up` and other states `other`.
     uint16_t AddButton(uint16_t up, uint16_t other);
     // A DefineFont of one glyph: a square filling the em square above the
@@ -57,6 +62,10 @@ public:
     // its first point (in pixels) and straight edges through the others,
     // all with the fill on their left.
     uint16_t AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color);
+    // A shape of `square` (in pixels) split down its middle: the left half
+    // in one fill, the right half in another, the middle edge shared by
+    // both (fill 1 on its right, fill 2 on its left).
+    uint16_t AddSplitSquare(const QRect& square, const QColor& left, const QColor& right);
     // A DefineText of `count` glyphs 0 of `font` at `height` twips, from the
     // baseline point (x, y) in twips, each advancing by the height.
     uint16_t AddText(uint16_t font, uint16_t height, const QColor& color, int x, int y, int count);
@@ -68,7 +77,7 @@ public:
     // A PlaceObject2 of a new character; the matrix translation in pixels.
     CPlaceObject2Tag& Place(uint16_t depth, uint16_t id, QPoint at = {}, uint16_t clipDepth = 0);
     // A PlaceObject3 of a new character with a blend mode.
-    void PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode);
+    CPlaceObject3Tag& PlaceBlended(uint16_t depth, uint16_t id, uint8_t blendMode);
     void Remove(uint16_t depth);
     void ShowFrame();
     // A DoAction of stop.

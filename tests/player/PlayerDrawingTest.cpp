@@ -4,10 +4,12 @@
 
 #include <QImage>
 
+#include "BasicTags.h"
 #include "DisplayList.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
 #include "MoviePlayer.h"
+#include "SWFStream.h"
 
 namespace {
 
@@ -64,6 +66,20 @@ TEST(PlayerDrawing, EdgesGivingTheWrongSideStillCloseTheirArea) {
     const QImage image = Draw(movie);
     EXPECT_TRUE(Filled(image, QRect(10, 10, 40, 20), Red));
     EXPECT_EQ(CountOf(image, Red), 40 * 20);
+}
+
+TEST(PlayerDrawing, FillsSharingAnEdgeLetNothingBelowShowThrough) {
+    // The shared edge falls in the middle of a pixel column, which both
+    // fills cover half: red and blue, no white from the background.
+    FixtureMovie movie(40, 20);
+    movie.Place(1, movie.AddSplitSquare(QRect(10, 5, 20, 10), Red, Blue)).m_pMatrix->m_TranslateX = 10;
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    for (int y = 6; y < 14; ++y) {
+        EXPECT_EQ(image.pixelColor(20, y).green(), 0) << y;
+        EXPECT_GT(image.pixelColor(20, y).red(), 64) << y;
+        EXPECT_GT(image.pixelColor(20, y).blue(), 64) << y;
+    }
 }
 
 TEST(PlayerDrawing, PlacementMatrixScalesAndMoves) {
@@ -248,9 +264,18 @@ TEST(PlayerDrawing, StaticTextDrawsItsGlyphOutlines) {
     EXPECT_EQ(CountOf(image, Blue), 30 * 10);
 }
 
+TEST(PlayerDrawing, VideoFrameFillsItsStreamArea) {
+    FixtureMovie movie(40, 30);
+    movie.Place(1, movie.AddScreenVideo(16, 8, Blue), QPoint(10, 10));
+    movie.ShowFrame();
+    const QImage image = Draw(movie);
+    EXPECT_TRUE(Filled(image, QRect(10, 10, 16, 8), Blue));
+    EXPECT_EQ(CountOf(image, Blue), 16 * 8);
+}
+
 // Frame 2 places blue over red at depth 1, as a move naming blue or as a
 // new placement: only a move swaps the character, and only between
-// characters without timelines of their own.
+// characters of one kind (here shapes), never sprites.
 TEST(PlayerDrawing, PlacingOnAnOccupiedDepthFollowsTheCharacterKinds) {
     struct Case {
         bool redSprite;
@@ -339,6 +364,22 @@ TEST(PlayerDrawing, DamagedOrOddMoviesDrawWhatTheyCan) {
         ASSERT_TRUE(player.Load(odd.Bytes()));
         EXPECT_EQ(player.StageSize(), stage.expected) << stage.width << " x " << stage.height;
     }
+}
+
+TEST(PlayerDrawing, PlacementsWithDamagedClipActionsArePlacedWithoutThem) {
+    FixtureMovie movie(20, 20);
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Red}});
+    // A PlaceObject2 of the square at depth 1 whose clip actions stop short,
+    // which the reader keeps as bytes.
+    const std::vector<uint8_t> body{0x86, 1, 0, static_cast<uint8_t>(red), static_cast<uint8_t>(red >> 8), 0, 0, 0};
+    auto* place = new CUnKnownTag();
+    place->m_Code = 26;
+    CSWFStream bytes;
+    bytes.WriteBuf(body.data(), static_cast<uint32_t>(body.size()));
+    place->m_pData->SetData(&bytes);
+    movie.m_Movie.m_pTags->Append(place);
+    movie.ShowFrame();
+    EXPECT_EQ(Draw(movie).pixelColor(5, 5), Red);
 }
 
 }  // namespace

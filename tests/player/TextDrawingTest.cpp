@@ -82,10 +82,13 @@ TEST(TextDrawing, EditTextIsClippedToItsBounds) {
     EXPECT_EQ(CountOf(image, Black), 280);
 }
 
+// Character references are decoded; one that is not known shows as it is,
+// in glyphs this font does not have.
 TEST(TextDrawing, HtmlSpansTakeTheirColourAndParagraphAlignment) {
     FixtureMovie movie(80, 40);
-    CDefineEditTextTag& text = movie.AddEditText(QRect(10, 10, 44, 20), movie.AddSquareFont2(true, 'A'), 200,
-                                                 R"(<p align="right"><font color="#0000ff">A</font>A</p>)");
+    CDefineEditTextTag& text =
+        movie.AddEditText(QRect(10, 10, 44, 20), movie.AddSquareFont2(true, 'A'), 200,
+                          R"(<p align="right"><font color="#0000ff">&#65;</font>&#x41;&bogus;</p>)");
     text.m_HTML = true;
     movie.Place(1, text.m_CharacterID);
     movie.ShowFrame();
