@@ -141,6 +141,7 @@ void PlacedObjects::CopyFrom(const PlacedObjects& other) {
         copy.clipDepth = placement.clipDepth;
         copy.blendMode = placement.blendMode;
         copy.visible = placement.visible;
+        copy.background = placement.background;
         if (placement.sprite) copy.sprite = placement.sprite->Clone();
         m_Objects.emplace(depth, std::move(copy));
     }

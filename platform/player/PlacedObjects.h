@@ -18,6 +18,8 @@ class CPlaceObject2Tag;
 class CUnKnownTag;
 class Timeline;
 
+// PlacedObjects::CopyFrom copies every field: a field added here is copied
+// there too.
 struct Placement {
     Placement();
     ~Placement();
