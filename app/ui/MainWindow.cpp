@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include "AboutController.h"
+#include "ImageButton.h"
 #include "InfoController.h"
 #include "InfoTable.h"
 #include "MainMenu.h"
@@ -166,7 +167,10 @@ MainWindowState MainWindow::state() const {
 void MainWindow::updateCommands() {
     if (m_Menu == nullptr) return;
     m_Menu->validate();
-    m_Toolbar->validate(state());
+    const MainWindowState now = state();
+    m_Toolbar->validate(now);
+    // The pane's Play button follows the menu's Play: something to play.
+    m_Preview->button("play")->setEnabled(ValidateMenuItem(MenuTag::Play, now).enabled);
 }
 
 std::optional<size_t> MainWindow::selectedRow() const {

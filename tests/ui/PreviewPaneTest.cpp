@@ -172,9 +172,12 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     const std::filesystem::path path = folder / "frames.swf";
     WriteFile(path, FramesMovie(4));
     MainWindow window;
+    PreviewPane* pane = window.previewPane();
+    // Nothing to play without a task.
+    EXPECT_FALSE(pane->button("play")->isEnabled());
     window.takeFiles({QString::fromStdString(path.string())}, MainWindow::Route::Drop);
     window.selectRow(0);
-    PreviewPane* pane = window.previewPane();
+    EXPECT_TRUE(pane->button("play")->isEnabled());
     pane->playAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isLoaded(); }, 10000));
     EXPECT_EQ(pane->viewID(), 1);
