@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 
 #include "ImageButton.h"
 #include "MainWindow.h"
@@ -160,11 +161,20 @@ TEST_F(PreviewPanes, OverviewBoxSlidesOutAndBackInSteps) {
     pane.showZoomPreviewAction();
     EXPECT_FALSE(pane.zoomVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 0; }, 2000));
+    // Shown again in five steps of 24.6 points.
     pane.showZoomPreviewAction();
-    // The first step shows part of the box, however late the timer fires.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() > 0; }, 2000));
-    EXPECT_LT(pane.zoomBoxWidth(), 123);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 123; }, 2000));
+    std::vector<int> widths;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (widths.empty() || widths.back() != pane.zoomBoxWidth()) widths.push_back(pane.zoomBoxWidth());
+            return pane.zoomBoxWidth() == 123;
+        },
+        2000));
+    // A loaded machine may let a step pass unseen, never show another width.
+    const std::vector<int> steps{0, 25, 49, 74, 98, 123};
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_TRUE(std::includes(steps.begin(), steps.end(), widths.begin(), widths.end()));
+    EXPECT_GT(widths.size(), 2u);
 }
 
 TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
