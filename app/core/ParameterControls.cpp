@@ -27,14 +27,14 @@ constexpr const char* VideosDependents[] = {VideosBitrateKey, VideosRatioKey};
 }  // namespace
 
 const std::array<PaneInfo, PaneCount> Panes = {{
-    {CurrentSet, "ParametersCurrentSet", "CurrentSetLabel"},
-    {Advanced, "ParametersAdvanced", "AdvancedLabel"},
-    {TruncateShapes, "ParametersTruncateShapes", "TruncateShapesLabel"},
-    {TruncateFonts, "ParametersTruncateFonts", "TruncateFontsLabel"},
-    {Objects, "ParametersSMF", "ObjectsLabel"},
-    {Pictures, "ParametersPictures", "PicturesLabel"},
-    {Sounds, "ParametersSounds", "SoundsLabel"},
-    {Videos, "ParametersVideos", "VideosLabel"},
+    {CurrentSet, "ParametersCurrentSet", "CurrentSetLabel", "current_set", UseZLibKey},
+    {Advanced, "ParametersAdvanced", "AdvancedLabel", "advanced_preferences", UseZLibKey},
+    {TruncateShapes, "ParametersTruncateShapes", "TruncateShapesLabel", "truncate_shapes", UseReduceInShapesKey},
+    {TruncateFonts, "ParametersTruncateFonts", "TruncateFontsLabel", "truncate_fonts", UseReduceInFontsKey},
+    {Objects, "ParametersSMF", "ObjectsLabel", "optimize_objects", ShapesKey},
+    {Pictures, "ParametersPictures", "PicturesLabel", "pictures", PicturesKey},
+    {Sounds, "ParametersSounds", "SoundsLabel", "sounds", SoundsKey},
+    {Videos, "ParametersVideos", "VideosLabel", "videos", VideosKey},
 }};
 
 Pane PaneOfIdentifier(std::string_view identifier) {

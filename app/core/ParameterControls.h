@@ -26,6 +26,10 @@ struct PaneInfo {
     Pane pane;
     const char* identifier;  // as stored under "currentPane"
     const char* labelKey;
+    const char* icon;  // image name of its toolbar item
+    // The box that takes the keyboard focus when the pane is shown (on the
+    // current-set pane, its twin).
+    const char* focusKey;
 };
 extern const std::array<PaneInfo, PaneCount> Panes;
 

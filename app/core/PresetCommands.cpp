@@ -59,13 +59,9 @@ void PresetCommands::rescan() {
     }
     std::sort(m_Presets.begin(), m_Presets.end(),
               [](const PresetEntry& a, const PresetEntry& b) { return a.file < b.file; });
-    if (!m_Current.empty() && !indexOf(m_Current)) m_Current.clear();
 }
 
-void PresetCommands::setCurrentPreset(std::string file) {
-    m_Current = std::move(file);
-    if (!indexOf(m_Current)) m_Current.clear();
-}
+void PresetCommands::setCurrentPreset(std::string file) { m_Current = std::move(file); }
 
 std::optional<size_t> PresetCommands::indexOf(std::string_view file) const {
     for (size_t i = 0; i < m_Presets.size(); ++i)
@@ -82,10 +78,11 @@ bool PresetCommands::canChangeCurrent() const {
     return available() && !m_Current.empty() && !IsDefaultPresetFile(m_Current) && indexOf(m_Current).has_value();
 }
 
-ParameterSet PresetCommands::defaultParams() const {
-    if (m_BuiltIn.empty()) return {};
+std::optional<ParameterSet> PresetCommands::defaultParams() const {
+    if (m_BuiltIn.empty()) return std::nullopt;
     const auto preset = ReadPresetFile(m_BuiltIn / "default.plist");
-    return preset ? preset->parameters : ParameterSet{};
+    if (!preset) return std::nullopt;
+    return preset->parameters;
 }
 
 std::optional<ParameterSet> PresetCommands::select(size_t index) {
@@ -96,7 +93,7 @@ std::optional<ParameterSet> PresetCommands::select(size_t index) {
         return std::nullopt;
     }
     m_Current = m_Presets[index].file;
-    return CompletedParameters(preset->parameters, defaultParams());
+    return CompletedParameters(preset->parameters, defaultParams().value_or(ParameterSet{}));
 }
 
 bool PresetCommands::save(const ParameterSet& params) const {

@@ -41,11 +41,12 @@ public:
 
     // Reads the folder again: every "*.plist" file that reads as a
     // dictionary, sorted by file name. A current preset whose file has gone
-    // becomes none.
+    // keeps its name, but no command acts on it while it is not listed.
     void rescan();
     const std::vector<PresetEntry>& presets() const { return m_Presets; }
 
-    // File name of the current preset; empty when there is none.
+    // File name of the current preset, as stored: only a listed one is ever
+    // read, written or deleted.
     const std::string& currentPreset() const { return m_Current; }
     void setCurrentPreset(std::string file);
     // The entry the menus check: the current preset, else "default.plist".
@@ -53,8 +54,9 @@ public:
     // Save and Delete: a current preset of the list that is not the default.
     bool canChangeCurrent() const;
 
-    // The built-in set, "default.plist" of the bundle; empty when unreadable.
-    ParameterSet defaultParams() const;
+    // The built-in set, "default.plist" of the bundle; nothing when it is
+    // missing or unreadable.
+    std::optional<ParameterSet> defaultParams() const;
 
     // The set of the preset at `index`, made whole from the built-in set; it
     // becomes current. Nothing when it cannot be read ("default.plist" then

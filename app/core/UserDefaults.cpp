@@ -14,11 +14,16 @@ std::optional<T> Read(const PropertyNode& root, const char* key) {
     return std::nullopt;
 }
 
-// Numbers stored as another numeric type still count (a float written as a
-// whole number reads back as an integer).
-std::optional<double> ReadReal(const PropertyNode& root, const char* key) {
-    if (auto real = Read<double>(root, key)) return real;
-    if (auto whole = Read<int64_t>(root, key)) return static_cast<double>(*whole);
+// Taller than any screen: a height past it is damaged, not a layout.
+constexpr double MaxPaneHeight = 100000;
+
+// A pane's height in pixels. A float written as a whole number reads back as
+// an integer and still counts; NaN, infinities and heights below 0 or past
+// any screen do not, so the window never turns them into pixel counts.
+std::optional<double> ReadPaneHeight(const PropertyNode& root, const char* key) {
+    std::optional<double> height = Read<double>(root, key);
+    if (auto whole = Read<int64_t>(root, key)) height = static_cast<double>(*whole);
+    if (height && *height >= 0 && *height <= MaxPaneHeight) return height;  // false for NaN
     return std::nullopt;
 }
 
@@ -75,8 +80,8 @@ bool IsValidFileSuffix(std::string_view suffix) {
 
 UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     UserDefaults defaults;
-    defaults.boxFlashHeight = ReadReal(root, BoxFlashHeightKey);
-    defaults.boxTasksHeight = ReadReal(root, BoxTasksHeightKey);
+    defaults.boxFlashHeight = ReadPaneHeight(root, BoxFlashHeightKey);
+    defaults.boxTasksHeight = ReadPaneHeight(root, BoxTasksHeightKey);
     ReadBool(root, IsZoomVisibleKey, defaults.isZoomVisible);
     if (const auto* tasks =
             root.Member(OptimizeTasksKey) ? root.Member(OptimizeTasksKey)->As<PropertyArray>() : nullptr)

@@ -43,7 +43,6 @@ AboutController::AboutController(QWidget* parent, Look look) : QObject(parent), 
         m_Window = new QWidget(parent, Qt::Dialog);
         m_Window->setWindowTitle(Text("AboutCommand"));
     }
-    m_Window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_Window->installEventFilter(this);
 
     // The see-through window shows a rounded panel; the framed one, the same panel filling it.

@@ -74,8 +74,6 @@ InfoController::InfoController(QWidget* parent) : QDialog(parent) {
     fill();
 }
 
-InfoController::~InfoController() = default;
-
 void InfoController::setInfo1(std::shared_ptr<const CSWFInfo> info) {
     m_Info1 = std::move(info);
     fill();
@@ -109,6 +107,7 @@ void InfoController::fill() {
     }
     // A single file shows its own column alone, and the window narrows to it.
     m_Columns[1].box->setVisible(second);
+    layout()->activate();
 
     const QLocale locale;
     for (int c = 0; c < 2; ++c) {

@@ -20,7 +20,6 @@ class InfoController : public QDialog {
     Q_OBJECT
 public:
     explicit InfoController(QWidget* parent = nullptr);
-    ~InfoController() override;
 
     // The movie of the first column: the input, or the one file shown alone.
     void setInfo1(std::shared_ptr<const CSWFInfo> info);

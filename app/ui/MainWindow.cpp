@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,6 +21,7 @@
 #include "MainMenu.h"
 #include "MainToolbar.h"
 #include "MimeFiles.h"
+#include "PreviewPane.h"
 #include "Reveal.h"
 #include "SWFInfo.h"
 #include "SWFInput.h"
@@ -54,17 +54,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_Table->setAlternatingRowColors(true);
     connect(m_Table, &QTableView::doubleClicked, this, &MainWindow::previewAction);
 
-    // The preview players take this place.
-    m_PreviewArea = new QLabel(this);
-    m_PreviewArea->setAlignment(Qt::AlignCenter);
-    m_PreviewArea->setFrameShape(QFrame::StyledPanel);
+    m_Preview = new PreviewPane(this);
+    connect(m_Preview, &PreviewPane::playWithNothingLoaded, this, &MainWindow::playSelectedTask);
+    connect(m_Preview, &PreviewPane::stateChanged, this, &MainWindow::updateCommands);
 
     m_Split = new SplitView(this);
-    m_Split->setPanes(m_PreviewArea, m_Table);
-    m_Split->setPaneHeights({220, 300});
+    m_Split->setPanes(m_Preview, m_Table);
+    m_Split->setPaneHeights({330, 250});
     setCentralWidget(m_Split);
 
     createMenus();
+    connectPlayerCommands();
     connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::updateCommands);
     connect(m_Model, &QAbstractItemModel::modelReset, this, &MainWindow::updateCommands);
     showResult();
@@ -104,6 +104,35 @@ void MainWindow::createMenus() {
         const QModelIndex row = m_Table->indexAt(at);
         if (row.isValid()) selectRow(row.row());
         context->popup(m_Table->viewport()->mapToGlobal(at));
+    });
+}
+
+// The player menu (also the players' context menu) and the view menu's
+// overview and layout items drive the preview; the rules read its state.
+void MainWindow::connectPlayerCommands() {
+    using namespace MenuTag;
+    PreviewPane* pane = m_Preview;
+    const auto quality = [pane](int tag) { return [pane, tag] { pane->setQuality(QualityOfMenuTag(tag)); }; };
+    const std::pair<int, std::function<void()>> commands[] = {
+        {Play, [pane] { pane->playAction(); }},
+        {Stop, [pane] { pane->stopAction(); }},
+        {StepBack, [pane] { pane->backAction(); }},
+        {StepForward, [pane] { pane->forwardAction(); }},
+        {QualityLow, quality(QualityLow)},
+        {QualityMedium, quality(QualityMedium)},
+        {QualityHigh, quality(QualityHigh)},
+        {ShowOverview, [pane] { pane->showZoomPreviewAction(); }},
+        {BothPlayers, [pane] { pane->showBothPlayers(); }},
+        {OnePlayer, [pane] { pane->showOnePlayer(); }},
+    };
+    for (const auto& [tag, slot] : commands) m_Menu->answer(tag, pane, slot);
+    pane->setPlayerMenu(m_Menu->submenu(PlayerMenu));
+    addStateSource([pane](MainWindowState& state) {
+        state.movieLoaded = pane->isLoaded();
+        state.optimisedMovieLoaded = pane->isLoaded() && pane->bothMovies();
+        state.inputPlayerQuality = pane->quality();
+        state.overviewShown = pane->zoomVisible();
+        state.layout = pane->viewID();
     });
 }
 
@@ -288,13 +317,42 @@ void MainWindow::runEnded(bool preview) {
 }
 
 void MainWindow::showResult() {
-    if (!m_Result.present()) {
-        m_PreviewArea->setText(Text("PreviewPlaceholder"));
+    if (m_Result.optData == m_ShownResult) return;
+    m_ShownResult = m_Result.optData;
+    if (m_Result.present())
+        m_Preview->loadMovie(m_Result.data, m_Result.optData, m_Result.info.get(), m_Result.optInfo.get());
+    else
+        m_Preview->releaseData();
+}
+
+void MainWindow::playSelectedTask() {
+    const auto row = selectedRow();
+    if (!row) return;
+    const std::string& path = m_Tasks.records()[*row].name;
+    const QString name = QString::fromStdString(path);
+    const auto same = [&](const std::string& other) {
+        return QString::fromStdString(other).compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (m_Result.present() && m_Result.data && m_Result.info && m_Result.optInfo && same(m_Result.name)) {
+        m_Preview->loadMovie(m_Result.data, m_Result.optData, m_Result.info.get(), m_Result.optInfo.get());
         return;
     }
-    const QString name = FileName(QString::fromStdString(m_Result.name));
-    m_PreviewArea->setText(Text("PreviewResultText", {name, QString::number(m_Result.data->size()),
-                                                      QString::number(m_Result.optData->size())}));
+    std::optional<std::vector<uint8_t>> bytes = dataWithContentsOfSWF(path);
+    if (!bytes || bytes->size() > UINT32_MAX) {
+        // The file is gone: what was kept of it goes too.
+        if (same(m_SelName)) {
+            m_SelName.clear();
+            m_SelInfo.reset();
+        }
+        return;
+    }
+    if (!m_SelInfo || !same(m_SelName)) {
+        m_SelInfo = MovieStatistics(bytes);
+        if (!m_SelInfo) return;
+        m_SelName = path;
+    }
+    m_Preview->loadMovie(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), nullptr, m_SelInfo.get(),
+                         nullptr);
 }
 
 // The previewed movie before and after, when it is the selected task or none

@@ -22,8 +22,8 @@
 class MainMenu;
 class MainToolbar;
 class SplitView;
+class PreviewPane;
 class QAction;
-class QLabel;
 class QMenu;
 class QTableView;
 class TaskTableModel;
@@ -62,6 +62,7 @@ public:
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);
     MainWindowState state() const;
+    PreviewPane* previewPane() const { return m_Preview; }
 
     // The main menu's items by tag (MenuTag): features connect their commands
     // with answerCommand, which also lets the rules enable the item; until
@@ -91,6 +92,9 @@ public slots:
     void showSWFInfoAction();
     void showAboutAction();
     void updateCommands();
+    // Play with nothing in the players: the selected task's result when it
+    // was previewed, else its file alone.
+    void playSelectedTask();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,6 +103,7 @@ protected:
 
 private:
     void createMenus();
+    void connectPlayerCommands();
     bool startRun(bool preview);
     void runEnded(bool preview);
     bool mayLoseResult();
@@ -115,8 +120,14 @@ private:
     TaskList m_Tasks;
     TaskTableModel* m_Model;
     QTableView* m_Table;
-    QLabel* m_PreviewArea;
     SplitView* m_Split;
+    PreviewPane* m_Preview;
+    // The result the players show, so it is loaded once.
+    MovieBytes m_ShownResult;
+    // The file last played alone and its statistics, kept for playing it
+    // again.
+    std::string m_SelName;
+    std::shared_ptr<const CSWFInfo> m_SelInfo;
     MainMenu* m_Menu = nullptr;
     MainToolbar* m_Toolbar = nullptr;
     std::vector<std::function<void(MainWindowState&)>> m_StateSources;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "DataFolders.h"
 #include "ParameterRanges.h"
 #include "UiText.h"
 #include "ValueSlider.h"
@@ -31,6 +33,14 @@ const ControlGroup* GroupOfBox(std::string_view key) {
     for (const ControlGroup& group : ControlGroups)
         if (key == group.box) return &group;
     return nullptr;
+}
+
+// From the resources; none when they are missing, and the item then shows
+// its label instead.
+QIcon PaneIcon(const PaneInfo& info) {
+    const QString file =
+        QString::fromStdString((ResourcesFolder() / "Icons" / "Panes" / (std::string(info.icon) + ".png")).string());
+    return QFileInfo::exists(file) ? QIcon(file) : QIcon();
 }
 
 Qt::CheckState QtState(CheckState state) {
@@ -51,7 +61,6 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QWidget(parent, Qt::Window
     layout->setSizeConstraint(QLayout::SetDefaultConstraint);
 
     m_ToolBar = new QToolBar(this);
-    m_ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* presetsLabel = new QLabel(Text("PresetsLabel"), m_ToolBar);
     presetsLabel->setContentsMargins(6, 0, 4, 0);
     m_ToolBar->addWidget(presetsLabel);
@@ -70,8 +79,11 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QWidget(parent, Qt::Window
         if (info.pane != Pane::CurrentSet) pages[static_cast<size_t>(info.pane)] = buildPane(info.pane);
     pages[0] = buildCurrentSetPane();
     for (QWidget* page : pages) m_Stack->addWidget(page);
+    // Small icons only, the pane's name in the tool tip and the window title.
+    m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_ToolBar->setIconSize(QSize(24, 24));
     for (const PaneInfo& info : Panes) {
-        QAction* action = m_ToolBar->addAction(Text(info.labelKey));
+        QAction* action = m_ToolBar->addAction(PaneIcon(info), Text(info.labelKey));
         action->setCheckable(true);
         action->setToolTip(Text(info.labelKey));
         panes->addAction(action);
@@ -287,6 +299,7 @@ void ParametersWindow::showPane(Pane pane) {
     m_Stack->setCurrentIndex(static_cast<int>(pane));
     m_PaneActions[static_cast<size_t>(pane)]->setChecked(true);
     fitToPane();
+    (pane == Pane::CurrentSet ? m_Twins : m_Boxes).at(info.focusKey)->setFocus();
 }
 
 // The window takes the height of the pane shown, keeping its top edge, and
@@ -330,6 +343,8 @@ QCheckBox* ParametersWindow::twin(const char* key) const {
     const auto found = m_Twins.find(key);
     return found == m_Twins.end() ? nullptr : found->second;
 }
+
+QAction* ParametersWindow::paneItem(Pane pane) const { return m_PaneActions[static_cast<size_t>(pane)]; }
 
 QString ParametersWindow::sliderText(const char* key) const {
     const auto found = m_Sliders.find(key);

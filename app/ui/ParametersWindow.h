@@ -14,7 +14,6 @@
 #include "ParameterSet.h"
 #include "PresetCommands.h"
 
-class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -51,6 +50,7 @@ public:
     QCheckBox* twin(const char* key) const;
     QCheckBox* cleanUpSummary() const { return m_ZeroMain; }
     QComboBox* presetsPopUp() const { return m_Presets; }
+    QAction* paneItem(Pane pane) const;
     QString sliderText(const char* key) const;
 
 signals:

@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 #include "MainWindow.h"
 #include "ParametersWindow.h"
@@ -30,6 +32,39 @@ QString Localized(const std::string& name) { return QString::fromStdString(Local
 QByteArray FromBase64(const std::string& text) { return QByteArray::fromBase64(QByteArray::fromStdString(text)); }
 
 std::string ToBase64(const QByteArray& bytes) { return bytes.toBase64().toStdString(); }
+
+// The six preferences the main window keeps, over `stored` (the zoom
+// preview's three stay as they are there).
+Preferences PreferencesOfWindow(Preferences stored, const WindowPreferences& window) {
+    stored.fileSuffix = window.fileSuffix;
+    stored.deleteTask = window.deleteTask;
+    stored.showInfo = window.showInfo;
+    stored.hideOptWindow = window.sheet.hideWindow;
+    stored.hideIfNoErrors = window.sheet.onlyIfNoErrors;
+    stored.showDebugger = window.sheet.showLog;
+    return stored;
+}
+
+// Where a window `width` wide stands right of `window`: moved left as far
+// as it takes to stay on the screen, so none of it is out of reach.
+QPoint PlaceBeside(const QWidget& window, int width) {
+    const QRect frame = window.frameGeometry();
+    QPoint where = frame.topRight() + QPoint(8, 0);
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        where.setX(std::max(available.left(), std::min(where.x(), available.right() + 1 - width)));
+    }
+    return where;
+}
+
+// A question answered Yes or No; No is the default.
+bool AskYesNo(QWidget* parent, const QString& question) {
+    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), question, QMessageBox::No | QMessageBox::Yes, parent);
+    ask.button(QMessageBox::No)->setText(Text("NoButton"));
+    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
+    ask.setDefaultButton(QMessageBox::No);
+    return ask.exec() == QMessageBox::Yes;
+}
 
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {
     window.fileSuffix = preferences.fileSuffix;
@@ -59,19 +94,20 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
-    if (auto* split = m_Window.findChild<SplitView*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
-        split->setPaneHeights(
-            {static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
     m_Presets.setCurrentPreset(m_Defaults.presetName);
     m_Params = new ParametersWindow(&m_Window);  // made once, kept for the session
-    m_Params->setBuiltInParameters(m_Presets.defaultParams());
+    // Without the built-in set, the window's own defaults fill what a set lacks.
+    const std::optional<ParameterSet> builtInSet = m_Presets.defaultParams();
+    if (!builtInSet)
+        QMessageBox::critical(nullptr, Text("ErrorTitle"), Text("CantSetDefaultParametersMessage"), QMessageBox::Ok);
+    m_Params->setBuiltInParameters(builtInSet.value_or(ParameterSet{}));
     if (!m_Defaults.parametersWindowGeometry.empty())
         m_Params->restoreGeometry(FromBase64(m_Defaults.parametersWindowGeometry));
     m_Params->showPaneWithIdentifier(QString::fromStdString(m_Defaults.currentPane));
-    ParameterSet params = m_Defaults.optimizationParameters.value_or(m_Presets.defaultParams());
+    ParameterSet params = m_Defaults.optimizationParameters.value_or(builtInSet.value_or(ParameterSet{}));
     m_Params->dataToField(params);
     m_ParamsVisible = m_Defaults.isVisibleParameters;
     updatePresets();
@@ -116,6 +152,11 @@ bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsController::restoreWindows() {
+    // The split's panes once the window stands at its size: before that, its
+    // first layout shares the height out again.
+    if (auto* split = m_Window.findChild<SplitView*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
+        split->setPaneHeights(
+            {static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
     if (m_ParamsVisible) showParametersAction();
 }
 
@@ -131,13 +172,7 @@ bool SettingsController::writeDefaults() {
         d.boxTasksHeight = heights.lower;
     }
     d.optimizeTasks = m_Window.tasks().records();
-    const WindowPreferences& window = m_Window.preferences();
-    d.preferences.fileSuffix = window.fileSuffix;
-    d.preferences.deleteTask = window.deleteTask;
-    d.preferences.showInfo = window.showInfo;
-    d.preferences.hideOptWindow = window.sheet.hideWindow;
-    d.preferences.hideIfNoErrors = window.sheet.onlyIfNoErrors;
-    d.preferences.showDebugger = window.sheet.showLog;
+    d.preferences = PreferencesOfWindow(d.preferences, m_Window.preferences());
     d.presetName = m_Presets.currentPreset();
     d.isVisibleParameters = m_ParamsVisible;
     d.filterCancelFlag = m_Window.filterQuestion().filterCancelFlag();
@@ -151,11 +186,13 @@ bool SettingsController::writeDefaults() {
 void SettingsController::showParametersAction() {
     m_ParamsVisible = true;
     // The first time, beside the main window rather than over it.
-    if (m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced) {
-        m_Params->move(m_Window.frameGeometry().topRight() + QPoint(8, 0));
+    // (once shown, when its layout has settled its width).
+    const bool place = m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced;
+    m_Params->show();
+    if (place) {
+        m_Params->move(PlaceBeside(m_Window, m_Params->frameGeometry().width()));
         m_ParamsPlaced = true;
     }
-    m_Params->show();
     m_Params->raise();
     m_Params->activateWindow();
     m_Window.updateCommands();
@@ -257,12 +294,7 @@ void SettingsController::deletePresetAction() {
         presetFailed("CantDeletePresetMessage", title);
         return;
     }
-    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), Text("DeletePresetMessage", {title}),
-                    QMessageBox::No | QMessageBox::Yes, &m_Window);
-    ask.button(QMessageBox::No)->setText(Text("NoButton"));
-    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
-    ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes) return;
+    if (!AskYesNo(&m_Window, Text("DeletePresetMessage", {title}))) return;
     if (!m_Presets.remove()) {
         presetFailed("CantDeletePresetMessage", title);
         return;
@@ -272,12 +304,7 @@ void SettingsController::deletePresetAction() {
 }
 
 void SettingsController::deleteAllPresetsAction() {
-    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), Text("DeleteAllPresetsMessage"),
-                    QMessageBox::No | QMessageBox::Yes, &m_Window);
-    ask.button(QMessageBox::No)->setText(Text("NoButton"));
-    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
-    ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes) return;
+    if (!AskYesNo(&m_Window, Text("DeleteAllPresetsMessage"))) return;
     if (!m_Presets.removeAll()) {
         presetFailed("CantDeleteAllPresetsMessage", {});
         return;
@@ -289,15 +316,7 @@ void SettingsController::deleteAllPresetsAction() {
 void SettingsController::showPreferencesAction() {
     auto* sheet = new PreferencesSheet(&m_Window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    Preferences current = m_Defaults.preferences;
-    const WindowPreferences& window = m_Window.preferences();
-    current.fileSuffix = window.fileSuffix;
-    current.deleteTask = window.deleteTask;
-    current.showInfo = window.showInfo;
-    current.hideOptWindow = window.sheet.hideWindow;
-    current.hideIfNoErrors = window.sheet.onlyIfNoErrors;
-    current.showDebugger = window.sheet.showLog;
-    sheet->setPreferences(current);
+    sheet->setPreferences(PreferencesOfWindow(m_Defaults.preferences, m_Window.preferences()));
     sheet->setFilterCancelFlag(m_Window.filterQuestion().filterCancelFlag());
     const std::filesystem::path folder = m_Presets.folder();
     sheet->setRestorePresets([folder, builtIn = m_BuiltIn] { return CopyBuiltInPresets(folder, builtIn); });

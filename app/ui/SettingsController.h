@@ -27,7 +27,9 @@ public:
     ParametersWindow* parametersWindow() const { return m_Params; }
     const PresetCommands& presets() const { return m_Presets; }
     const UserDefaults& defaults() const { return m_Defaults; }
-    // Shows the parameters window when it was open at the last quit.
+    // Once the main window is shown: gives its split the stored pane
+    // heights, and shows the parameters window when it was open at the last
+    // quit.
     void restoreWindows();
     // The presets as menu items (checked: the current one), tagged by index
     // from `firstTag`, each choosing its preset.

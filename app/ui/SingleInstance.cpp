@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QLocalSocket>
+
+#include "DataFolders.h"
 
 namespace {
 
@@ -16,6 +19,13 @@ constexpr quint32 MaxNames = 100000;
 SingleInstance::SingleInstance(const QString& key, QObject* parent)
     : QObject(parent), m_Name(QStringLiteral("%1-%2").arg(key).arg(getuid())) {
     connect(&m_Server, &QLocalServer::newConnection, this, &SingleInstance::takeConnection);
+}
+
+QString SingleInstance::SessionKey(const QString& program) {
+    QCryptographicHash session(QCryptographicHash::Sha1);
+    session.addData(qgetenv("WAYLAND_DISPLAY") + '\n' + qgetenv("DISPLAY") + '\n');
+    session.addData(QByteArray::fromStdString(UserDefaultsFile().string()));
+    return program + '-' + QString::fromLatin1(session.result().toHex().left(12));
 }
 
 bool SingleInstance::sendToRunning(const QStringList& paths) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QSplitter>
+#include <optional>
 
 #include "MainWindowRules.h"
 
@@ -23,4 +24,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::optional<PaneHeights> m_Given;
 };

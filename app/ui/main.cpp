@@ -1,5 +1,6 @@
-// trevasse: the desktop program. One runs per user: a second launch hands
-// the files named on its command line to the running one and ends.
+// trevasse: the desktop program. One runs per display and settings folder:
+// a second launch there hands the files named on its command line to the
+// running one and ends.
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     for (const QString& argument : app.arguments().mid(1))
         if (!argument.startsWith('-')) files << QFileInfo(argument).absoluteFilePath();
 
-    SingleInstance instance(QStringLiteral("trevasse"));
+    SingleInstance instance(SingleInstance::SessionKey(QStringLiteral("trevasse")));
     if (instance.sendToRunning(files)) return 0;
     instance.listen();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ButtonInteraction.h"
 #include "CharacterLibrary.h"
 #include "CharacterPainter.h"
 #include "ControlTags.h"
@@ -41,7 +42,8 @@ QColor BackgroundOf(const CTagsItem& tags) {
 
 }  // namespace
 
-MoviePlayer::MoviePlayer() : m_pMessages(std::make_unique<PlayerMessages>()) {}
+MoviePlayer::MoviePlayer()
+    : m_pMessages(std::make_unique<PlayerMessages>()), m_pButtons(std::make_unique<ButtonInteraction>()) {}
 
 MoviePlayer::~MoviePlayer() {
     // The timelines refer to the library, the library to the movie.
@@ -53,6 +55,7 @@ MoviePlayer::~MoviePlayer() {
 bool MoviePlayer::Load(const std::vector<uint8_t>& bytes) {
     m_pRoot.reset();
     m_pLibrary.reset();
+    m_pButtons->Reset();
     m_pMovie = std::make_unique<CSWF>();
     m_pMessages->m_Count = 0;
     if (bytes.empty() || bytes.size() > UINT32_MAX) return false;
@@ -92,6 +95,14 @@ QSize MoviePlayer::StageSize() const {
 float MoviePlayer::FrameRate() const { return m_pMovie && m_pMovie->m_pHeader ? m_pMovie->m_pHeader->m_FrameRate : 0; }
 
 int MoviePlayer::FrameCount() const { return m_pRoot ? m_pRoot->FrameCount() : 0; }
+
+bool MoviePlayer::Pointer(const QPointF& point, bool held) {
+    return m_pRoot && m_pButtons->Pointer(*m_pRoot, *m_pLibrary, point, held);
+}
+
+bool MoviePlayer::PointerOverButton() const { return m_pRoot && m_pButtons->OverButton(); }
+
+int MoviePlayer::TimelineFrame() const { return m_pRoot ? m_pRoot->Frame() : 0; }
 
 int MoviePlayer::ProblemCount() const { return m_pMessages->m_Count; }
 

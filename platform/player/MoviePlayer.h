@@ -12,6 +12,7 @@
 
 #include "MovieContents.h"
 
+class ButtonInteraction;
 class CharacterLibrary;
 class CSWF;
 class QPainter;
@@ -41,6 +42,8 @@ public:
     int FrameCount() const;
     // The frames shown since the start: 1 after loading.
     int Frame() const { return m_Shown; }
+    // The frame the main timeline is at, 1 the first; 0 with no movie.
+    int TimelineFrame() const;
     // Plays to the picture after `frame` frames (1 the first); going back
     // starts over from the first frame.
     void GoToFrame(int frame);
@@ -52,8 +55,15 @@ public:
     void Paint(QPainter& painter, const QRectF& target);
     // The current frame at the stage size; a null image for an empty stage.
     QImage Render();
+    // The mouse at `point` (stage twips), its button held or not: buttons
+    // change state and run their timeline control. True when the picture
+    // may have changed.
+    bool Pointer(const QPointF& point, bool held);
+    bool PointerOverButton() const;
     // How many problems the reader reported.
     int ProblemCount() const;
+    // The movie as read; null before a movie is loaded.
+    CSWF* Document() { return m_pRoot ? m_pMovie.get() : nullptr; }
     // What the movie holds; nothing before a movie is loaded.
     MovieContents Contents() const;
 
@@ -62,5 +72,6 @@ private:
     std::unique_ptr<CSWF> m_pMovie;
     std::unique_ptr<CharacterLibrary> m_pLibrary;
     std::unique_ptr<Timeline> m_pRoot;
+    std::unique_ptr<ButtonInteraction> m_pButtons;
     int m_Shown = 0;
 };

@@ -83,7 +83,11 @@ void Timeline::ApplyFrameTags(int frame) {
     if (m_pButtonRecords != nullptr) {
         for (int i = 0; i < m_pButtonRecords->GetSize(); ++i) {
             const auto* record = static_cast<const CButtonRecord*>(m_pButtonRecords->GetAt(i));
-            if (record != nullptr && record->m_ButtonStateUp) m_Objects.Apply(*record);
+            if (record == nullptr) continue;
+            const bool shown = m_ButtonState == ButtonState::Up     ? record->m_ButtonStateUp
+                               : m_ButtonState == ButtonState::Over ? record->m_ButtonStateOver
+                                                                    : record->m_ButtonStateDown;
+            if (shown) m_Objects.Apply(*record);
         }
         return;
     }
@@ -149,4 +153,18 @@ int Timeline::RunActions(const CActionsItem& actions) {
 int Timeline::FrameOfLabel(const std::string& label) const {
     auto found = m_Labels.find(Lower(label));
     return found != m_Labels.end() ? found->second : NoJump;
+}
+
+void Timeline::SetButtonState(ButtonState state) {
+    if (m_pButtonRecords == nullptr || state == m_ButtonState) return;
+    m_ButtonState = state;
+    m_Objects.Clear();
+    ApplyFrameTags(1);
+}
+
+void Timeline::RunButtonActions(const CActionsItem& actions) {
+    const int target = RunActions(actions);
+    if (target == NoJump || target == m_Frame) return;
+    GoTo(target);
+    RunFrameActions(m_Frame, MaxJumpsPerTick);
 }

@@ -34,6 +34,15 @@ public:
     // last) unless it was stopped.
     void Tick();
 
+    // Which records a button's timeline shows.
+    enum class ButtonState { Up, Over, Down };
+    // Shows a button's records of `state`; a timeline of tags ignores it.
+    void SetButtonState(ButtonState state);
+    ButtonState GetButtonState() const { return m_ButtonState; }
+    // Runs a button's script on this timeline, the timeline holding the
+    // button: only its timeline control, as for frame scripts.
+    void RunButtonActions(const CActionsItem& actions);
+
     int Frame() const { return m_Frame; }
     int FrameCount() const { return static_cast<int>(m_FrameStarts.size()) - 1; }
     bool Playing() const { return m_Playing; }
@@ -61,4 +70,5 @@ private:
     std::map<std::string, int> m_Labels;  // lower case
     int m_Frame = 0;
     bool m_Playing = true;
+    ButtonState m_ButtonState = ButtonState::Up;
 };

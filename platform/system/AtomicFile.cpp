@@ -12,14 +12,17 @@
 
 namespace {
 
-// Creates a new file beside `path` under a name no one else uses. It is made
-// with mode 0666 so that the umask gives it the usual permissions.
+// Creates a new file beside `path` under a name no one else uses. The name
+// does not grow with the target's, so every target name the file system
+// holds can be written. It is made with mode 0666 so that the umask gives it
+// the usual permissions.
 int CreateTemporaryBeside(const std::filesystem::path& path, std::string& name) {
     static std::atomic<uint32_t> counter{0};
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = path.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-               std::to_string(random());
+        name = (path.parent_path() /
+                (".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(random())))
+                   .string();
         const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }

@@ -30,6 +30,17 @@ TEST(ParameterControls, EverySettingHasOneControlAndGroupsStayOnTheirPane) {
     }
 }
 
+TEST(ParameterControls, EachPaneFocusesASwitchBoxOfItsOwn) {
+    for (const PaneInfo& info : Panes) {
+        const ControlInfo* focus = FindControl(info.focusKey);
+        ASSERT_NE(focus, nullptr) << info.identifier;
+        EXPECT_EQ(focus->kind, ControlKind::Box) << info.identifier;
+        if (info.pane != Pane::CurrentSet) {
+            EXPECT_EQ(focus->pane, info.pane) << info.identifier;
+        }
+    }
+}
+
 TEST(ParameterControls, AStoredPaneThatNamesNoPaneShowsTheCurrentSet) {
     EXPECT_EQ(PaneOfIdentifier("ParametersSounds"), Pane::Sounds);
     EXPECT_EQ(PaneOfIdentifier("ParametersVideos"), Pane::Videos);

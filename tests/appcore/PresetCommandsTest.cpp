@@ -58,6 +58,10 @@ TEST_F(PresetCommandsTest, NamesThatAreNoPlainFileNameAreRefused) {
     };
     for (const Case& c : cases) EXPECT_EQ(m_Commands.checkName(c.name), c.check) << c.name;
 
+    // Every accepted name can be saved, the longest too.
+    EXPECT_TRUE(m_Commands.saveAs(longest, Quality(1)));
+    EXPECT_TRUE(fs::remove(m_Folder / (longest + ".plist")));
+    m_Commands.rescan();
     EXPECT_FALSE(m_Commands.saveAs("../escape", Quality(1)));
     EXPECT_FALSE(m_Commands.saveAs("DEFAULT", Quality(1)));
     EXPECT_FALSE(fs::exists(m_Temp / "escape.plist"));
@@ -101,11 +105,11 @@ TEST_F(PresetCommandsTest, TheDefaultPresetIsNeverWrittenNorDeleted) {
     EXPECT_EQ(m_Commands.currentPreset(), "default.plist");
 }
 
-TEST_F(PresetCommandsTest, AStalePresetBecomesNoneAndSaveAndDeleteTouchNothing) {
+TEST_F(PresetCommandsTest, AStalePresetKeepsItsNameButSaveAndDeleteTouchNothing) {
     m_Commands.setCurrentPreset("Web.plist");
     fs::remove(m_Folder / "Web.plist");
     m_Commands.rescan();
-    EXPECT_EQ(m_Commands.currentPreset(), "");
+    EXPECT_EQ(m_Commands.currentPreset(), "Web.plist");
     EXPECT_EQ(m_Commands.presets()[*m_Commands.presetID()].file, "default.plist");
     EXPECT_FALSE(m_Commands.canChangeCurrent());
     EXPECT_FALSE(m_Commands.save(Quality(1)));
@@ -114,9 +118,16 @@ TEST_F(PresetCommandsTest, AStalePresetBecomesNoneAndSaveAndDeleteTouchNothing) 
     // A name read back from the defaults is never taken as a path.
     for (const char* stored : {"../outside.plist", "/etc/passwd", "Missing.plist"}) {
         m_Commands.setCurrentPreset(stored);
-        EXPECT_EQ(m_Commands.currentPreset(), "") << stored;
+        EXPECT_FALSE(m_Commands.canChangeCurrent()) << stored;
+        EXPECT_FALSE(m_Commands.save(Quality(1))) << stored;
         EXPECT_FALSE(m_Commands.remove()) << stored;
     }
+    EXPECT_TRUE(fs::exists(m_Folder / "default.plist"));
+    // The file back in the folder: it is current again.
+    ASSERT_TRUE(WritePresetFile(m_Folder / "Web.plist", {"Web", Quality(50)}));
+    m_Commands.setCurrentPreset("Web.plist");
+    m_Commands.rescan();
+    EXPECT_TRUE(m_Commands.canChangeCurrent());
 }
 
 TEST_F(PresetCommandsTest, DamagedFilesAreSkippedNamelessOnesShownByFileName) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TempFolder.h"
 #include "UserDefaults.h"
 
@@ -63,6 +65,7 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
         {"optimizationParameters", {std::string("broken")}},
         {"FilterCancelFlag", {int64_t{1}}},
         {"boxFlashHeight", {int64_t{200}}},
+        {"boxTasksHeight", {1e300}},
         {"showInfo", {false}},
     }};
     const UserDefaults read = UserDefaultsFromTree(root);
@@ -75,6 +78,9 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
     EXPECT_FALSE(read.optimizationParameters);
     EXPECT_FALSE(read.filterCancelFlag);
     EXPECT_EQ(read.boxFlashHeight, 200.0);  // a whole number still counts as a height
+    EXPECT_FALSE(read.boxTasksHeight);      // no pixel count
+    for (double damaged : {std::nan(""), -1.0, HUGE_VAL})
+        EXPECT_FALSE(UserDefaultsFromTree(PropertyNode{PropertyMap{{"boxFlashHeight", {damaged}}}}).boxFlashHeight);
     EXPECT_FALSE(read.preferences.showInfo);
     // The list of a root that is no dictionary at all.
     EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), UserDefaults{});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -29,6 +30,14 @@ TEST(AtomicFile, WritesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(Content(path), "second, longer");
     ASSERT_TRUE(WriteFileAtomically(path, {}));
     EXPECT_EQ(Content(path), "");
+    EXPECT_EQ(EntriesIn(folder.path()), 1u);
+}
+
+TEST(AtomicFile, WritesTheLongestNameTheFileSystemHolds) {
+    TempFolder folder;
+    const auto path = folder / (std::string(NAME_MAX - 4, 'n') + ".swf");
+    ASSERT_TRUE(WriteFileAtomically(path, Bytes("long")));
+    EXPECT_EQ(Content(path), "long");
     EXPECT_EQ(EntriesIn(folder.path()), 1u);
 }
 

@@ -57,6 +57,12 @@ TEST(InfoController, BeforeAndAfterSideBySideWithBarsOfOneScale) {
     EXPECT_EQ(sheet.cellText(FileRow, 1, true), Percent(100.0));
     EXPECT_EQ(sheet.barValue(0), InfoController::BarRange);  // 900 of 900.1
     EXPECT_EQ(sheet.barValue(1), 33);                        // 30 of 900.1
+
+    // A single file's sheet narrows to its one column.
+    const int bothWide = sheet.sizeHint().width();
+    sheet.setInfo2(nullptr);
+    sheet.setFileName(QStringLiteral("/movies/a.swf"));
+    EXPECT_LT(sheet.sizeHint().width() * 3, bothWide * 2);
 }
 
 TEST(InfoController, TheCheckBoxIsTheOppositeOfTheShowInfoPreferenceHoweverTheSheetCloses) {

@@ -97,28 +97,31 @@ TEST_F(MenuWindow, TheTaskTablesContextMenuIsTheTaskSubmenuValidatedAsItOpens) {
 }
 
 TEST_F(MenuWindow, CommandsOfFeaturesToComeWaitDisabledUntilAnswered) {
-    MainWindowState players;
-    players.movieLoaded = true;
-    players.inputPlayerQuality = 1;
+    MainWindowState features;
+    features.parametersWindowOpen = true;
+    features.movieLoaded = true;
+    features.inputPlayerQuality = 1;
     window.addStateSource([&](MainWindowState& state) {
-        state.movieLoaded = players.movieLoaded;
-        state.inputPlayerQuality = players.inputPlayerQuality;
+        state.parametersWindowOpen = features.parametersWindowOpen;
+        state.movieLoaded = features.movieLoaded;
+        state.inputPlayerQuality = features.inputPlayerQuality;
     });
+    QAction* settings = window.commandForTag(ShowSettings);
+    EXPECT_FALSE(settings->isEnabled());
+
+    int shown = 0;
+    EXPECT_EQ(window.answerCommand(ShowSettings, &window, [&] { ++shown; }), settings);
+    EXPECT_TRUE(settings->isEnabled());
+    EXPECT_TRUE(settings->isChecked());
+    settings->trigger();
+    EXPECT_EQ(shown, 1);
+
+    // The preview answers the player's commands; their rules read its state.
     QAction* play = window.commandForTag(Play);
     QAction* medium = window.commandForTag(QualityMedium);
-    EXPECT_FALSE(play->isEnabled());
-    EXPECT_FALSE(medium->isEnabled());
-
-    int plays = 0;
-    EXPECT_EQ(window.answerCommand(Play, &window, [&] { ++plays; }), play);
-    window.answerCommand(QualityMedium, &window, [] {});
     EXPECT_TRUE(play->isEnabled());
-    EXPECT_TRUE(medium->isEnabled());
     EXPECT_TRUE(medium->isChecked());
-    play->trigger();
-    EXPECT_EQ(plays, 1);
-
-    players.movieLoaded = false;  // nothing loaded and no task selected
+    features.movieLoaded = false;  // nothing loaded and no task selected
     window.updateCommands();
     EXPECT_FALSE(play->isEnabled());
     EXPECT_FALSE(medium->isChecked());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSlider>
@@ -122,6 +123,16 @@ TEST_F(ParametersWindows, PanesFollowTheirIdentifierAndAStaleOneShowsTheCurrentS
     EXPECT_TRUE(window.windowTitle().contains("Videos"));
     window.showPaneWithIdentifier("ParametersNoSuchPane");
     EXPECT_EQ(window.currentPaneIdentifier(), "ParametersCurrentSet");
+    for (const PaneInfo& info : Panes) {
+        const QAction* item = window.paneItem(info.pane);
+        EXPECT_FALSE(item->icon().pixmap(24).isNull()) << info.icon;
+        EXPECT_FALSE(item->toolTip().isEmpty()) << info.icon;
+    }
+    // Each pane hands the keyboard to its switch box, the current set to a twin.
+    window.show();
+    EXPECT_EQ(window.focusWidget(), window.twin(UseZLibKey));
+    window.showPane(Pane::Sounds);
+    EXPECT_EQ(window.focusWidget(), Box(SoundsKey));
 }
 
 TEST_F(ParametersWindows, ThePresetsPopUpShowsNamesAndReportsAChoice) {

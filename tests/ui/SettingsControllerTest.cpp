@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
 #include "SettingsController.h"
+#include "SplitView.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
 #include "UiText.h"
@@ -43,6 +45,7 @@ using Settings = SettingsFixture;
 
 TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
     QByteArray geometry;
+    PaneHeights split;
     {
         MainWindow window;
         SettingsController settings(window, defaultsFile, presets, builtIn);
@@ -72,11 +75,19 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
         EXPECT_TRUE(Box(settings, PicturesKey)->isChecked());
         settings.selectPresetAction(0);
         EXPECT_FALSE(Box(settings, PicturesKey)->isChecked());
+        window.show();
+        window.findChild<SplitView*>()->setPaneHeights({150, 1000});  // the divider dragged up
+        split = window.findChild<SplitView*>()->paneHeights();
         geometry = window.saveGeometry();
         ASSERT_TRUE(settings.writeDefaults());
     }
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
+    window.show();
+    settings.restoreWindows();
+    const PaneHeights heights = window.findChild<SplitView*>()->paneHeights();
+    EXPECT_EQ(heights.upper, split.upper);
+    EXPECT_EQ(heights.lower, split.lower);
     ASSERT_EQ(window.tasks().size(), 1u);
     EXPECT_EQ(window.tasks().records()[0].name, movie.string());
     EXPECT_EQ(window.preferences().fileSuffix, "-small");
@@ -95,7 +106,8 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
                                                     }}));
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
-    EXPECT_EQ(settings.presets().currentPreset(), "");
+    EXPECT_FALSE(settings.presets().canChangeCurrent());  // the stored name is no listed file
+    EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Default");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
     EXPECT_TRUE(window.tasks().empty());
     EXPECT_FALSE(ValidateMenuItem(34, window.state()).enabled);  // Delete
@@ -106,6 +118,19 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
     EXPECT_EQ(answers.count, 2);
     EXPECT_TRUE(fs::exists(presets / "default.plist"));
     EXPECT_FALSE(fs::exists(folder / "outside.plist"));
+}
+
+TEST_F(Settings, WithoutTheBuiltInSetTheUserIsToldAndFixedDefaultsFill) {
+    const fs::path empty = folder / "no-resources";
+    fs::create_directories(empty);
+    ModalAnswers answers(Text("OKButton"));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, empty);
+    ASSERT_EQ(answers.count, 1);
+    EXPECT_EQ(answers.texts[0], Text("CantSetDefaultParametersMessage"));
+    const ParameterSet shown = settings.parametersWindow()->fieldsToData();
+    EXPECT_EQ(shown.GetInt(SoundsBitrateKey), 128);
+    EXPECT_FALSE(shown.GetBool(PicturesKey));
 }
 
 TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
@@ -124,10 +149,15 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     SettingsController settings(window, defaultsFile, presets, builtIn);
     settings.restoreWindows();
     EXPECT_FALSE(settings.parametersWindow()->isVisible());
+    // Opened beside a main window that fills most of the screen: it stays on it.
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.adjusted(0, 0, -100, -100));
     // Open when the main window closes (quitting then closes every window):
     // it opens again next time.
     window.show();
     settings.showParametersAction();
+    EXPECT_LE(settings.parametersWindow()->geometry().right(), screen.right());
+    EXPECT_GE(settings.parametersWindow()->geometry().left(), screen.left());
     window.close();
     settings.parametersWindow()->close();
     ASSERT_TRUE(settings.writeDefaults());
@@ -155,6 +185,37 @@ TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
     QCoreApplication::processEvents();  // the menu is filled again
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_TRUE(menu->actions()[0]->isChecked());
+}
+
+TEST_F(Settings, DeleteAsksFirstAndLeavesTheDefaultCurrent) {
+    ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
+    ASSERT_TRUE(WritePresetFile(presets / "Print.plist", {"Print", {}}));
+    WriteFile(presets / "notes.txt", Bytes{'n'});
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    settings.selectPresetAction(1);  // "Web.plist"
+    ASSERT_EQ(settings.presets().currentPreset(), "Web.plist");
+    {
+        ModalAnswers answers(Text("NoButton"));
+        settings.deletePresetAction();
+        EXPECT_EQ(answers.count, 1);
+    }
+    EXPECT_TRUE(fs::exists(presets / "Web.plist"));
+    {
+        ModalAnswers answers(Text("YesButton"));
+        settings.deletePresetAction();
+        EXPECT_EQ(answers.count, 1);
+    }
+    EXPECT_FALSE(fs::exists(presets / "Web.plist"));
+    EXPECT_EQ(settings.presets().currentPreset(), "default.plist");
+    {
+        ModalAnswers answers(Text("YesButton"));
+        settings.deleteAllPresetsAction();
+    }
+    EXPECT_FALSE(fs::exists(presets / "Print.plist"));
+    EXPECT_TRUE(fs::exists(presets / "notes.txt"));
+    EXPECT_TRUE(fs::exists(presets / "default.plist"));
+    EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->count(), 1);
 }
 
 TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {

@@ -23,4 +23,33 @@ TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheRunningProgram) {
     EXPECT_EQ(received.first().first().toStringList(), (QStringList{"/d/a.swf", "/d/b c.swf"}));
 }
 
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedVariable {
+public:
+    explicit ScopedVariable(const char* name)
+        : m_Name(name), m_Was(qEnvironmentVariableIsSet(name)), m_Value(qgetenv(name)) {}
+    ~ScopedVariable() { m_Was ? qputenv(m_Name, m_Value) : qunsetenv(m_Name); }
+    void set(const char* value) { qputenv(m_Name, value); }
+
+private:
+    const char* m_Name;
+    bool m_Was;
+    QByteArray m_Value;
+};
+
+TEST(SingleInstance, EachDisplayAndSettingsFolderHasItsOwnProgram) {
+    ScopedVariable display("DISPLAY");
+    ScopedVariable config("XDG_CONFIG_HOME");
+    display.set(":7");
+    config.set("/tmp/trevasse-session-a");
+    const QString first = SingleInstance::SessionKey(QStringLiteral("trevasse"));
+    EXPECT_EQ(SingleInstance::SessionKey(QStringLiteral("trevasse")), first);
+    display.set(":8");
+    const QString otherDisplay = SingleInstance::SessionKey(QStringLiteral("trevasse"));
+    config.set("/tmp/trevasse-session-b");
+    const QString otherSettings = SingleInstance::SessionKey(QStringLiteral("trevasse"));
+    EXPECT_NE(otherDisplay, first);
+    EXPECT_NE(otherSettings, otherDisplay);
+}
+
 }  // namespace

@@ -38,6 +38,22 @@ TEST(SplitView, TheUpperPaneTakesWhatTheWindowGainsAndTheLowerGivesWhatItLoses) 
     EXPECT_FALSE(panes.split.childrenCollapsible());
 }
 
+TEST(SplitView, HeightsGivenBeforeItIsShownMeetTheSizeItIsShownAt) {
+    for (const auto& [total, expected] :
+         {std::pair{400, PaneHeights{220, 180}}, std::pair{700, PaneHeights{400, 300}}}) {
+        SCOPED_TRACE(total);
+        QWidget window;
+        auto* split = new SplitView(&window);
+        split->setPanes(new QWidget, new QWidget);
+        split->setPaneHeights({220, 300});
+        EXPECT_EQ(split->paneHeights(), (PaneHeights{220, 300}));
+        split->setGeometry(0, 0, 300, total + split->handleWidth());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(split->paneHeights(), expected);
+    }
+}
+
 TEST(SplitView, DraggingTheDividerStopsAtEachPanesMinimum) {
     Panes panes;
     ASSERT_EQ(panes.ResizeTo(500), (PaneHeights{200, 300}));

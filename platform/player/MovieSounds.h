@@ -1,0 +1,56 @@
+// The sounds of a movie's main timeline, decoded once for playing: every
+// event sound as 16-bit stereo PCM at one output rate, what each frame
+// starts or stops, and the streaming sound with the sample at which each
+// frame's block begins. Decoding uses the sound pass's decoders. The PCM
+// of a movie is bounded; sounds past the bound stay silent.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CSWF;
+class CSoundParametersItem;
+class CSWFStream;
+
+class MovieSounds {
+public:
+    static constexpr int OutputRate = 44100;
+    // At most this many 16-bit samples (both channels) for one movie: 64 MB.
+    static constexpr size_t MaxSamples = size_t{32} << 20;
+
+    using Pcm = std::vector<int16_t>;  // stereo, interleaved
+
+    struct Start {
+        uint16_t sound = 0;
+        bool stop = false;        // stops the sound instead
+        bool noMultiple = false;  // not started again while it plays
+        int loops = 1;
+    };
+
+    // Reads the sounds of `movie`, whose data streams are read through.
+    void Read(CSWF& movie);
+
+    // The sounds a frame (1 the first) starts or stops.
+    const std::vector<Start>& StartsOf(int frame) const;
+    // An event sound's PCM; null for one not defined or not decoded.
+    const Pcm* Sound(uint16_t id) const;
+    const Pcm& Stream() const { return m_Stream; }
+    // The stereo sample of the stream where a frame's block begins; -1 for
+    // a frame without a block.
+    int64_t StreamStartOf(int frame) const;
+    bool Empty() const { return m_Sounds.empty() && m_Stream.empty(); }
+
+private:
+    // Decodes records of one format into stereo output PCM; `skip` bytes
+    // open each record. Each record's first output sample goes to `starts`.
+    bool Decode(const CSoundParametersItem& parameters, int skip, const std::vector<CSWFStream*>& records, Pcm& out,
+                std::vector<int64_t>* starts);
+
+    std::map<uint16_t, Pcm> m_Sounds;
+    std::vector<std::vector<Start>> m_Starts;  // by frame - 1
+    Pcm m_Stream;
+    std::vector<int64_t> m_StreamStarts;  // by frame - 1
+    size_t m_Budget = MaxSamples;
+};

@@ -1,0 +1,200 @@
+// The player view with movies made in the test: loading in the background,
+// damaged movies, frame stepping clamped to each movie, two views on one
+// clock, and the overview choosing the region shown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ActionsItem.h"
+#include "ActionsWithOperands.h"
+#include "Buttons.h"
+#include "FixtureMovie.h"
+#include "NVFlashView.h"
+#include "NVFlashZoomPreview.h"
+
+namespace {
+
+// A 100 x 50 pixel movie of `frames` frames: a red square that moves 10
+// pixels right each frame.
+std::vector<uint8_t> MovingSquare(int frames) {
+    FixtureMovie movie(100, 50);
+    const uint16_t square = movie.AddRectangles({{QRect(0, 0, 10, 10), Qt::red}});
+    for (int i = 0; i < frames; ++i) {
+        if (i > 0) movie.Remove(1);
+        movie.Place(1, square, QPoint(10 * i, 20));
+        movie.ShowFrame();
+    }
+    return movie.Bytes();
+}
+
+bool Load(NVFlashView& view, std::vector<uint8_t> bytes) {
+    QSignalSpy loaded(&view, &NVFlashView::loaded);
+    view.loadMovie(std::move(bytes));
+    EXPECT_TRUE(view.loading());
+    if (!loaded.wait(10000)) return false;
+    return loaded.first().first().toBool();
+}
+
+// A button at (10, 5), red when up and blue when over or down, whose
+// release goes to the third frame; the first frame stops the movie.
+std::vector<uint8_t> ButtonMovie() {
+    FixtureMovie movie(100, 50);
+    const uint16_t up = movie.AddRectangles({{QRect(0, 0, 40, 40), Qt::red}});
+    const uint16_t over = movie.AddRectangles({{QRect(0, 0, 40, 40), Qt::blue}});
+    const uint16_t id = movie.AddButton(up, over);
+    CTagsItem& tags = *movie.m_Movie.m_pTags;
+    auto& button = static_cast<CDefineButton2Tag&>(*tags.GetAt(tags.GetSize() - 1));
+    button.m_pActions->Add(0);
+    auto& release = *static_cast<CButtonCondActionItem*>(button.m_pActions->GetAt(0));
+    release.m_CondOverDownToOverUp = true;
+    release.m_pActions->Add(0x81);
+    static_cast<CGoToFrameAction*>(release.m_pActions->GetAt(0))->m_Frame = 2;
+    movie.Place(1, id, QPoint(10, 5));
+    movie.Stop();
+    for (int i = 0; i < 3; ++i) movie.ShowFrame();
+    return movie.Bytes();
+}
+
+// The mouse moved to `point` with no button held.
+void Hover(QWidget& widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, {}, {});
+    QApplication::sendEvent(&widget, &move);
+}
+
+// The x of the first red pixel on the square's row, or -1.
+int SquareAt(NVFlashView& view) {
+    const QImage picture = view.grab().toImage();
+    for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, 25) == QColor(Qt::red)) return x;
+    return -1;
+}
+
+TEST(NVFlashViewTest, StepsThroughFramesClampedToTheMovie) {
+    NVFlashView view;
+    view.resize(100, 50);
+    ASSERT_TRUE(Load(view, MovingSquare(5)));
+    view.stopPlay();
+    EXPECT_EQ(view.totalFrames(), 5);
+    EXPECT_EQ(view.currentFrame(), 0);
+    struct Step {
+        std::function<void()> act;
+        int frame;
+    } steps[] = {{[&] { view.gotoFrame(3); }, 3},  {[&] { view.forward(); }, 4}, {[&] { view.forward(); }, 4},
+                 {[&] { view.gotoFrame(99); }, 4}, {[&] { view.back(); }, 3},    {[&] { view.gotoFrame(1); }, 1},
+                 {[&] { view.back(); }, 0},        {[&] { view.back(); }, 0},    {[&] { view.gotoFrame(-7); }, 0},
+                 {[&] { view.gotoFrame(2); }, 2},  {[&] { view.rewind(); }, 0}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].act();
+        EXPECT_EQ(view.currentFrame(), steps[i].frame) << "step " << i;
+        EXPECT_EQ(SquareAt(view), 10 * steps[i].frame) << "step " << i;
+    }
+    // Unloaded, nothing is left to step.
+    view.stop();
+    view.forward();
+    EXPECT_EQ(view.totalFrames(), 0);
+    EXPECT_EQ(view.currentFrame(), -1);
+}
+
+TEST(NVFlashViewTest, ButtonsFollowTheMouseAndRunTheirTimelineControl) {
+    NVFlashView view;
+    view.resize(100, 50);
+    ASSERT_TRUE(Load(view, ButtonMovie()));
+    view.stopPlay();
+    const auto colour = [&] { return view.grab().toImage().pixelColor(30, 25); };
+    EXPECT_EQ(colour(), QColor(Qt::red));
+    Hover(view, QPoint(30, 25));
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    Hover(view, QPoint(80, 25));
+    EXPECT_EQ(colour(), QColor(Qt::red));
+    // A press that ends outside the button does nothing.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(80, 25));
+    EXPECT_EQ(view.currentFrame(), 0);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(view.currentFrame(), 2);
+}
+
+TEST(NVFlashViewTest, DamagedMovieShowsAMessage) {
+    std::vector<uint8_t> cut = MovingSquare(3);
+    cut.resize(12);
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>(40, 0xFF), cut}) {
+        NVFlashView view;
+        view.resize(80, 40);
+        EXPECT_FALSE(Load(view, bytes));
+        EXPECT_FALSE(view.message().isEmpty());
+        view.play();
+        view.gotoFrame(2);
+        view.setZoomPercent(300);
+        EXPECT_EQ(view.currentFrame(), -1);
+        EXPECT_FALSE(view.playing());
+    }
+}
+
+TEST(NVFlashViewTest, TwoViewsOnOneClockStayInStep) {
+    NVFlashView before, after;
+    before.resize(100, 50);
+    after.resize(100, 50);
+    ASSERT_TRUE(Load(before, MovingSquare(5)));
+    ASSERT_TRUE(Load(after, MovingSquare(1)));
+    QTimer clock;
+    before.setClock(&clock);
+    after.setClock(&clock);
+    before.rewind();
+    QSignalSpy beforeFrames(&before, &NVFlashView::frameChanged), afterFrames(&after, &NVFlashView::frameChanged);
+    clock.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(beforeFrames.count() >= 7, 10000);
+    clock.stop();
+    // Each tick stepped both; the one-frame movie stays on its only frame.
+    EXPECT_EQ(beforeFrames.count(), afterFrames.count());
+    EXPECT_EQ(before.currentFrame(), beforeFrames.count() % 5);
+    EXPECT_EQ(after.currentFrame(), 0);
+    // Paused, a tick steps nothing.
+    before.stopPlay();
+    const int frame = before.currentFrame();
+    clock.start(5);
+    QTest::qWait(50);
+    EXPECT_EQ(before.currentFrame(), frame);
+}
+
+TEST(NVFlashViewTest, RegionsPassBetweenViewsAndFromTheOverview) {
+    NVFlashView before, after;
+    before.resize(100, 50);
+    after.resize(100, 50);
+    ASSERT_TRUE(Load(before, MovingSquare(2)));
+    ASSERT_TRUE(Load(after, MovingSquare(2)));
+    before.setZoomPercent(400);
+    EXPECT_EQ(before.currentRect(), QRectF(37.5, 18.75, 25, 12.5));
+    after.setCurrentRect(before.currentRect());
+    EXPECT_EQ(after.currentRect(), before.currentRect());
+    // Dragging moves the region as a hand moves the movie.
+    before.setCanDrag(true);
+    QTest::mousePress(&before, Qt::LeftButton, {}, QPoint(50, 25));
+    QTest::mouseMove(&before, QPoint(10, 25));
+    QTest::mouseRelease(&before, Qt::LeftButton, {}, QPoint(10, 25));
+    EXPECT_EQ(before.currentRect(), QRectF(47.5, 18.75, 25, 12.5));
+    // Fitting shows the whole movie.
+    before.setFitSize();
+    EXPECT_EQ(before.currentRect(), QRectF(0, 0, 100, 50));
+
+    NVFlashZoomPreview overview;
+    overview.resize(200, 100);
+    overview.setFlashView(&before);
+    overview.restart();
+    EXPECT_EQ(overview.stageRect(), QRectF(0, 0, 200, 100));
+    QSignalSpy chosen(&overview, &NVFlashZoomPreview::zoomRectChanged);
+    QTest::mousePress(&overview, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&overview, QPoint(120, 70));
+    QTest::mouseRelease(&overview, Qt::LeftButton, {}, QPoint(120, 70));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first().toRectF(), QRectF(10, 10, 50, 25));
+    EXPECT_EQ(before.currentRect(), QRectF(10, 10, 50, 25));
+    overview.stopAndClear();
+    EXPECT_TRUE(overview.stageRect().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The preview area: both players loaded and driven together, the counter
+// following the player shown, the zoom controls, the layouts, the overview
+// box's animation, and Play loading the selected task's file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include "ImageButton.h"
+#include "MainWindow.h"
+#include "NVFlashView.h"
+#include "PreviewPane.h"
+#include "SWFInfo.h"
+#include "SWFStream.h"
+#include "TempFolder.h"
+#include "TestMovies.h"
+
+namespace {
+
+// A movie of a 100 x 50 pixel stage and `frames` empty frames.
+Bytes FramesMovie(int frames) {
+    Bytes image = {'F', 'W', 'S', 6, 0, 0, 0, 0};
+    // The frame rectangle: 13-bit fields 0, 2000, 0, 1000 twips.
+    uint64_t bits = 0;
+    int count = 0;
+    const auto put = [&](uint32_t value, int width) {
+        bits = (bits << width) | value;
+        count += width;
+    };
+    put(13, 5);
+    for (uint32_t value : {0u, 2000u, 0u, 1000u}) put(value, 13);
+    put(0, 64 - count);
+    // 57 bits of rectangle take 8 bytes.
+    for (int i = 7; i >= 0; --i) image.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    // Frame rate 12, then the frame count.
+    for (int byte : {0x00, 0x0C, frames & 0xFF, 0x00}) image.push_back(static_cast<uint8_t>(byte));
+    for (int i = 0; i < frames; ++i)
+        for (uint8_t byte : {0x40, 0x00}) image.push_back(byte);
+    for (uint8_t byte : {0x00, 0x00}) image.push_back(byte);
+    const auto length = static_cast<uint32_t>(image.size());
+    for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    return image;
+}
+
+std::shared_ptr<const CSWFInfo> InfoOf(const Bytes& bytes) {
+    CSWFStream stream;
+    stream.WriteBuf(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.SetPosition(0);
+    return std::make_shared<const CSWFInfo>(&stream);
+}
+
+struct PreviewPanes : ::testing::Test {
+    PreviewPanes() { pane.resize(700, 300); }
+
+    // Loads the movies and waits until both players are ready.
+    void Load(const Bytes& before, const Bytes* after) {
+        input = std::make_shared<const Bytes>(before);
+        output = after != nullptr ? std::make_shared<const Bytes>(*after) : nullptr;
+        pane.loadMovie(input, output, InfoOf(before).get(), after != nullptr ? InfoOf(*after).get() : nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !pane.playerBefore()->loading() && !pane.playerAfter()->loading(); }, 10000));
+    }
+
+    PreviewPane pane;
+    PreviewPane::Bytes input, output;
+};
+
+TEST_F(PreviewPanes, CounterFollowsThePlayerShownAgainstTheInputsCount) {
+    const Bytes five = FramesMovie(5), one = FramesMovie(1);
+    Load(five, &one);
+    EXPECT_TRUE(pane.isLoaded());
+    EXPECT_TRUE(pane.bothMovies());
+    EXPECT_EQ(pane.viewID(), 0);
+    EXPECT_EQ(pane.captionBefore(), QStringLiteral("Original: %1 bytes").arg(five.size()));
+    EXPECT_EQ(pane.framesSlider()->maximum(), 5);
+    // Stepping pauses both players; the one-frame output stays on its frame.
+    pane.rewindAction();
+    pane.forwardAction();
+    pane.forwardAction();
+    EXPECT_TRUE(pane.isPaused());
+    EXPECT_EQ(pane.playerBefore()->currentFrame(), 2);
+    EXPECT_EQ(pane.playerAfter()->currentFrame(), 0);
+    EXPECT_EQ(pane.framesText(), "3/5");
+    pane.showOnePlayer();
+    pane.switchAction();
+    EXPECT_EQ(pane.viewID(), 2);
+    EXPECT_FALSE(pane.playerBefore()->isVisibleTo(&pane));
+    pane.refreshFrames();
+    EXPECT_EQ(pane.framesText(), "1/5");
+    // Playing, one clock steps both.
+    QSignalSpy before(pane.playerBefore(), &NVFlashView::frameChanged);
+    QSignalSpy after(pane.playerAfter(), &NVFlashView::frameChanged);
+    pane.playAction();
+    EXPECT_FALSE(pane.isPaused());
+    QTest::qWait(300);
+    pane.playAction();
+    EXPECT_GT(before.count(), 0);
+    EXPECT_EQ(before.count(), after.count());
+}
+
+TEST_F(PreviewPanes, FitAndOneToOneAndTheSharedRegion) {
+    const Bytes movie = FramesMovie(2);
+    Load(movie, &movie);
+    ImageButton* fit = pane.button("fit");
+    fit->click();
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_FALSE(pane.zoomSlider()->isEnabled());
+    EXPECT_FALSE(pane.button("drag")->isEnabled());
+    EXPECT_EQ(pane.playerBefore()->currentRect().size(), pane.playerAfter()->currentRect().size());
+    pane.zoomSlider()->setValue(300);
+    pane.setOriginalSizeAction();
+    EXPECT_FALSE(fit->isChecked());
+    EXPECT_EQ(pane.zoomSlider()->value(), 100);
+    EXPECT_DOUBLE_EQ(pane.playerBefore()->zoomPercent(), 100);
+    EXPECT_DOUBLE_EQ(pane.playerAfter()->zoomPercent(), 100);
+    // Dragging the optimised player moves the input player's region.
+    pane.zoomSlider()->setValue(400);
+    pane.canDragAction();
+    NVFlashView* after = pane.playerAfter();
+    QTest::mousePress(after, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(after, QPoint(80, 60));
+    QTest::mouseRelease(after, Qt::LeftButton, {}, QPoint(80, 60));
+    EXPECT_NE(after->currentRect().center(), QPointF(50, 25));
+    EXPECT_EQ(pane.playerBefore()->currentRect(), after->currentRect());
+    pane.setQuality(0);
+    EXPECT_EQ(pane.playerAfter()->flashQuality(), 0);
+}
+
+TEST_F(PreviewPanes, NothingToPlayLeavesTheControlsOff) {
+    Load(Movie(), nullptr);
+    EXPECT_FALSE(pane.isLoaded());
+    EXPECT_EQ(pane.framesText(), "No movie");
+    EXPECT_FALSE(pane.framesSlider()->isEnabled());
+    EXPECT_FALSE(pane.button("forward")->isEnabled());
+    EXPECT_FALSE(pane.playerBefore()->message().isEmpty());
+}
+
+TEST_F(PreviewPanes, OverviewBoxSlidesOutAndBackInSteps) {
+    EXPECT_EQ(pane.zoomBoxWidth(), 123);
+    pane.showZoomPreviewAction();
+    EXPECT_FALSE(pane.zoomVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 0; }, 2000));
+    pane.showZoomPreviewAction();
+    // The first step shows part of the box, however late the timer fires.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() > 0; }, 2000));
+    EXPECT_LT(pane.zoomBoxWidth(), 123);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 123; }, 2000));
+}
+
+TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
+    TempFolder folder;
+    const std::filesystem::path path = folder / "frames.swf";
+    WriteFile(path, FramesMovie(4));
+    MainWindow window;
+    window.takeFiles({QString::fromStdString(path.string())}, MainWindow::Route::Drop);
+    window.selectRow(0);
+    PreviewPane* pane = window.previewPane();
+    pane->playAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isLoaded(); }, 10000));
+    EXPECT_EQ(pane->viewID(), 1);
+    EXPECT_FALSE(pane->bothMovies());
+    EXPECT_EQ(pane->framesSlider()->maximum(), 4);
+    EXPECT_TRUE(window.state().movieLoaded);
+    EXPECT_EQ(window.state().layout, 1);
+    // The player menu drives the pane and shows its state.
+    QAction* low = window.commandForTag(MenuTag::QualityLow);
+    ASSERT_TRUE(low->isEnabled());
+    low->trigger();
+    EXPECT_EQ(pane->playerBefore()->flashQuality(), 0);
+    EXPECT_TRUE(low->isChecked());
+    window.commandForTag(MenuTag::StepForward)->trigger();
+    EXPECT_TRUE(pane->isPaused());
+    window.commandForTag(MenuTag::Stop)->trigger();
+    EXPECT_FALSE(pane->isLoaded());
+    EXPECT_EQ(pane->viewID(), 0);
+}
+
+}  // namespace
