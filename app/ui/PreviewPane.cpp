@@ -21,7 +21,8 @@ constexpr int ControlsHeight = 36;
 constexpr int CaptionHeight = 17;
 constexpr int Margin = 13;
 constexpr int PlayerGap = 9;
-constexpr int FramesInterval = 50;  // ms, the counter's and the overview box's pace
+constexpr int FramesInterval = 50;
+constexpr int FastestZoomUpdate = 5;  // ms, the counter's and the overview box's pace
 
 // The glyph of a button, drawn in `color` on a 26-pixel square.
 void DrawGlyph(QPainter& painter, const QString& name, const QColor& color) {
@@ -156,7 +157,8 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     connect(m_BtnDrag, &QAbstractButton::clicked, this, &PreviewPane::canDragAction);
     connect(m_BtnFit, &QAbstractButton::clicked, this, &PreviewPane::fitMovieAction);
     connect(m_BtnOriginal, &QAbstractButton::clicked, this, &PreviewPane::setOriginalSizeAction);
-    connect(m_SliderFrames, &QSlider::sliderMoved, this, &PreviewPane::framesSliderAction);
+    // Dragging, clicking beside the knob and the keys all move to a frame.
+    connect(m_SliderFrames, &QSlider::actionTriggered, this, &PreviewPane::framesSliderAction);
     connect(m_SliderZoom, &QSlider::valueChanged, this, &PreviewPane::zoomSliderAction);
 
     m_Before->setClock(&m_Clock);
@@ -228,7 +230,8 @@ void PreviewPane::setPlayerMenu(QMenu* menu) {
 
 void PreviewPane::setZoomPreferences(int interpolation, int updateSpeed) {
     m_ZoomView->setImageInterpolation(interpolation);
-    m_ZoomView->setUpdateSpeed(updateSpeed);
+    // Each step slower waits a tenth of a second more between pictures.
+    m_ZoomView->setUpdateSpeed((FastestZoomUpdate - std::clamp(updateSpeed, 0, FastestZoomUpdate)) * 100);
 }
 
 void PreviewPane::loadMovie(const Bytes& data, const Bytes& optData, const CSWFInfo* info, const CSWFInfo* optInfo) {
@@ -554,6 +557,16 @@ void PreviewPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeControls();
     if (m_IsLoaded && m_SliderZoom->isEnabled()) applyZoom();
+}
+
+void PreviewPane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_ZoomView->stopAndClear();
+}
+
+void PreviewPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_IsZoomVisible && m_ZoomBoxWidth > 0) m_ZoomView->restart();
 }
 
 void PreviewPane::showZoomPreviewAction() {

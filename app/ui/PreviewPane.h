@@ -57,6 +57,8 @@ public:
     ImageButton* button(const char* name) const;
     // The context menu over the players.
     void setPlayerMenu(QMenu* menu);
+    // The overview's smoothing (0 none) and how often it follows a playing
+    // movie, from 0 (slowest) to 5 (every frame).
     void setZoomPreferences(int interpolation, int updateSpeed);
 
 public slots:
@@ -90,6 +92,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The overview rests while the window is minimised or hidden.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ImageButton* makeButton(const char* name, const char* tooltipKey);

@@ -19,6 +19,7 @@
 #include "PreferencesSheet.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
+#include "PreviewPane.h"
 #include "SplitView.h"
 #include "UiText.h"
 
@@ -75,6 +76,10 @@ void ApplyPreferences(WindowPreferences& window, const Preferences& preferences)
     window.sheet.showLog = preferences.showDebugger;
 }
 
+void ApplyPreviewPreferences(PreviewPane& pane, const Preferences& preferences) {
+    pane.setZoomPreferences(preferences.zoomImageInterpolation, preferences.zoomImageUpdateSpeed);
+}
+
 }  // namespace
 
 SettingsController::SettingsController(MainWindow& window, std::filesystem::path defaultsFile,
@@ -92,6 +97,8 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     // The main window's state as the last session left it.
     m_Window.restoreTasks(m_Defaults.optimizeTasks);
     ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
+    ApplyPreviewPreferences(*m_Window.previewPane(), m_Defaults.preferences);
+    if (!m_Defaults.isZoomVisible) m_Window.previewPane()->hideZoomView(false);
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
 
@@ -175,6 +182,7 @@ bool SettingsController::writeDefaults() {
     d.preferences = PreferencesOfWindow(d.preferences, m_Window.preferences());
     d.presetName = m_Presets.currentPreset();
     d.isVisibleParameters = m_ParamsVisible;
+    d.isZoomVisible = m_Window.previewPane()->zoomVisible();
     d.filterCancelFlag = m_Window.filterQuestion().filterCancelFlag();
     d.mainWindowGeometry = ToBase64(m_Window.saveGeometry());
     d.optimizationParameters = m_Params->fieldsToData();
@@ -324,6 +332,7 @@ void SettingsController::showPreferencesAction() {
         if (result == QDialog::Accepted) {
             m_Defaults.preferences = sheet->preferences();
             ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
+            ApplyPreviewPreferences(*m_Window.previewPane(), m_Defaults.preferences);
             m_Window.filterQuestion().resetFilterCancelFlag(sheet->filterCancelFlag());
             scheduleWrite();
         }

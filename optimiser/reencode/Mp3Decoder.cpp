@@ -77,17 +77,19 @@ bool ReceiveFrames(Mp3Decoder& decoder, CSWFStream& pcm, std::vector<int16_t>& s
 template <AVCodecID CodecId>
 bool FFmpeg_AVContext<CodecId>::Open() {
     if (IsOpen()) return true;
-    if (m_codec == nullptr) {
+    const AVCodec* codec = m_codec.load();
+    if (codec == nullptr) {
         // libavcodec reports damaged frames on its own log; the library
         // prints nothing.
         av_log_set_level(AV_LOG_QUIET);
-        m_codec = avcodec_find_decoder(CodecId);
-        if (m_codec == nullptr) return false;
+        codec = avcodec_find_decoder(CodecId);
+        if (codec == nullptr) return false;
+        m_codec.store(codec);
     }
-    AvCodecContextPtr context(avcodec_alloc_context3(m_codec));
+    AvCodecContextPtr context(avcodec_alloc_context3(codec));
     AvPacketPtr packet(av_packet_alloc());
     AvFramePtr frame(av_frame_alloc());
-    if (!context || !packet || !frame || avcodec_open2(context.get(), m_codec, nullptr) < 0) return false;
+    if (!context || !packet || !frame || avcodec_open2(context.get(), codec, nullptr) < 0) return false;
     m_pContext = std::move(context);
     m_pPacket = std::move(packet);
     m_pFrame = std::move(frame);

@@ -3,6 +3,7 @@
 // of one record of MP3 frames into 16-bit PCM.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "AvHandles.h"
@@ -26,8 +27,9 @@ public:
     int32_t m_Rate = 0;
     int32_t m_Channels = 0;
 
-    // The decoder, looked up on first use and kept for the process.
-    static inline const AVCodec* m_codec = nullptr;
+    // The decoder, looked up on first use and kept for the process; the
+    // players decode sounds on threads of their own.
+    static inline std::atomic<const AVCodec*> m_codec{nullptr};
 };
 
 using Mp3Decoder = FFmpeg_AVContext<AV_CODEC_ID_MP3>;

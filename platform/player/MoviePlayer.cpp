@@ -9,6 +9,7 @@
 #include "CharacterPainter.h"
 #include "ControlTags.h"
 #include "Document.h"
+#include "KeptStates.h"
 #include "Timeline.h"
 
 // Counts what the reader reports; the player draws what it could read.
@@ -43,19 +44,24 @@ QColor BackgroundOf(const CTagsItem& tags) {
 }  // namespace
 
 MoviePlayer::MoviePlayer()
-    : m_pMessages(std::make_unique<PlayerMessages>()), m_pButtons(std::make_unique<ButtonInteraction>()) {}
+    : m_pMessages(std::make_unique<PlayerMessages>()),
+      m_pButtons(std::make_unique<ButtonInteraction>()),
+      m_pKept(std::make_unique<KeptStates>()) {}
 
 MoviePlayer::~MoviePlayer() {
     // The timelines refer to the library, the library to the movie.
     m_pRoot.reset();
+    m_pKept->Clear();
     m_pLibrary.reset();
     m_pMovie.reset();
 }
 
 bool MoviePlayer::Load(const std::vector<uint8_t>& bytes) {
     m_pRoot.reset();
+    m_pKept->Clear();
     m_pLibrary.reset();
     m_pButtons->Reset();
+    m_Diverged = false;
     m_pMovie = std::make_unique<CSWF>();
     m_pMessages->m_Count = 0;
     if (bytes.empty() || bytes.size() > UINT32_MAX) return false;
@@ -97,7 +103,9 @@ float MoviePlayer::FrameRate() const { return m_pMovie && m_pMovie->m_pHeader ? 
 int MoviePlayer::FrameCount() const { return m_pRoot ? m_pRoot->FrameCount() : 0; }
 
 bool MoviePlayer::Pointer(const QPointF& point, bool held) {
-    return m_pRoot && m_pButtons->Pointer(*m_pRoot, *m_pLibrary, point, held);
+    if (!m_pRoot || !m_pButtons->Pointer(*m_pRoot, *m_pLibrary, point, held)) return false;
+    m_Diverged = true;
+    return true;
 }
 
 bool MoviePlayer::PointerOverButton() const { return m_pRoot && m_pButtons->OverButton(); }
@@ -115,8 +123,16 @@ void MoviePlayer::GoToFrame(int frame) {
     if (!m_pRoot) return;
     frame = std::max(frame, 1);
     if (frame < m_Shown) {
-        m_pRoot->Start();
-        m_Shown = 1;
+        auto [kept, shown] = m_pKept->Nearest(frame);
+        if (kept) {
+            m_pRoot = std::move(kept);
+            m_Shown = shown;
+        } else {
+            m_pRoot->Start();
+            m_Shown = 1;
+        }
+        m_pButtons->Reset();
+        m_Diverged = false;
     }
     while (m_Shown < frame) Step();
 }
@@ -125,6 +141,7 @@ void MoviePlayer::Step() {
     if (!m_pRoot) return;
     m_pRoot->Tick();
     ++m_Shown;
+    if (!m_Diverged) m_pKept->Offer(m_Shown, *m_pRoot, *m_pLibrary);
 }
 
 void MoviePlayer::Paint(QPainter& painter, const QRectF& target) {

@@ -13,6 +13,7 @@
 #include "MovieContents.h"
 
 class ButtonInteraction;
+class KeptStates;
 class CharacterLibrary;
 class CSWF;
 class QPainter;
@@ -45,7 +46,8 @@ public:
     // The frame the main timeline is at, 1 the first; 0 with no movie.
     int TimelineFrame() const;
     // Plays to the picture after `frame` frames (1 the first); going back
-    // starts over from the first frame.
+    // plays again from the nearest state kept on the way, or from the
+    // first frame.
     void GoToFrame(int frame);
     // One frame of playing.
     void Step();
@@ -73,5 +75,9 @@ private:
     std::unique_ptr<CharacterLibrary> m_pLibrary;
     std::unique_ptr<Timeline> m_pRoot;
     std::unique_ptr<ButtonInteraction> m_pButtons;
+    // States kept on the way from the first frame, for going back; none are
+    // kept once the mouse changed the movie's course.
+    std::unique_ptr<KeptStates> m_pKept;
+    bool m_Diverged = false;
     int m_Shown = 0;
 };

@@ -96,9 +96,10 @@ void NVFlashView::gotoFrame(int frame) {
     const int target = ClampFrame(frame, totalFrames());
     const int now = currentFrame();
     if (target < 0 || target == now) return;
-    // Forward plays on from here; backward plays again from the start.
+    // Forward plays on from here; backward plays the frames from the start
+    // again, from the nearest state kept on the way.
     m_Sound->silence();
-    if (target < now) m_pPlayer->GoToFrame(1);
+    if (target < now) m_pPlayer->GoToFrame(target + 1);
     for (int steps = target - currentFrame(); steps > 0; --steps) m_pPlayer->Step();
     showFrame();
 }

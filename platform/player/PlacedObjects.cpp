@@ -129,3 +129,19 @@ void PlacedObjects::SetCharacter(Placement& placement, uint16_t character) {
     }
     if (placement.sprite) placement.sprite->Start();
 }
+
+void PlacedObjects::CopyFrom(const PlacedObjects& other) {
+    m_Objects.clear();
+    for (const auto& [depth, placement] : other.m_Objects) {
+        Placement copy;
+        copy.character = placement.character;
+        copy.matrix = placement.matrix;
+        copy.color = placement.color;
+        copy.ratio = placement.ratio;
+        copy.clipDepth = placement.clipDepth;
+        copy.blendMode = placement.blendMode;
+        copy.visible = placement.visible;
+        if (placement.sprite) copy.sprite = placement.sprite->Clone();
+        m_Objects.emplace(depth, std::move(copy));
+    }
+}

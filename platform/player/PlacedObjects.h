@@ -46,6 +46,10 @@ public:
     // tags change nothing.
     void Apply(const CSWFObject& tag);
     void Clear() { m_Objects.clear(); }
+    // Becomes a copy of `other`, each placed sprite with its own copy of the
+    // state of its timeline.
+    void CopyFrom(const PlacedObjects& other);
+    int Nesting() const { return m_Nesting; }
     // By depth, lowest first: the order of drawing.
     const std::map<uint16_t, Placement>& Objects() const { return m_Objects; }
     std::map<uint16_t, Placement>& Objects() { return m_Objects; }

@@ -52,6 +52,17 @@ Timeline::Timeline(const CButtonRecordsItem& records, CharacterLibrary& library,
 
 Timeline::~Timeline() { --m_Library.m_LiveInstances; }
 
+std::unique_ptr<Timeline> Timeline::Clone() const {
+    std::unique_ptr<Timeline> copy =
+        m_pTags != nullptr ? std::unique_ptr<Timeline>(new Timeline(*m_pTags, m_Library, m_Objects.Nesting()))
+                           : std::unique_ptr<Timeline>(new Timeline(*m_pButtonRecords, m_Library, m_Objects.Nesting()));
+    copy->m_Objects.CopyFrom(m_Objects);
+    copy->m_Frame = m_Frame;
+    copy->m_Playing = m_Playing;
+    copy->m_ButtonState = m_ButtonState;
+    return copy;
+}
+
 void Timeline::Start() {
     m_Objects.Clear();
     m_Frame = 0;

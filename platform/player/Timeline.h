@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     // A button in its up state: one frame of the records shown up.
     Timeline(const CButtonRecordsItem& records, CharacterLibrary& library, int nesting);
     ~Timeline();
+    // A copy of this timeline's state on the same tags and library: frame,
+    // playing, display list and the placed sprites' states.
+    std::unique_ptr<Timeline> Clone() const;
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
 

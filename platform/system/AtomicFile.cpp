@@ -75,7 +75,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path, uint64_t maxSize) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in the file's place is refused below
+    // instead of waiting for a writer forever.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return std::nullopt;
     std::optional<std::vector<uint8_t>> result;
     struct stat info {};

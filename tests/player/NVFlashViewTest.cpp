@@ -11,9 +11,15 @@
 #include "ActionsItem.h"
 #include "ActionsWithOperands.h"
 #include "Buttons.h"
+#include "CharacterLibrary.h"
+#include "CorpusFiles.h"
 #include "FixtureMovie.h"
+#include "KeptStates.h"
+#include "MoviePlayer.h"
 #include "NVFlashView.h"
 #include "NVFlashZoomPreview.h"
+#include "PassRoundTrip.h"
+#include "Timeline.h"
 
 namespace {
 
@@ -55,6 +61,28 @@ std::vector<uint8_t> ButtonMovie() {
     movie.Place(1, id, QPoint(10, 5));
     movie.Stop();
     for (int i = 0; i < 3; ++i) movie.ShowFrame();
+    return movie.Bytes();
+}
+
+// A movie of 100 frames: a red square moving a pixel a frame over a sprite
+// whose blue square runs through 7 places of its own.
+std::vector<uint8_t> LongMovie() {
+    FixtureMovie movie(120, 50);
+    const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 5, 5), Qt::blue}});
+    const uint16_t sprite = movie.BeginSprite();
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) movie.Remove(1);
+        movie.Place(1, blue, QPoint(5 * i, 30));
+        movie.ShowFrame();
+    }
+    movie.EndSprite();
+    const uint16_t red = movie.AddRectangles({{QRect(0, 0, 10, 10), Qt::red}});
+    movie.Place(1, sprite);
+    for (int i = 0; i < 100; ++i) {
+        if (i > 0) movie.Remove(2);
+        movie.Place(2, red, QPoint(i, 5));
+        movie.ShowFrame();
+    }
     return movie.Bytes();
 }
 
@@ -117,6 +145,46 @@ TEST(NVFlashViewTest, ButtonsFollowTheMouseAndRunTheirTimelineControl) {
     EXPECT_EQ(colour(), QColor(Qt::blue));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 25));
     EXPECT_EQ(view.currentFrame(), 2);
+}
+
+TEST(NVFlashViewTest, GoingBackFromKeptStatesShowsWhatPlayingFromTheStartShows) {
+    const std::vector<uint8_t> bytes = LongMovie();
+    MoviePlayer travelled;
+    ASSERT_TRUE(travelled.Load(bytes));
+    // Past the end and round again, then back to frames between kept states.
+    travelled.GoToFrame(170);
+    for (int frame : {150, 37, 36, 99, 3, 131}) {
+        travelled.GoToFrame(frame);
+        MoviePlayer fresh;
+        ASSERT_TRUE(fresh.Load(bytes));
+        fresh.GoToFrame(frame);
+        EXPECT_EQ(travelled.TimelineFrame(), fresh.TimelineFrame()) << frame;
+        EXPECT_EQ(travelled.Render(), fresh.Render()) << frame;
+    }
+}
+
+TEST(NVFlashViewTest, KeptStatesStayWithinTheirBounds) {
+    MoviePlayer player;
+    ASSERT_TRUE(player.Load(LongMovie()));
+    CharacterLibrary library(*player.Document());
+    Timeline root(*player.Document()->m_pTags, library, 0);
+    root.Start();
+    const int onStage = library.m_LiveInstances;
+    {
+        KeptStates kept;
+        for (int shown = 2; shown <= 5000; ++shown) {
+            root.Tick();
+            kept.Offer(shown, root, library);
+        }
+        EXPECT_LE(kept.Size(), KeptStates::MaxKept);
+        EXPECT_GE(kept.Size(), KeptStates::MaxKept / 2);
+        const auto [copy, shown] = kept.Nearest(4000);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_LE(shown, 4000);
+        EXPECT_GT(shown, 4000 - 5000 / static_cast<int>(KeptStates::MaxKept / 2));
+        EXPECT_EQ(kept.Nearest(1).first, nullptr);
+    }
+    EXPECT_EQ(library.m_LiveInstances, onStage);
 }
 
 TEST(NVFlashViewTest, DamagedMovieShowsAMessage) {
@@ -195,6 +263,31 @@ TEST(NVFlashViewTest, RegionsPassBetweenViewsAndFromTheOverview) {
     EXPECT_EQ(before.currentRect(), QRectF(10, 10, 50, 25));
     overview.stopAndClear();
     EXPECT_TRUE(overview.stageRect().isEmpty());
+}
+
+// Corpus movies with buttons (a sample in the sanitizer build): the mouse
+// sweeps the stage pressing and releasing while the movie plays on and
+// steps back, and the player stays whole.
+TEST(NVFlashViewTest, CorpusButtonsSurviveTheMouseAndSteppingBack) {
+    const auto files = CorpusFilesWithTags({"DefineButton", "DefineButton2"});
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    int played = 0;
+    for (size_t i = 0; i < files.size(); i += static_cast<size_t>(CorpusSampleStride())) {
+        SCOPED_TRACE(files[i].name);
+        MoviePlayer player;
+        if (!player.Load(ReadWholeFile(files[i].path)) || player.StageTwips().isEmpty()) continue;
+        ++played;
+        const QRectF stage = player.StageTwips();
+        for (int step = 0; step < 48; ++step) {
+            const QPointF point(stage.x() + stage.width() * ((step * 7) % 16) / 16.0,
+                                stage.y() + stage.height() * ((step * 5) % 12) / 12.0);
+            player.Pointer(point, step % 3 == 1);
+            player.Step();
+            if (step % 17 == 16) player.GoToFrame(player.Frame() - 9);
+        }
+        EXPECT_FALSE(player.Render().isNull());
+    }
+    EXPECT_GT(played, 0);
 }
 
 }  // namespace

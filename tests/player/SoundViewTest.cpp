@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "CorpusFiles.h"
 #include "MoviePlayer.h"
 #include "MovieSounds.h"
+#include "PassRoundTrip.h"
 #include "SoundPlayback.h"
 
 namespace {
@@ -151,6 +153,37 @@ TEST(SoundViewTest, DamagedSoundsStaySilent) {
     mixer.SetSounds(sounds);
     for (int frame = 0; frame < 5; ++frame) mixer.EnterFrame(frame, 0);
     Left(mixer, 50);
+}
+
+// Every corpus movie with sounds (a sample in the sanitizer build) decodes
+// them within the bound and plays and steps back through its first frames.
+TEST(SoundViewTest, CorpusMoviesPlayTheirSoundsWithinBounds) {
+    const auto files = CorpusFilesWithTags({"DefineSound", "StartSound", "SoundStreamBlock"});
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    int withSound = 0;
+    for (size_t i = 0; i < files.size(); i += static_cast<size_t>(CorpusSampleStride())) {
+        SCOPED_TRACE(files[i].name);
+        MoviePlayer player;
+        if (!player.Load(ReadWholeFile(files[i].path))) continue;
+        MovieSounds sounds;
+        sounds.Read(*player.Document());
+        size_t samples = sounds.Stream().size();
+        for (int id = 0; id <= 0xFFFF; ++id)
+            if (const MovieSounds::Pcm* pcm = sounds.Sound(static_cast<uint16_t>(id))) samples += pcm->size();
+        EXPECT_LE(samples, MovieSounds::MaxSamples);
+        withSound += sounds.Empty() ? 0 : 1;
+        SoundMixer mixer;
+        mixer.SetSounds(std::make_shared<MovieSounds>(std::move(sounds)));
+        std::vector<int16_t> out(2 * 4096);
+        for (int frame = 1; frame <= std::min(player.FrameCount(), 40); ++frame) {
+            player.Step();
+            mixer.EnterFrame(player.TimelineFrame(), player.FrameRate());
+            mixer.Mix(out.data(), 4096);
+        }
+        player.GoToFrame(5);
+        EXPECT_EQ(player.Frame(), 5);
+    }
+    EXPECT_GT(withSound, 0);
 }
 
 }  // namespace

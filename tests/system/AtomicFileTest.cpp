@@ -73,6 +73,10 @@ TEST(AtomicFile, ReadsWholeRegularFilesWithinTheLimit) {
     EXPECT_FALSE(ReadWholeFile(path, 4));
     EXPECT_FALSE(ReadWholeFile(folder.path(), 1000));
     EXPECT_FALSE(ReadWholeFile(folder / "none", 1000));
+    // A named pipe is no file to read: refused at once, not waited on.
+    const auto pipe = folder / "pipe.plist";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeFile(pipe, 1000));
 }
 
 }  // namespace

@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 
 #include "ImageButton.h"
 #include "MainWindow.h"
 #include "NVFlashView.h"
+#include "NVFlashZoomPreview.h"
+#include "PreferencesSheet.h"
 #include "PreviewPane.h"
 #include "SWFInfo.h"
 #include "SWFStream.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
+#include "UiText.h"
 
 namespace {
 
@@ -83,6 +88,13 @@ TEST_F(PreviewPanes, CounterFollowsThePlayerShownAgainstTheInputsCount) {
     EXPECT_EQ(pane.playerBefore()->currentFrame(), 2);
     EXPECT_EQ(pane.playerAfter()->currentFrame(), 0);
     EXPECT_EQ(pane.framesText(), "3/5");
+    // The slider moves both players, each within its own movie.
+    pane.framesSlider()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(pane.playerBefore()->currentFrame(), 4);
+    EXPECT_EQ(pane.playerAfter()->currentFrame(), 0);
+    EXPECT_EQ(pane.framesText(), "5/5");
+    pane.framesSlider()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(pane.playerBefore()->currentFrame(), 0);
     pane.showOnePlayer();
     pane.switchAction();
     EXPECT_EQ(pane.viewID(), 2);
@@ -139,14 +151,30 @@ TEST_F(PreviewPanes, NothingToPlayLeavesTheControlsOff) {
 
 TEST_F(PreviewPanes, OverviewBoxSlidesOutAndBackInSteps) {
     EXPECT_EQ(pane.zoomBoxWidth(), 123);
+    // It rests while the window is hidden.
+    pane.show();
+    EXPECT_TRUE(pane.zoomView()->mirroring());
+    pane.hide();
+    EXPECT_FALSE(pane.zoomView()->mirroring());
+    pane.show();
+    EXPECT_TRUE(pane.zoomView()->mirroring());
     pane.showZoomPreviewAction();
     EXPECT_FALSE(pane.zoomVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 0; }, 2000));
+    // Shown again in five steps of 24.6 points.
     pane.showZoomPreviewAction();
-    // The first step shows part of the box, however late the timer fires.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() > 0; }, 2000));
-    EXPECT_LT(pane.zoomBoxWidth(), 123);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.zoomBoxWidth() == 123; }, 2000));
+    std::vector<int> widths;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (widths.empty() || widths.back() != pane.zoomBoxWidth()) widths.push_back(pane.zoomBoxWidth());
+            return pane.zoomBoxWidth() == 123;
+        },
+        2000));
+    // A loaded machine may let a step pass unseen, never show another width.
+    const std::vector<int> steps{0, 25, 49, 74, 98, 123};
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_TRUE(std::includes(steps.begin(), steps.end(), widths.begin(), widths.end()));
+    EXPECT_GT(widths.size(), 2u);
 }
 
 TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
@@ -175,6 +203,19 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     window.commandForTag(MenuTag::Stop)->trigger();
     EXPECT_FALSE(pane->isLoaded());
     EXPECT_EQ(pane->viewID(), 0);
+}
+
+// The players never open an address: the preference for it is not offered.
+TEST(PreviewPlay, NoChoiceAboutAddressesIsOffered) {
+    QWidget parent;
+    PreferencesSheet sheet(&parent);
+    int found = 0;
+    for (const QCheckBox* box : sheet.findChildren<QCheckBox*>()) {
+        if (box->text() != Text("AllowURLLabel")) continue;
+        ++found;
+        EXPECT_FALSE(box->isVisibleTo(&sheet));
+    }
+    EXPECT_EQ(found, 1);
 }
 
 }  // namespace
