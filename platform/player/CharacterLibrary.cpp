@@ -12,7 +12,6 @@
 #include "SWFTable.h"
 #include "ShapeItem.h"
 #include "ShapeTags.h"
-#include "StringItems.h"
 #include "TextTags.h"
 #include "VideoTags.h"
 
