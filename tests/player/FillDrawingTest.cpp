@@ -11,20 +11,13 @@
 #include "CXFormItem.h"
 #include "ColorItem.h"
 #include "DisplayList.h"
+#include "DrawnPictures.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
-#include "MoviePlayer.h"
 
 namespace {
 
 const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Black(0, 0, 0), White(255, 255, 255);
-
-QImage Draw(FixtureMovie& movie) {
-    MoviePlayer player;
-    EXPECT_TRUE(player.Load(movie.Bytes()));
-    player.GoToFrame(1);
-    return player.Render().convertToFormat(QImage::Format_ARGB32);
-}
 
 bool Near(const QColor& a, const QColor& b, int tolerance = 3) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&

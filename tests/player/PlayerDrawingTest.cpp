@@ -6,6 +6,7 @@
 
 #include "BasicTags.h"
 #include "DisplayList.h"
+#include "DrawnPictures.h"
 #include "FillStyles.h"
 #include "FixtureMovie.h"
 #include "MoviePlayer.h"
@@ -14,28 +15,6 @@
 namespace {
 
 const QColor Red(255, 0, 0), Blue(0, 0, 255), Green(0, 255, 0), White(255, 255, 255);
-
-QImage Draw(FixtureMovie& movie, int frame = 1) {
-    MoviePlayer player;
-    EXPECT_TRUE(player.Load(movie.Bytes()));
-    player.GoToFrame(frame);
-    return player.Render().convertToFormat(QImage::Format_ARGB32);
-}
-
-int CountOf(const QImage& image, const QColor& color) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == color;
-    return count;
-}
-
-// Whether every pixel of `area` has `color`.
-bool Filled(const QImage& image, const QRect& area, const QColor& color) {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y) != color) return false;
-    return true;
-}
 
 TEST(PlayerDrawing, RedSquareCoversExactlyItsPixels) {
     FixtureMovie movie(100, 80);

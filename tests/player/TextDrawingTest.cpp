@@ -5,33 +5,13 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "DrawnPictures.h"
 #include "EditTextTag.h"
 #include "FixtureMovie.h"
-#include "MoviePlayer.h"
 
 namespace {
 
 const QColor Black(0, 0, 0), Blue(0, 0, 255), White(255, 255, 255);
-
-QImage Draw(FixtureMovie& movie) {
-    MoviePlayer player;
-    EXPECT_TRUE(player.Load(movie.Bytes()));
-    return player.Render().convertToFormat(QImage::Format_ARGB32);
-}
-
-int CountOf(const QImage& image, const QColor& color) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == color;
-    return count;
-}
-
-bool Filled(const QImage& image, const QRect& area, const QColor& color) {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y) != color) return false;
-    return true;
-}
 
 // Glyphs of 10 pixels: the first baseline lies two pixels and one ascent
 // (the em) below the top of the bounds, the text two pixels in from the
