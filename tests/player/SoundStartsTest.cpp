@@ -29,18 +29,20 @@ std::vector<uint16_t> Ids(const std::vector<SoundStart>& starts) {
     return ids;
 }
 
-// A movie defining sound 40 as class "Ding", whose 3 frames show a 2-frame
-// sprite; the sprite's second frame holds what `fill` adds.
+// A movie defining sound 40 as class "Ding" (and binding "Picture" to an
+// id that is no sound), whose 3 frames show a 2-frame sprite; the sprite's second frame holds what `fill` adds.
 template <class Fill>
 std::vector<uint8_t> SpriteMovie(Fill&& fill) {
     FixtureMovie movie(20, 20);
     CTagsItem& tags = *movie.m_Movie.m_pTags;
     Append<CDefineSoundTag>(tags, 14).m_SoundID = SoundId;
     auto& classes = Append<CSymbolClassTag>(tags, 76);
-    classes.m_pMap->Add(0);
-    auto& binding = static_cast<CIdNameRecordItem&>(*classes.m_pMap->GetAt(0));
-    binding.m_ID = SoundId;
-    binding.m_pName->SetText("Ding");
+    for (const auto& [id, name] : {std::pair(SoundId, "Ding"), std::pair(uint16_t{41}, "Picture")}) {
+        classes.m_pMap->Add(0);
+        auto& binding = static_cast<CIdNameRecordItem&>(*classes.m_pMap->GetAt(classes.m_pMap->GetSize() - 1));
+        binding.m_ID = id;
+        binding.m_pName->SetText(name);
+    }
     const uint16_t sprite = movie.BeginSprite();
     CTagsItem& inside = *static_cast<CDefineSpriteTag&>(*tags.GetAt(tags.GetSize() - 1)).m_pControlTags;
     movie.ShowFrame();
@@ -70,6 +72,7 @@ TEST(SoundStartsTest, SpriteFramesReportTheirStartsWhenPlayedForward) {
         {"bounded", SpriteMovie(startSound(100)), SoundStarts::MaxPerStep},
         {"known class", SpriteMovie(startClass("Ding")), 1},
         {"unknown class", SpriteMovie(startClass("Dong")), 0},
+        {"class of no sound", SpriteMovie(startClass("Picture")), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
