@@ -85,6 +85,23 @@ void RunRelease(Timeline& parent, const CSWFObject* definition) {
     }
 }
 
+// Shows a button's records of `state`, with the sound the movie gives the
+// change, if any.
+void ChangeState(CharacterLibrary& library, const Target& target, Timeline::ButtonState state) {
+    using State = Timeline::ButtonState;
+    using Change = SoundStarts::ButtonChange;
+    const State from = target.button->GetButtonState();
+    if (from == State::Over && state == State::Up)
+        library.m_SoundStarts.ButtonChanged(target.character, Change::OverToIdle);
+    else if (from == State::Up && state == State::Over)
+        library.m_SoundStarts.ButtonChanged(target.character, Change::IdleToOver);
+    else if (from == State::Over && state == State::Down)
+        library.m_SoundStarts.ButtonChanged(target.character, Change::OverToDown);
+    else if (from == State::Down && state == State::Over)
+        library.m_SoundStarts.ButtonChanged(target.character, Change::DownToOver);
+    target.button->SetButtonState(state);
+}
+
 }  // namespace
 
 Target ButtonInteraction::FindButton(Timeline& root, CharacterLibrary& library, const QPointF& point) {
@@ -101,7 +118,7 @@ bool ButtonInteraction::Pointer(Timeline& root, CharacterLibrary& library, const
         // The button left behind may be gone with its frame: it is turned
         // back up only when it is still on the stage.
         if (m_Over.button != nullptr && Live(root, m_Over.button, 0))
-            m_Over.button->SetButtonState(Timeline::ButtonState::Up);
+            ChangeState(library, m_Over, Timeline::ButtonState::Up);
         m_Over = now;
         changed = true;
     }
@@ -119,7 +136,7 @@ bool ButtonInteraction::Pointer(Timeline& root, CharacterLibrary& library, const
     if (m_Over.button != nullptr) {
         const auto state = held && m_Pressed == m_Over ? Timeline::ButtonState::Down : Timeline::ButtonState::Over;
         if (m_Over.button->GetButtonState() != state) {
-            m_Over.button->SetButtonState(state);
+            ChangeState(library, m_Over, state);
             changed = true;
         }
     }

@@ -29,7 +29,8 @@ constexpr uint32_t WindingRuleBit = 1;
 }  // namespace
 
 CharacterLibrary::CharacterLibrary(CSWF& movie)
-    : m_MovieVersion(movie.m_pHeader != nullptr ? movie.m_pHeader->m_Version : 0),
+    : m_SoundStarts(movie),
+      m_MovieVersion(movie.m_pHeader != nullptr ? movie.m_pHeader->m_Version : 0),
       m_pTable(std::make_unique<CSWFTable>(movie.m_pTags)) {
     // DefineBits pictures share the tables of the movie's JPEGTables tag.
     for (int i = 0; i < movie.m_pTags->GetSize(); ++i) {

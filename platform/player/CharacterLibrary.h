@@ -13,6 +13,7 @@
 
 #include "SWFObject.h"
 #include "ShapeOutline.h"
+#include "SoundStarts.h"
 #include "TextLayout.h"
 #include "VideoDecoding.h"
 
@@ -73,6 +74,9 @@ public:
     // themselves over and over cannot grow without bound.
     int m_LiveInstances = 0;
     static constexpr int MaxLiveInstances = 20000;
+    // The sounds the timelines and buttons started since the view last took
+    // them.
+    SoundStarts m_SoundStarts;
 
 private:
     uint8_t m_MovieVersion;

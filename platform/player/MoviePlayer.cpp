@@ -135,6 +135,11 @@ void MoviePlayer::GoToFrame(int frame) {
         m_Diverged = false;
     }
     while (m_Shown < frame) Step();
+    m_pLibrary->m_SoundStarts.Take();
+}
+
+std::vector<SoundStart> MoviePlayer::TakeSoundStarts() {
+    return m_pLibrary ? m_pLibrary->m_SoundStarts.Take() : std::vector<SoundStart>{};
 }
 
 void MoviePlayer::Step() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MovieContents.h"
+#include "SoundStarts.h"
 
 class ButtonInteraction;
 class KeptStates;
@@ -51,6 +52,10 @@ public:
     void GoToFrame(int frame);
     // One frame of playing.
     void Step();
+    // The sounds started or stopped since the last call, by the frames
+    // played forward and the buttons the mouse moved; going to a frame
+    // starts none.
+    std::vector<SoundStart> TakeSoundStarts();
 
     // Draws the current frame with its background into `target` (pixels of
     // the painter), the stage scaled to fill it.

@@ -13,11 +13,6 @@ namespace {
 // with a sample count and a seek count.
 constexpr int Mp3SoundSkip = 2;
 constexpr int Mp3BlockSkip = 4;
-// Loop counts past this are played this many times.
-constexpr int MaxLoops = 1000;
-
-const std::vector<MovieSounds::Start> NoStarts;
-
 }  // namespace
 
 void MovieSounds::Read(CSWF& movie) {
@@ -26,12 +21,12 @@ void MovieSounds::Read(CSWF& movie) {
     const CSoundParametersItem* streamFormat = nullptr;
     std::vector<CSWFStream*> blocks;
     std::vector<int> blockFrames;
-    m_Starts.assign(1, {});
+    int frames = 1;
     for (int i = 0; i < tags.GetSize(); ++i) {
         CSWFItem* tag = tags.GetAt(i);
         if (tag == nullptr) continue;
         switch (tag->GetClassID()) {
-            case ClassId::CShowFrameTag: m_Starts.emplace_back(); break;
+            case ClassId::CShowFrameTag: ++frames; break;
             case ClassId::CDefineSoundTag: {
                 auto& sound = *static_cast<CDefineSoundTag*>(tag);
                 if (sound.m_pAudioData == nullptr || sound.m_pAudioData->m_pSoundParameters == nullptr ||
@@ -44,17 +39,6 @@ void MovieSounds::Read(CSWF& movie) {
                     m_Sounds[sound.m_SoundID] = std::move(pcm);
                 break;
             }
-            case ClassId::CStartSoundTag: {
-                const auto& start = *static_cast<CStartSoundTag*>(tag);
-                Start entry{.sound = start.m_SoundID};
-                if (const CSoundInfoItem* info = start.m_pSoundInfo) {
-                    entry.stop = info->m_SyncStop;
-                    entry.noMultiple = info->m_SyncNoMultiple;
-                    if (info->m_HasLoops) entry.loops = std::clamp<int>(info->m_LoopCount, 1, MaxLoops);
-                }
-                m_Starts.back().push_back(entry);
-                break;
-            }
             case ClassId::CSoundStreamHeadTag:
             case ClassId::CSoundStreamHead2Tag:
                 if (streamFormat == nullptr)
@@ -64,13 +48,13 @@ void MovieSounds::Read(CSWF& movie) {
                 const auto& block = *static_cast<CSoundStreamBlockTag*>(tag);
                 if (block.m_pSoundData == nullptr || block.m_pSoundData->m_pData == nullptr) break;
                 blocks.push_back(block.m_pSoundData->m_pData->GetData());
-                blockFrames.push_back(static_cast<int>(m_Starts.size()));
+                blockFrames.push_back(frames);
                 break;
             }
             default: break;
         }
     }
-    m_StreamStarts.assign(m_Starts.size(), -1);
+    m_StreamStarts.assign(static_cast<size_t>(frames), -1);
     if (streamFormat == nullptr || blocks.empty()) return;
     const int skip = streamFormat->m_SoundFormat == SoundFormatMP3 ? Mp3BlockSkip : 0;
     std::vector<int64_t> starts;
@@ -121,11 +105,6 @@ bool MovieSounds::Decode(const CSoundParametersItem& parameters, int skip, const
     if (starts != nullptr)
         for (uint32_t first : recordStarts) starts->push_back(static_cast<int64_t>(std::floor(first / step)));
     return true;
-}
-
-const std::vector<MovieSounds::Start>& MovieSounds::StartsOf(int frame) const {
-    if (frame < 1 || static_cast<size_t>(frame) > m_Starts.size()) return NoStarts;
-    return m_Starts[static_cast<size_t>(frame) - 1];
 }
 
 const MovieSounds::Pcm* MovieSounds::Sound(uint16_t id) const {

@@ -1,8 +1,8 @@
-// The sounds of a movie's main timeline, decoded once for playing: every
-// event sound as 16-bit stereo PCM at one output rate, what each frame
-// starts or stops, and the streaming sound with the sample at which each
-// frame's block begins. Decoding uses the sound pass's decoders. The PCM
-// of a movie is bounded; sounds past the bound stay silent.
+// The sounds of a movie, decoded once for playing: every event sound as
+// 16-bit stereo PCM at one output rate, and the main timeline's streaming
+// sound with the sample at which each frame's block begins. Decoding uses
+// the sound pass's decoders. The PCM of a movie is bounded; sounds past the
+// bound stay silent.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +22,9 @@ public:
 
     using Pcm = std::vector<int16_t>;  // stereo, interleaved
 
-    struct Start {
-        uint16_t sound = 0;
-        bool stop = false;        // stops the sound instead
-        bool noMultiple = false;  // not started again while it plays
-        int loops = 1;
-    };
-
     // Reads the sounds of `movie`, whose data streams are read through.
     void Read(CSWF& movie);
 
-    // The sounds a frame (1 the first) starts or stops.
-    const std::vector<Start>& StartsOf(int frame) const;
     // An event sound's PCM; null for one not defined or not decoded.
     const Pcm* Sound(uint16_t id) const;
     const Pcm& Stream() const { return m_Stream; }
@@ -49,7 +40,6 @@ private:
                 std::vector<int64_t>* starts);
 
     std::map<uint16_t, Pcm> m_Sounds;
-    std::vector<std::vector<Start>> m_Starts;  // by frame - 1
     Pcm m_Stream;
     std::vector<int64_t> m_StreamStarts;  // by frame - 1
     size_t m_Budget = MaxSamples;

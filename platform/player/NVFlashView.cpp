@@ -67,6 +67,7 @@ void NVFlashView::loadFinished() {
     m_Sound->setSounds(movie.sounds);
     m_Playing = true;
     updateClock();
+    m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     m_Sound->enterFrame(1, frameRate());
     showFrame();
     emit loaded(true);
@@ -101,6 +102,8 @@ void NVFlashView::gotoFrame(int frame) {
     m_Sound->silence();
     if (target < now) m_pPlayer->GoToFrame(target + 1);
     for (int steps = target - currentFrame(); steps > 0; --steps) m_pPlayer->Step();
+    // The frames passed over stay silent.
+    m_pPlayer->TakeSoundStarts();
     showFrame();
 }
 
@@ -205,6 +208,7 @@ void NVFlashView::tick() {
     const int before = m_pPlayer->TimelineFrame();
     m_pPlayer->Step();
     const int now = m_pPlayer->TimelineFrame();
+    m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     if (now != before) m_Sound->enterFrame(now, frameRate());
     showFrame();
 }
@@ -264,6 +268,7 @@ void NVFlashView::pointer(const QPointF& position, bool held) {
     const QPointF point(stage.x() + (position.x() - target.x()) * stage.width() / target.width(),
                         stage.y() + (position.y() - target.y()) * stage.height() / target.height());
     if (m_pPlayer->Pointer(point, held)) update();
+    m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     updateCursor();
 }
 

@@ -17,9 +17,9 @@ void SoundMixer::Clear() {
     m_StreamAt = -1;
 }
 
-void SoundMixer::EnterFrame(int frame, double frameRate) {
+void SoundMixer::Start(const std::vector<SoundStart>& starts) {
     if (!m_pSounds) return;
-    for (const MovieSounds::Start& start : m_pSounds->StartsOf(frame)) {
+    for (const SoundStart& start : starts) {
         const auto playing = [&](const Voice& voice) { return voice.sound == start.sound; };
         if (start.stop) {
             std::erase_if(m_Voices, playing);
@@ -30,6 +30,10 @@ void SoundMixer::EnterFrame(int frame, double frameRate) {
         if (pcm == nullptr || pcm->empty() || m_Voices.size() >= MaxVoices) continue;
         m_Voices.push_back({start.sound, pcm, 0, start.loops});
     }
+}
+
+void SoundMixer::EnterFrame(int frame, double frameRate) {
+    if (!m_pSounds) return;
     const int64_t block = m_pSounds->StreamStartOf(frame);
     if (block < 0 || !(frameRate > 0)) return;
     const auto tolerance = static_cast<int64_t>(2 * MovieSounds::OutputRate / frameRate);
@@ -85,6 +89,15 @@ void SoundPlayback::enterFrame(int frame, double frameRate) {
     {
         const QMutexLocker lock(&m_Lock);
         m_Mixer.EnterFrame(frame, frameRate);
+    }
+    startDevice();
+}
+
+void SoundPlayback::startSounds(const std::vector<SoundStart>& starts) {
+    if (!m_Enabled || !m_HasSounds || starts.empty()) return;
+    {
+        const QMutexLocker lock(&m_Lock);
+        m_Mixer.Start(starts);
     }
     startDevice();
 }

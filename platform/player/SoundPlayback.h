@@ -1,5 +1,6 @@
-// The sound of a playing movie: event sounds started by the frames the main
-// timeline enters and its streaming sound kept in step with those frames,
+// The sound of a playing movie: event sounds started by the frames of its
+// timelines and by its buttons, and the main timeline's streaming sound kept
+// in step with its frames,
 // mixed into one stereo output played through the default audio device.
 // Without a device (or with sound turned off) the movie plays silently.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "MovieSounds.h"
+#include "SoundStarts.h"
 
 class QAudioSink;
 
@@ -22,9 +24,11 @@ public:
     static constexpr size_t MaxVoices = 32;
 
     void SetSounds(std::shared_ptr<const MovieSounds> sounds);
-    // The timeline entered `frame` while playing at `frameRate` frames per
-    // second: its sounds start or stop, and the stream moves to the frame's
-    // block when it is more than two frames away from it.
+    // Starts or stops event sounds, in order.
+    void Start(const std::vector<SoundStart>& starts);
+    // The main timeline entered `frame` while playing at `frameRate` frames
+    // per second: the stream moves to the frame's block when it is more than
+    // two frames away from it.
     void EnterFrame(int frame, double frameRate);
     // Silences everything.
     void Clear();
@@ -53,6 +57,7 @@ public:
     void setSounds(std::shared_ptr<const MovieSounds> sounds);
     void setEnabled(bool enabled);
     bool enabled() const { return m_Enabled; }
+    void startSounds(const std::vector<SoundStart>& starts);
     void enterFrame(int frame, double frameRate);
     // Playing stopped or jumped: nothing sounds until the next frame.
     void silence();

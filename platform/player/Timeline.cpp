@@ -88,6 +88,10 @@ void Timeline::GoTo(int frame) {
         m_Frame = 0;
     }
     while (m_Frame < frame) ApplyFrameTags(++m_Frame);
+    // Only the frame reached sounds: the frames passed on the way do not.
+    if (m_pTags != nullptr)
+        for (int i = m_FrameStarts[frame - 1]; i < m_FrameStarts[frame]; ++i)
+            if (const CSWFItem* tag = m_pTags->GetAt(i)) m_Library.m_SoundStarts.FrameTag(*tag);
 }
 
 void Timeline::ApplyFrameTags(int frame) {

@@ -54,7 +54,8 @@ public:
 
 private:
     // Makes `frame` (1-based) the current one: forward by applying the
-    // frames in between, backward by replaying from the first frame.
+    // frames in between, backward by replaying from the first frame. The
+    // sounds of the frame reached are recorded in the library.
     void GoTo(int frame);
     void ApplyFrameTags(int frame);
     // Runs the frame's timeline control actions; a jump they ask for runs

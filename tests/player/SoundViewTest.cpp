@@ -87,11 +87,17 @@ TEST(SoundViewTest, SoundsAreDecodedToTheOutputRateWithTheirFrames) {
     ASSERT_NE(sounds->Sound(1), nullptr);
     EXPECT_EQ(*sounds->Sound(1), std::vector<int16_t>(80, 1000));
     EXPECT_EQ(sounds->Sound(2), nullptr);
-    ASSERT_EQ(sounds->StartsOf(1).size(), 1u);
-    EXPECT_FALSE(sounds->StartsOf(1)[0].stop);
-    ASSERT_EQ(sounds->StartsOf(2).size(), 1u);
-    EXPECT_TRUE(sounds->StartsOf(2)[0].stop);
-    EXPECT_TRUE(sounds->StartsOf(9).empty());
+    MoviePlayer player;
+    ASSERT_TRUE(player.Load(SoundMovie(SyncStop)));
+    std::vector<SoundStart> starts = player.TakeSoundStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FALSE(starts[0].stop);
+    player.Step();
+    starts = player.TakeSoundStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(starts[0].stop);
+    player.Step();
+    EXPECT_TRUE(player.TakeSoundStarts().empty());
     EXPECT_EQ(sounds->Stream().size(), 160u);
     EXPECT_EQ(sounds->StreamStartOf(1), 0);
     EXPECT_EQ(sounds->StreamStartOf(2), 40);
@@ -115,8 +121,13 @@ TEST(SoundViewTest, MixFollowsTheFramesEntered) {
     };
     for (const Case& c : cases) {
         SoundMixer mixer;
+        MoviePlayer player;
+        ASSERT_TRUE(player.Load(SoundMovie(c.flags)));
         mixer.SetSounds(Read(SoundMovie(c.flags)));
+        mixer.Start(player.TakeSoundStarts());
         mixer.EnterFrame(1, 12);
+        player.Step();
+        mixer.Start(player.TakeSoundStarts());
         mixer.EnterFrame(2, 12);
         std::vector<int> expected = stream;
         for (size_t i = 0; i < expected.size(); ++i) expected[i] += c.events[i];
@@ -135,7 +146,7 @@ TEST(SoundViewTest, StreamKeepsInStepAndClearSilences) {
     mixer.EnterFrame(2, 12);
     EXPECT_EQ(Left(mixer, 5), Runs({{5, 200}}));
     mixer.EnterFrame(1, 12000);
-    EXPECT_EQ(Left(mixer, 5), Runs({{5, 1100}}));
+    EXPECT_EQ(Left(mixer, 5), Runs({{5, 100}}));
     mixer.Clear();
     EXPECT_TRUE(mixer.Silent());
     EXPECT_EQ(Left(mixer, 3), Runs({{3, 0}}));
@@ -177,6 +188,7 @@ TEST(SoundViewTest, CorpusMoviesPlayTheirSoundsWithinBounds) {
         std::vector<int16_t> out(2 * 4096);
         for (int frame = 1; frame <= std::min(player.FrameCount(), 40); ++frame) {
             player.Step();
+            mixer.Start(player.TakeSoundStarts());
             mixer.EnterFrame(player.TimelineFrame(), player.FrameRate());
             mixer.Mix(out.data(), 4096);
         }
