@@ -134,14 +134,7 @@ void PlacedObjects::CopyFrom(const PlacedObjects& other) {
     m_Objects.clear();
     for (const auto& [depth, placement] : other.m_Objects) {
         Placement copy;
-        copy.character = placement.character;
-        copy.matrix = placement.matrix;
-        copy.color = placement.color;
-        copy.ratio = placement.ratio;
-        copy.clipDepth = placement.clipDepth;
-        copy.blendMode = placement.blendMode;
-        copy.visible = placement.visible;
-        copy.background = placement.background;
+        static_cast<PlacementState&>(copy) = placement;
         if (placement.sprite) copy.sprite = placement.sprite->Clone();
         m_Objects.emplace(depth, std::move(copy));
     }

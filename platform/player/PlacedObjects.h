@@ -20,12 +20,9 @@ class Timeline;
 
 // PlacedObjects::CopyFrom copies every field: a field added here is copied
 // there too.
-struct Placement {
-    Placement();
-    ~Placement();
-    Placement(Placement&&) noexcept;
-    Placement& operator=(Placement&&) noexcept;
-
+// What a placement shows, apart from a sprite's own timeline: a plain value,
+// so a kept copy of the display list takes every field.
+struct PlacementState {
     uint16_t character = 0;
     QTransform matrix;
     ColorTransform color;
@@ -36,6 +33,14 @@ struct Placement {
     bool visible = true;
     // The opaque background drawn behind the object's bounds; invalid when none.
     QColor background;
+};
+
+struct Placement : PlacementState {
+    Placement();
+    ~Placement();
+    Placement(Placement&&) noexcept;
+    Placement& operator=(Placement&&) noexcept;
+
     // The timeline of a placed sprite, or the up state of a placed button.
     std::unique_ptr<Timeline> sprite;
 };
