@@ -38,7 +38,7 @@ const std::vector<Bytes>& PictureMovies() {
     return movies;
 }
 
-// A movie as step 6 of the driver finds it: DefineBits joined with the
+// A movie as the driver hands it to the picture pass: DefineBits joined with the
 // tables, the dictionary attached.
 bool ReadForPictures(const Bytes& bytes, CSWF& document) {
     CSWFStream input;

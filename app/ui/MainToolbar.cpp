@@ -8,7 +8,7 @@
 
 namespace {
 
-struct ItemSpec {
+struct ToolbarEntry {
     ToolbarItem item;
     const char* objectName;  // the item's identifier
     const char* themeIcon;   // from the desktop's icon theme, else the style's own
@@ -19,7 +19,7 @@ struct ItemSpec {
 
 // The default items, in order, with separators after those SeparatorAfter
 // names.
-constexpr ItemSpec Items[] = {
+constexpr ToolbarEntry Items[] = {
     {ToolbarItem::Open, "Open ToolbarItem", "document-open", QStyle::SP_DialogOpenButton, "OpenLabel", "OpenTooltip"},
     {ToolbarItem::Save, "Save ToolbarItem", "document-save", QStyle::SP_DialogSaveButton, "SaveLabel", "SaveTooltip"},
     {ToolbarItem::SaveAs, "Save As ToolbarItem", "document-save-as", QStyle::SP_DriveFDIcon, "SaveAsLabel",
@@ -43,20 +43,20 @@ bool SeparatorAfter(ToolbarItem item) {
 MainToolbar::MainToolbar(const MainMenu& menu, QWidget* parent) : QToolBar(Text("ToolbarTitle"), parent), m_Menu(menu) {
     setObjectName(QStringLiteral("Trevasse Main Window"));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ItemSpec& spec : Items) {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(spec.themeIcon));
-        if (icon.isNull()) icon = style()->standardIcon(spec.fallbackIcon);
-        QAction* action = addAction(icon, Text(spec.labelKey));
-        action->setObjectName(QString::fromLatin1(spec.objectName));
-        action->setToolTip(Text(spec.tooltipKey));
-        action->setCheckable(spec.item == ToolbarItem::ShowPrefs);
+    for (const ToolbarEntry& entry : Items) {
+        QIcon icon = QIcon::fromTheme(QString::fromLatin1(entry.themeIcon));
+        if (icon.isNull()) icon = style()->standardIcon(entry.fallbackIcon);
+        QAction* action = addAction(icon, Text(entry.labelKey));
+        action->setObjectName(QString::fromLatin1(entry.objectName));
+        action->setToolTip(Text(entry.tooltipKey));
+        action->setCheckable(entry.item == ToolbarItem::ShowPrefs);
         action->setEnabled(false);
-        const int tag = MenuTagOfToolbarItem(spec.item);
+        const int tag = MenuTagOfToolbarItem(entry.item);
         connect(action, &QAction::triggered, this, [this, tag] {
             if (QAction* command = m_Menu.command(tag)) command->trigger();
         });
-        m_Items[spec.item] = action;
-        if (SeparatorAfter(spec.item)) addSeparator();
+        m_Items[entry.item] = action;
+        if (SeparatorAfter(entry.item)) addSeparator();
     }
 }
 
