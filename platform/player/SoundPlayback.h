@@ -1,7 +1,7 @@
 // The sound of a playing movie: event sounds started by the frames of its
 // timelines and by its buttons, and the main timeline's streaming sound kept
-// in step with its frames,
-// mixed into one stereo output played through the default audio device.
+// in step with its frames, mixed into one stereo output played through the
+// default audio device.
 // Without a device (or with sound turned off) the movie plays silently.
 #pragma once
 
@@ -56,13 +56,10 @@ public:
 
     void setSounds(std::shared_ptr<const MovieSounds> sounds);
     void setEnabled(bool enabled);
-    bool enabled() const { return m_Enabled; }
     void startSounds(const std::vector<SoundStart>& starts);
     void enterFrame(int frame, double frameRate);
     // Playing stopped or jumped: nothing sounds until the next frame.
     void silence();
-    // Whether an audio device takes the output.
-    bool hasDevice() const { return m_pSink != nullptr; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
