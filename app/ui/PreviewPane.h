@@ -132,7 +132,6 @@ private:
     double m_ZoomBoxWidth = ZoomBoxWidth;
     bool m_Showing = true;  // the direction of the overview box's animation
     int m_TotalFrames = 0;
-    int m_CurrentFrame = 0;
     bool m_IsLoaded = false;
     bool m_IsPaused = false;
     bool m_BothMovies = false;
