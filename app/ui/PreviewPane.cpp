@@ -22,7 +22,8 @@ constexpr int CaptionHeight = 17;
 constexpr int Margin = 13;
 constexpr int PlayerGap = 9;
 constexpr int FramesInterval = 50;
-constexpr int FastestZoomUpdate = 5;  // ms, the counter's and the overview box's pace
+// The overview's update-speed steps run from 0 (slowest) to this (every frame).
+constexpr int FastestZoomUpdate = 5;
 
 // The glyph of a button, drawn in `color` on a 26-pixel square.
 void DrawGlyph(QPainter& painter, const QString& name, const QColor& color) {
@@ -272,7 +273,6 @@ void PreviewPane::loadMovie(const Bytes& data, const Bytes& optData, const CSWFI
 void PreviewPane::playerLoaded(NVFlashView* player, bool ok) {
     if (player == m_Before && ok) {
         m_TotalFrames = player->totalFrames();
-        m_CurrentFrame = 0;
         if (m_TotalFrames > 0) {
             m_SliderFrames->setRange(1, m_TotalFrames);
             m_SliderFrames->setValue(1);
@@ -377,10 +377,9 @@ void PreviewPane::updateZoomPercent() {
 }
 
 void PreviewPane::fitMovieAction() {
-    m_NeedOriginal = false;
     if (m_BtnFit->isChecked()) {
         m_BtnFit->setState(Qt::Checked);
-        forPlayers([](NVFlashView& player) { player.setFitSize(); });
+        applyZoom();
         m_SliderZoom->setEnabled(false);
         m_BtnDrag->setEnabled(false);
         m_BtnDrag->setState(Qt::Unchecked);
@@ -477,7 +476,6 @@ void PreviewPane::stopFramesTimer() {
 void PreviewPane::refreshFrames() {
     if (!m_IsLoaded || m_TotalFrames == 0) return stopFramesTimer();
     const int frame = (m_ViewID == 2 ? m_After : m_Before)->currentFrame();
-    m_CurrentFrame = frame;
     if (frame < 0) return stopFramesTimer();
     if (!m_SliderFrames->isSliderDown()) m_SliderFrames->setValue(frame + 1);
     m_TxtFrames->setText(Text("FramesString", {QString::number(frame + 1), QString::number(m_TotalFrames)}));
