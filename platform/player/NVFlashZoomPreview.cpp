@@ -78,10 +78,13 @@ QRectF NVFlashZoomPreview::stageRect() const {
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
+double NVFlashZoomPreview::pictureScale(const QRectF& stage) const {
+    return stage.width() / m_View->movieSize().width();
+}
+
 QPointF NVFlashZoomPreview::toMovie(const QPointF& point) const {
     const QRectF stage = stageRect();
-    const double scale = stage.width() / m_View->movieSize().width();
-    return (point - stage.topLeft()) / scale;
+    return (point - stage.topLeft()) / pictureScale(stage);
 }
 
 void NVFlashZoomPreview::paintEvent(QPaintEvent*) {
@@ -91,7 +94,7 @@ void NVFlashZoomPreview::paintEvent(QPaintEvent*) {
     if (stage.isEmpty() || m_Picture.isNull()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_Interpolation != 0);
     painter.drawImage(stage, m_Picture);
-    const double scale = stage.width() / m_View->movieSize().width();
+    const double scale = pictureScale(stage);
     const QRectF region = m_View->currentRect();
     QRectF shown(stage.topLeft() + region.topLeft() * scale, region.size() * scale);
     shown = shown.intersected(stage);

@@ -46,6 +46,8 @@ protected:
 private:
     void frameChanged();
     void takePicture();
+    // View pixels per movie pixel of the picture drawn in `stage`.
+    double pictureScale(const QRectF& stage) const;
     QPointF toMovie(const QPointF& point) const;
 
     QPointer<NVFlashView> m_View;
