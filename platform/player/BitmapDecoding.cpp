@@ -16,14 +16,6 @@ namespace {
 // declares costs nothing to write and would cost its pixels to draw.
 constexpr uint64_t MaxPicturePixels = uint64_t{1} << 24;
 
-// A premultiplied pixel whose colour channels never pass its alpha, as a
-// damaged file could have them.
-QRgb Premultiplied(uint32_t argb) {
-    const int a = imaging::AlphaOf(argb);
-    return qRgba(std::min<int>(imaging::RedOf(argb), a), std::min<int>(imaging::GreenOf(argb), a),
-                 std::min<int>(imaging::BlueOf(argb), a), a);
-}
-
 QRgb Opaque(uint32_t argb) { return qRgb(imaging::RedOf(argb), imaging::GreenOf(argb), imaging::BlueOf(argb)); }
 
 // The bitmap's colours, taken as premultiplied when `premultiplied`, else as
@@ -70,6 +62,12 @@ std::span<const uint8_t> AlphaPlane(CDefineBitsJPEG3Tag& tag, const imaging::Bit
 }
 
 }  // namespace
+
+QRgb Premultiplied(uint32_t argb) {
+    const int a = imaging::AlphaOf(argb);
+    return qRgba(std::min<int>(imaging::RedOf(argb), a), std::min<int>(imaging::GreenOf(argb), a),
+                 std::min<int>(imaging::BlueOf(argb), a), a);
+}
 
 QImage DecodeBitmap(CSWFObject& tag, std::span<const uint8_t> tables) {
     switch (tag.GetClassID()) {

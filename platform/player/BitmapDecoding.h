@@ -10,6 +10,10 @@
 
 class CSWFObject;
 
+// A premultiplied ARGB pixel whose colour channels never pass its alpha, as
+// a damaged file could have them.
+QRgb Premultiplied(uint32_t argb);
+
 // The picture of a bitmap tag; a null image when the tag holds none that can
 // be decoded. `tables` are the bytes of the movie's JPEGTables tag, for
 // DefineBits.

@@ -41,6 +41,15 @@ CharacterLibrary::CharacterLibrary(CSWF& movie)
             m_JpegTables = {tables->m_pStream->GetData(), tables->m_pStream->GetSize()};
         break;
     }
+    // The first font of a name, weight and slant is the one found by name.
+    for (const CSWFObject* object : m_pTable->m_pFonts->m_Items) {
+        if (object == nullptr ||
+            (object->GetClassID() != ClassId::CDefineFont2Tag && object->GetClassID() != ClassId::CDefineFont3Tag))
+            continue;
+        const auto* font = static_cast<const CDefineFont2Tag*>(object);
+        m_FontsByName.emplace(std::make_tuple(FontNameOf(*font), font->m_FontFlagsBold, font->m_FontFlagsItalic),
+                              font->m_FontID);
+    }
 }
 
 CharacterLibrary::~CharacterLibrary() = default;
@@ -123,15 +132,8 @@ const QPainterPath* CharacterLibrary::Glyph(uint16_t font, uint32_t index) {
 
 uint16_t CharacterLibrary::FontNamed(const std::string& name, bool bold, bool italic) const {
     if (name.empty()) return 0;
-    for (const CSWFObject* object : m_pTable->m_pFonts->m_Items) {
-        if (object == nullptr ||
-            (object->GetClassID() != ClassId::CDefineFont2Tag && object->GetClassID() != ClassId::CDefineFont3Tag))
-            continue;
-        const auto* font = static_cast<const CDefineFont2Tag*>(object);
-        if (font->m_FontFlagsBold == bold && font->m_FontFlagsItalic == italic && FontNameOf(*font) == name)
-            return font->m_FontID;
-    }
-    return 0;
+    const auto found = m_FontsByName.find(std::make_tuple(name, bold, italic));
+    return found != m_FontsByName.end() ? found->second : 0;
 }
 
 const std::vector<GlyphRun>& CharacterLibrary::TextRuns(uint16_t id) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SWFObject.h"
@@ -88,4 +89,6 @@ private:
     std::map<uint16_t, std::unique_ptr<VideoDecoder>> m_Videos;
     std::map<std::pair<uint16_t, uint32_t>, QPainterPath> m_Glyphs;
     std::map<uint16_t, std::vector<GlyphRun>> m_Texts;
+    // The DefineFont2 and DefineFont3 fonts by name, bold and italic.
+    std::map<std::tuple<std::string, bool, bool>, uint16_t> m_FontsByName;
 };

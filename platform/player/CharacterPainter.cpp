@@ -1,7 +1,6 @@
 #include "CharacterPainter.h"
 
 #include <QPainter>
-#include <cmath>
 #include <vector>
 
 #include "CharacterLibrary.h"

@@ -5,9 +5,9 @@
 // bound stay silent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 class CSWF;

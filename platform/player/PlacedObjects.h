@@ -18,8 +18,6 @@ class CPlaceObject2Tag;
 class CUnKnownTag;
 class Timeline;
 
-// PlacedObjects::CopyFrom copies every field: a field added here is copied
-// there too.
 // What a placement shows, apart from a sprite's own timeline: a plain value,
 // so a kept copy of the display list takes every field.
 struct PlacementState {

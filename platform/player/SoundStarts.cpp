@@ -15,8 +15,7 @@ namespace {
 // Loop counts past this are played this many times.
 constexpr int MaxLoops = 1000;
 
-}  // namespace
-
+// A start of `sound` as its sound information asks; none plays it once.
 SoundStart StartOf(uint16_t sound, const CSoundInfoItem* info) {
     SoundStart start{.sound = sound};
     if (info != nullptr) {
@@ -26,6 +25,8 @@ SoundStart StartOf(uint16_t sound, const CSoundInfoItem* info) {
     }
     return start;
 }
+
+}  // namespace
 
 SoundStarts::SoundStarts(const CSWF& movie) {
     if (movie.m_pTags == nullptr) return;

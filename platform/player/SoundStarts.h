@@ -22,9 +22,6 @@ struct SoundStart {
     int loops = 1;
 };
 
-// A start of `sound` as its sound information asks; none plays it once.
-SoundStart StartOf(uint16_t sound, const CSoundInfoItem* info);
-
 class SoundStarts {
 public:
     // Starts kept per step; a step asking for more drops the rest.

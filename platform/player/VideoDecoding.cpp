@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AvHandles.h"
+#include "BitmapDecoding.h"
 #include "SWFStream.h"
 #include "VideoTags.h"
 
@@ -96,10 +97,7 @@ void VideoDecoder::DecodeNext() {
     // players take them; colours past their alpha are held to it.
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int a = qAlpha(row[x]);
-            row[x] = qRgba(std::min(qRed(row[x]), a), std::min(qGreen(row[x]), a), std::min(qBlue(row[x]), a), a);
-        }
+        for (int x = 0; x < width; ++x) row[x] = Premultiplied(row[x]);
     }
     picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     m_Picture = std::move(picture);
