@@ -58,20 +58,7 @@ int QualityOfMenuTag(int tag) {
 }
 
 bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& s) {
-    if (s.running) {
-        return false;
-    }
-    switch (item) {
-        case ToolbarItem::Save:
-        case ToolbarItem::SaveAs: return s.previewResult;
-        case ToolbarItem::SWFInfo: return s.previewResult || s.taskSelected;
-        case ToolbarItem::Preview: return s.taskSelected;
-        case ToolbarItem::OptimizeAll: return !s.taskListEmpty;
-        case ToolbarItem::Open:
-        case ToolbarItem::ShowPrefs:
-        case ToolbarItem::Other: break;
-    }
-    return true;
+    return ValidateMenuItem(MenuTagOfToolbarItem(item), s).enabled;
 }
 
 bool IsToolbarItemSelected(ToolbarItem item, const MainWindowState& s) {

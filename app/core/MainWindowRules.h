@@ -93,6 +93,7 @@ int QualityOfMenuTag(int tag);
 
 enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Other };
 
+// Enabled by the rule of the menu command the item stands for.
 bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& state);
 
 // The settings item is shown selected while the parameters window is open.

@@ -1,6 +1,7 @@
 #include "SplitView.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 
 SplitView::SplitView(QWidget* parent) : QSplitter(Qt::Vertical, parent) { setChildrenCollapsible(false); }
 
