@@ -28,6 +28,9 @@ enum class PresetNameCheck {
     Replaces,  // names an existing preset: ask before replacing it
 };
 
+// The built-in preset's file name.
+inline constexpr const char* DefaultPresetFile = "default.plist";
+
 bool IsDefaultPresetFile(std::string_view file);
 
 class PresetCommands {
@@ -86,5 +89,5 @@ private:
     std::filesystem::path m_Folder;
     std::filesystem::path m_BuiltIn;
     std::vector<PresetEntry> m_Presets;
-    std::string m_Current = "default.plist";
+    std::string m_Current = DefaultPresetFile;
 };
