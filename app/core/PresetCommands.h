@@ -41,6 +41,7 @@ public:
 
     bool available() const { return !m_Folder.empty(); }
     const std::filesystem::path& folder() const { return m_Folder; }
+    const std::filesystem::path& builtIn() const { return m_BuiltIn; }
 
     // Reads the folder again: every "*.plist" file that reads as a
     // dictionary, sorted by file name. A current preset whose file has gone
