@@ -30,16 +30,16 @@ bool HasPresetExtension(const fs::path& file) { return EqualIgnoringCase(file.ex
 
 }  // namespace
 
-bool IsDefaultPresetFile(std::string_view file) { return EqualIgnoringCase(file, "default.plist"); }
+bool IsDefaultPresetFile(std::string_view file) { return EqualIgnoringCase(file, DefaultPresetFile); }
 
 PresetCommands::PresetCommands(fs::path folder, fs::path builtIn)
     : m_Folder(std::move(folder)), m_BuiltIn(std::move(builtIn)) {}
 
 void PresetCommands::seedDefault() const {
     std::error_code error;
-    const fs::path target = m_Folder / "default.plist";
+    const fs::path target = m_Folder / DefaultPresetFile;
     if (fs::exists(target, error) || m_BuiltIn.empty()) return;
-    fs::copy_file(m_BuiltIn / "default.plist", target, error);
+    fs::copy_file(m_BuiltIn / DefaultPresetFile, target, error);
 }
 
 void PresetCommands::rescan() {
@@ -71,7 +71,7 @@ std::optional<size_t> PresetCommands::indexOf(std::string_view file) const {
 
 std::optional<size_t> PresetCommands::presetID() const {
     if (auto current = m_Current.empty() ? std::nullopt : indexOf(m_Current)) return current;
-    return indexOf("default.plist");
+    return indexOf(DefaultPresetFile);
 }
 
 bool PresetCommands::canChangeCurrent() const {
@@ -80,7 +80,7 @@ bool PresetCommands::canChangeCurrent() const {
 
 std::optional<ParameterSet> PresetCommands::defaultParams() const {
     if (m_BuiltIn.empty()) return std::nullopt;
-    const auto preset = ReadPresetFile(m_BuiltIn / "default.plist");
+    const auto preset = ReadPresetFile(m_BuiltIn / DefaultPresetFile);
     if (!preset) return std::nullopt;
     return preset->parameters;
 }
@@ -89,7 +89,7 @@ std::optional<ParameterSet> PresetCommands::select(size_t index) {
     if (!available() || index >= m_Presets.size()) return std::nullopt;
     const auto preset = ReadPresetFile(m_Folder / m_Presets[index].file);
     if (!preset) {
-        setCurrentPreset("default.plist");
+        setCurrentPreset(DefaultPresetFile);
         return std::nullopt;
     }
     m_Current = m_Presets[index].file;
@@ -142,7 +142,7 @@ bool PresetCommands::remove() {
     std::error_code error;
     if (!fs::remove(m_Folder / m_Current, error) || error) return false;
     rescan();
-    setCurrentPreset("default.plist");
+    setCurrentPreset(DefaultPresetFile);
     return true;
 }
 
@@ -158,6 +158,6 @@ bool PresetCommands::removeAll() {
         }
     }
     rescan();
-    setCurrentPreset("default.plist");
+    setCurrentPreset(DefaultPresetFile);
     return removedAll;
 }

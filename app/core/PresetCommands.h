@@ -28,6 +28,9 @@ enum class PresetNameCheck {
     Replaces,  // names an existing preset: ask before replacing it
 };
 
+// The built-in preset's file name.
+inline constexpr const char* DefaultPresetFile = "default.plist";
+
 bool IsDefaultPresetFile(std::string_view file);
 
 class PresetCommands {
@@ -38,6 +41,7 @@ public:
 
     bool available() const { return !m_Folder.empty(); }
     const std::filesystem::path& folder() const { return m_Folder; }
+    const std::filesystem::path& builtIn() const { return m_BuiltIn; }
 
     // Reads the folder again: every "*.plist" file that reads as a
     // dictionary, sorted by file name. A current preset whose file has gone
@@ -86,5 +90,5 @@ private:
     std::filesystem::path m_Folder;
     std::filesystem::path m_BuiltIn;
     std::vector<PresetEntry> m_Presets;
-    std::string m_Current = "default.plist";
+    std::string m_Current = DefaultPresetFile;
 };

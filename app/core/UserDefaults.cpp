@@ -83,9 +83,8 @@ UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     defaults.boxFlashHeight = ReadPaneHeight(root, BoxFlashHeightKey);
     defaults.boxTasksHeight = ReadPaneHeight(root, BoxTasksHeightKey);
     ReadBool(root, IsZoomVisibleKey, defaults.isZoomVisible);
-    if (const auto* tasks =
-            root.Member(OptimizeTasksKey) ? root.Member(OptimizeTasksKey)->As<PropertyArray>() : nullptr)
-        for (const PropertyNode& node : *tasks)
+    if (const PropertyNode* tasks = root.Member(OptimizeTasksKey); tasks && tasks->As<PropertyArray>())
+        for (const PropertyNode& node : *tasks->As<PropertyArray>())
             if (auto task = TaskFromNode(node)) defaults.optimizeTasks.push_back(std::move(*task));
 
     Preferences& preferences = defaults.preferences;

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ParameterControls.h"
 #include "ParameterSet.h"
+#include "PresetCommands.h"
 #include "PropertyList.h"
 #include "TaskRecord.h"
 
@@ -38,8 +40,6 @@ inline constexpr const char* AppPathKey = "appPath";
 inline constexpr const char* FilterCancelFlagKey = "FilterCancelFlag";
 inline constexpr const char* MainWindowGeometryKey = "mainWindowGeometry";
 inline constexpr const char* ParametersWindowGeometryKey = "parametersWindowGeometry";
-
-inline constexpr const char* DefaultPresetFile = "default.plist";
 
 // The nine values of the preferences sheet.
 struct Preferences {
@@ -70,7 +70,7 @@ struct UserDefaults {
     bool isVisibleParameters = true;
     // File name of the current preset; empty when there is none.
     std::string presetName = DefaultPresetFile;
-    std::string currentPane = "ParametersCurrentSet";
+    std::string currentPane = DefaultCurrentPane;
     std::optional<ParameterSet> optimizationParameters;
     std::string appPath;
     std::optional<bool> filterCancelFlag;  // true: always cancel, false: always go on

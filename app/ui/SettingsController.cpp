@@ -86,7 +86,6 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
                                        std::filesystem::path presetsFolder, std::filesystem::path builtInPresets)
     : m_Window(window),
       m_DefaultsFile(std::move(defaultsFile)),
-      m_BuiltIn(builtInPresets),
       m_Defaults(ReadUserDefaults(m_DefaultsFile)),
       m_Presets(std::move(presetsFolder), std::move(builtInPresets)),
       m_WriteSoon(new QTimer(this)) {
@@ -326,8 +325,8 @@ void SettingsController::showPreferencesAction() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setPreferences(PreferencesOfWindow(m_Defaults.preferences, m_Window.preferences()));
     sheet->setFilterCancelFlag(m_Window.filterQuestion().filterCancelFlag());
-    const std::filesystem::path folder = m_Presets.folder();
-    sheet->setRestorePresets([folder, builtIn = m_BuiltIn] { return CopyBuiltInPresets(folder, builtIn); });
+    sheet->setRestorePresets(
+        [folder = m_Presets.folder(), builtIn = m_Presets.builtIn()] { return CopyBuiltInPresets(folder, builtIn); });
     connect(sheet, &QDialog::finished, this, [this, sheet](int result) {
         if (result == QDialog::Accepted) {
             m_Defaults.preferences = sheet->preferences();

@@ -67,7 +67,6 @@ private:
 
     MainWindow& m_Window;
     std::filesystem::path m_DefaultsFile;
-    std::filesystem::path m_BuiltIn;
     UserDefaults m_Defaults;
     PresetCommands m_Presets;
     ParametersWindow* m_Params;  // a window of the main window, which owns it

@@ -55,6 +55,31 @@ plist_t NodeOf(const PropertyValue& value) {
     return std::visit(Maker{}, value);
 }
 
+// The root of a property-list image; null when the bytes are none.
+PlistPtr ParsedPlist(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > MaxPropertyListSize) return nullptr;
+    plist_t parsed = nullptr;
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
+    return PlistPtr(parsed);
+}
+
+// Calls `visit(key, child)` for the members of dictionary `dict` in order
+// (`key` may be null) until it returns false.
+template <typename Visit>
+void ForEachMember(plist_t dict, Visit visit) {
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(dict, &iterator);
+    if (iterator == nullptr) return;
+    for (bool more = true; more;) {
+        char* key = nullptr;
+        plist_t child = nullptr;
+        plist_dict_next_item(dict, iterator, &key, &child);
+        more = child != nullptr && visit(static_cast<const char*>(key), child);
+        std::free(key);
+    }
+    std::free(iterator);
+}
+
 // Settings nest two or three levels; a deeper image is not ours.
 constexpr int MaxTreeDepth = 16;
 
@@ -76,22 +101,11 @@ std::optional<PropertyNode> TreeOf(plist_t node, int depth, bool& tooDeep) {
         }
         case PLIST_DICT: {
             PropertyMap map;
-            plist_dict_iter iterator = nullptr;
-            plist_dict_new_iter(node, &iterator);
-            if (iterator == nullptr) return PropertyNode{std::move(map)};
-            while (!tooDeep) {
-                char* key = nullptr;
-                plist_t child = nullptr;
-                plist_dict_next_item(node, iterator, &key, &child);
-                if (child == nullptr) {
-                    std::free(key);
-                    break;
-                }
+            ForEachMember(node, [&](const char* key, plist_t child) {
                 auto value = TreeOf(child, depth + 1, tooDeep);
                 if (value && key != nullptr) map.push_back({key, std::move(*value)});
-                std::free(key);
-            }
-            std::free(iterator);
+                return !tooDeep;
+            });
             return PropertyNode{std::move(map)};
         }
         default: {
@@ -136,28 +150,13 @@ std::vector<uint8_t> XmlOf(plist_t root) {
 }  // namespace
 
 std::optional<PropertyDictionary> ParsePropertyList(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > MaxPropertyListSize) return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
-    const PlistPtr root(parsed);
-    if (root == nullptr || plist_get_node_type(parsed) != PLIST_DICT) return std::nullopt;
-
+    const PlistPtr root = ParsedPlist(bytes);
+    if (root == nullptr || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
     PropertyDictionary dictionary;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(parsed, &iterator);
-    if (iterator == nullptr) return dictionary;
-    for (;;) {
-        char* key = nullptr;
-        plist_t node = nullptr;
-        plist_dict_next_item(parsed, iterator, &key, &node);
-        if (node == nullptr) {
-            std::free(key);
-            break;
-        }
+    ForEachMember(root.get(), [&](const char* key, plist_t node) {
         if (auto value = ScalarOf(node); value && key != nullptr) dictionary.push_back({key, std::move(*value)});
-        std::free(key);
-    }
-    std::free(iterator);
+        return true;
+    });
     return dictionary;
 }
 
@@ -189,13 +188,10 @@ const PropertyNode* PropertyNode::Member(std::string_view key) const {
 bool PropertyNode::operator==(const PropertyNode& other) const { return value == other.value; }
 
 std::optional<PropertyNode> ParsePropertyTree(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > MaxPropertyListSize) return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
-    const PlistPtr root(parsed);
+    const PlistPtr root = ParsedPlist(bytes);
     if (root == nullptr) return std::nullopt;
     bool tooDeep = false;
-    auto tree = TreeOf(parsed, 0, tooDeep);
+    auto tree = TreeOf(root.get(), 0, tooDeep);
     if (tooDeep) return std::nullopt;
     return tree;
 }
