@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* DefaultPresetFile = "default.plist";
-
 std::optional<std::filesystem::path> ExistingFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;

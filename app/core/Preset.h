@@ -9,6 +9,9 @@
 #include "ParameterSet.h"
 #include "PropertyList.h"
 
+// The built-in preset's file name, in the presets folders.
+inline constexpr const char* DefaultPresetFile = "default.plist";
+
 struct Preset {
     std::string name;
     ParameterSet parameters;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ParameterSet.h"
+#include "Preset.h"
 
 struct PresetEntry {
     std::string name;  // display name; the file name less ".plist" when the file has none
@@ -27,9 +28,6 @@ enum class PresetNameCheck {
     Default,   // the built-in preset's name
     Replaces,  // names an existing preset: ask before replacing it
 };
-
-// The built-in preset's file name.
-inline constexpr const char* DefaultPresetFile = "default.plist";
 
 bool IsDefaultPresetFile(std::string_view file);
 

@@ -14,7 +14,7 @@
 
 #include "ParameterControls.h"
 #include "ParameterSet.h"
-#include "PresetCommands.h"
+#include "Preset.h"
 #include "PropertyList.h"
 #include "TaskRecord.h"
 
