@@ -7,10 +7,12 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 #include "AvHandles.h"
 #include "Document.h"
+#include "LeftAsItWas.h"
 #include "SWFTable.h"
 #include "VideoTags.h"
 
@@ -60,6 +62,22 @@ const AVCodec* LookUp(std::atomic<const AVCodec*>& known, const AVCodec* (*find)
     return codec;
 }
 
+std::string StreamName(const CDefineVideoStreamTag& stream) {
+    return "Video stream " + std::to_string(stream.m_CharacterID);
+}
+
+// The video codecs of the format besides Sorenson H.263, by id.
+const char* CodecName(uint8_t codec) {
+    switch (codec) {
+        case 3: return "Screen video";
+        case 4: return "VP6 video";
+        case 5: return "VP6 video with alpha";
+        case 6: return "Screen video 2";
+        case 7: return "H.264 video";
+        default: return "Video of an unknown codec";
+    }
+}
+
 }  // namespace
 
 int32_t DestinationSide(int32_t source, double scale) {
@@ -73,7 +91,6 @@ int32_t DestinationSide(int32_t source, double scale) {
 
 void CBlinder::ProcessVideoStream() {
     if (m_pSWF == nullptr || m_pSWF->m_pTable == nullptr || m_BitRate <= 0) return;
-    if (MovieFrameRate(m_pSWF).num == 0) return;
 
     // One walk sorts the frames by stream. An id defined by more than one
     // stream leaves its frames alone: which definition they follow is not
@@ -94,13 +111,32 @@ void CBlinder::ProcessVideoStream() {
         }
     }
     for (CDefineVideoStreamTag* stream : streams) {
-        if (definitions[stream->m_CharacterID] != 1) continue;
+        if (definitions[stream->m_CharacterID] != 1) {
+            NoteLeftAsItWas(m_pSWF, StreamName(*stream), "its id is defined more than once");
+            continue;
+        }
         ShrinkStream(*stream, frames[stream->m_CharacterID]);
     }
 }
 
 void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames) {
-    if (stream.m_CodecID != SorensonH263 || stream.m_Width == 0 || stream.m_Height == 0 || frames.empty()) return;
+    // A stream without frames shows video from outside the movie: there is
+    // nothing to re-encode.
+    if (frames.empty()) return;
+    const std::string name = StreamName(stream);
+    if (stream.m_CodecID != SorensonH263) {
+        NoteLeftAsItWas(m_pSWF, name, std::string(CodecName(stream.m_CodecID)) + " is not re-encoded");
+        return;
+    }
+    if (stream.m_Width == 0 || stream.m_Height == 0) {
+        NoteLeftAsItWas(m_pSWF, name, "it declares no picture size");
+        return;
+    }
+    // The encoder's time base is one frame of the movie.
+    if (MovieFrameRate(m_pSWF).num == 0) {
+        NoteLeftAsItWas(m_pSWF, name, "the movie has no frame rate");
+        return;
+    }
 
     // The codecs and the scaler live for one stream and go on every way out,
     // a throw included.
@@ -121,14 +157,25 @@ void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVi
     uint64_t after = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         encoded.push_back(std::make_unique<CSWFStream>());
-        if (!ShrinkFrame(*frames[i], static_cast<int64_t>(i), *encoded.back())) return;
+        if (!ShrinkFrame(*frames[i], static_cast<int64_t>(i), *encoded.back())) {
+            NoteLeftAsItWas(m_pSWF, name, "its frame " + std::to_string(i + 1) + " does not decode or encode");
+            return;
+        }
         before += frames[i]->m_pVideoData->GetData()->GetSize();
         after += encoded.back()->GetSize();
     }
-    if (!DrainEncoder()) return;
+    if (!DrainEncoder()) {
+        NoteLeftAsItWas(m_pSWF, name, "the encoder held back a frame");
+        return;
+    }
     // A lossy re-encode is worth keeping only when it is smaller, smaller
     // pictures included: a scaled stream at a high bit rate can grow.
-    if (after >= before) return;
+    if (after >= before) {
+        NoteLeftAsItWas(m_pSWF, name,
+                        "its new frames would take " + std::to_string(after) + " bytes, not fewer than its " +
+                            std::to_string(before));
+        return;
+    }
 
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i]->m_pVideoData->SetData(encoded[i].get());

@@ -38,8 +38,10 @@ int32_t DestinationSide(int32_t source, double scale);
 class CBlinder {
 public:
     // Every stream of the movie's dictionary, in the dictionary's order.
-    // Nothing happens without a dictionary, with a frame rate of 0 (the
-    // encoder's time base is one frame of the movie) or without a bit rate.
+    // Nothing happens without a dictionary or without a bit rate. A stream
+    // with frames that is left as it was (another codec, no frame rate, a
+    // frame that does not decode, new frames no smaller) gets a line in the
+    // movie's log that says why.
     void ProcessVideoStream();
     // Re-encodes one stream with its frames, in timeline order.
     void ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames);

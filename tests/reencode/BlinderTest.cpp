@@ -138,34 +138,41 @@ TEST(Blinder, ReplacesEveryFrameOrNone) {
     }
 }
 
-TEST(Blinder, StreamsItCannotReencodeWholeStayAsTheyWere) {
+// Each stream left as it was gets a line in the movie's log that says why.
+TEST(Blinder, StreamsItCannotReencodeWholeStayAsTheyWereAndAreLogged) {
     std::vector<Bytes> damaged = FineFrames();
     damaged[10] = Bytes(200, 0x5A);
+    std::vector<Bytes> empty = FineFrames();
+    empty[5].clear();
     struct Case {
         const char* name;
         Bytes tags;
         float frameRate;
+        int32_t bitRate;
+        const char* reason;
     };
     const Case cases[] = {
-        {"screen video", OneStream(FineFrames(), 3), 12.0f},
-        {"VP6", OneStream(FineFrames(), 4), 12.0f},
-        {"a frame that does not decode", OneStream(damaged), 12.0f},
-        {"an empty frame", OneStream([] {
-             auto f = FineFrames();
-             f[5].clear();
-             return f;
-         }()),
-         12.0f},
-        {"no frame rate", OneStream(FineFrames()), 0.0f},
-        {"the id defined twice", Cat({VideoStreamTag(1, 24, Width, Height, 2), OneStream(FineFrames())}), 12.0f},
+        {"screen video", OneStream(FineFrames(), 3), 12.0f, 32000, "Screen video is not re-encoded"},
+        {"VP6", OneStream(FineFrames(), 4), 12.0f, 32000, "VP6 video is not re-encoded"},
+        {"a frame that does not decode", OneStream(damaged), 12.0f, 32000, "its frame 11 does not decode or encode"},
+        {"an empty frame", OneStream(empty), 12.0f, 32000, "its frame 6 does not decode or encode"},
+        {"no frame rate", OneStream(FineFrames()), 0.0f, 32000, "the movie has no frame rate"},
+        {"the id defined twice", Cat({VideoStreamTag(1, 24, Width, Height, 2), OneStream(FineFrames())}), 12.0f, 32000,
+         "its id is defined more than once"},
+        {"not smaller", OneStream(TinyCoarseFrames()), 12.0f, 2000000, "its new frames would take "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VideoMovie movie(c.tags, c.frameRate);
         const std::vector<Bytes> before = movie.Frames(1);
         ASSERT_EQ(before.size(), 24u);
-        movie.Reencode(32000, 1.0);
+        movie.sink.strings.clear();
+        movie.Reencode(c.bitRate, 1.0);
         EXPECT_EQ(movie.Frames(1), before);
+        ASSERT_FALSE(movie.sink.strings.empty());
+        for (const std::string& line : movie.sink.strings) {
+            EXPECT_EQ(line.rfind(std::string("Video stream 1 left as it was: ") + c.reason, 0), 0u) << line;
+        }
     }
 }
 
