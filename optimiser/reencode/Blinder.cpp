@@ -14,6 +14,7 @@
 #include "Document.h"
 #include "LeftAsItWas.h"
 #include "SWFTable.h"
+#include "SorensonHeader.h"
 #include "VideoTags.h"
 
 extern "C" {
@@ -29,6 +30,14 @@ namespace {
 
 // The SWF codec id of Sorenson H.263, the only embedded codec re-encoded.
 constexpr uint8_t SorensonH263 = 2;
+
+// The quantisers the encoder may use.
+constexpr int32_t MinQuantiser = 2;
+constexpr int32_t MaxQuantiser = 31;
+
+// The least bit rate the encoder is given, bit/s: far below what the
+// coarsest quantiser needs for the smallest picture.
+constexpr int64_t MinBitRate = 1000;
 
 // The smallest side the encoder is given: two macroblocks.
 constexpr double MinimumSide = 32.0;
@@ -60,6 +69,18 @@ const AVCodec* LookUp(std::atomic<const AVCodec*>& known, const AVCodec* (*find)
         known.store(codec);
     }
     return codec;
+}
+
+// The finest quantiser of the frames' picture headers, at least the
+// encoder's least (2); the least when no header tells.
+int32_t FinestQuantiser(const std::vector<CVideoFrameTag*>& frames) {
+    int32_t finest = MaxQuantiser;
+    for (const CVideoFrameTag* frame : frames) {
+        const CSWFStream& bytes = *frame->m_pVideoData->GetData();
+        const int quantiser = SorensonQuantiser(bytes.GetData(), bytes.GetSize());
+        finest = std::min(finest, quantiser == 0 ? MinQuantiser : quantiser);
+    }
+    return std::max(finest, MinQuantiser);
 }
 
 std::string StreamName(const CDefineVideoStreamTag& stream) {
@@ -152,6 +173,7 @@ void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVi
     CommenceDecoder();
     m_SrcWidth = m_SrcHeight = m_DstWidth = m_DstHeight = 0;
 
+    m_MinQuantiser = FinestQuantiser(frames);
     std::vector<std::unique_ptr<CSWFStream>> encoded;
     uint64_t before = 0;
     uint64_t after = 0;
@@ -291,14 +313,37 @@ void CBlinder::CommenceEncoder(int width, int height) {
     // the time base is one frame of the movie, which the rate control needs
     // to spread the bit rate over the frames.
     const AVRational rate = MovieFrameRate(m_pSWF);
+    // The bit rate is the video's at its own size: a smaller picture gets the
+    // share of it that it keeps of the pixels, so that a scaled stream is
+    // smaller than the unscaled one at the same rate.
+    const double sourcePixels = double(m_SrcWidth) * m_SrcHeight;
+    const double share = sourcePixels > 0 ? std::min(double(width) * height / sourcePixels, 1.0) : 1.0;
+    const int64_t bitRate = std::max<int64_t>(std::llround(m_BitRate * share), MinBitRate);
     m_pEncoder->max_b_frames = 0;
     m_pEncoder->thread_count = 1;
     m_pEncoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    m_pEncoder->bit_rate = m_BitRate;
+    m_pEncoder->bit_rate = bitRate;
     m_pEncoder->width = width;
     m_pEncoder->height = height;
     m_pEncoder->framerate = rate;
     m_pEncoder->time_base = av_inv_q(rate);
+    // The bit rate governs every frame, key frames included: the encoder
+    // keeps to a buffer of one second at the rate (at least two frames'
+    // worth), and quantises key frames like the frames around them, up to
+    // the coarsest quantiser. Its own default gives key frames a fine
+    // quantiser whatever the rate, so short streams, mostly key frames, came
+    // out alike at every rate. A buffer must hold a frame's worth; only a
+    // rate far past the settings' range in a very slow movie cannot have
+    // one, and is left to the default.
+    const double frameBits = double(bitRate) / av_q2d(rate);
+    const double buffer = std::min(std::max(double(bitRate), 2.0 * frameBits), double(INT_MAX));
+    if (buffer >= frameBits) {
+        m_pEncoder->rc_max_rate = bitRate;
+        m_pEncoder->rc_buffer_size = static_cast<int>(buffer);
+    }
+    m_pEncoder->i_quant_factor = -1.0f;
+    // Finer than the source would only spend bytes on the losses it has.
+    m_pEncoder->qmin = m_MinQuantiser;
     if (avcodec_open2(m_pEncoder, codec, nullptr) < 0) {
         CompleteEncoder();
         throw std::runtime_error("The h263 encoder does not open.");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -107,9 +108,9 @@ TEST(Blinder, ReplacesEveryFrameOrNone) {
     };
     const Case cases[] = {
         {"full scale, low rate: smaller", FineFrames(), 32000, 1.0, true, 160, 120},
-        {"full scale, high rate: would grow", CoarseFrames(), 2000000, 1.0, false, 160, 120},
         {"smaller in total though not frame by frame", MixedFrames(), 16000, 1.0, true, 160, 120},
-        {"half scale, high rate: would grow", CoarseFrames(), 2000000, 0.5, false, 160, 120},
+        // Never finer than the source, so smaller at any rate.
+        {"half scale of coarse frames, high rate: smaller", CoarseFrames(), 2000000, 0.5, true, 80, 60},
         {"least scale: the smallest picture", FineFrames(), 32000, 0.01, true, 32, 32},
         {"half scale of the smallest picture: would grow", TinyCoarseFrames(), 2000000, 0.5, false, 32, 32},
     };
@@ -191,6 +192,28 @@ TEST(Blinder, DamagedStreamsStayWholeOrDecodeWhole) {
         if (after == frames) continue;
         for (const Picture& picture : DecodeFlv1(after)) EXPECT_EQ(picture.width, 80);
     }
+}
+
+// A short stream, mostly key frames, as the movies hold them: its bytes fall
+// with the bit rate, and at every rate the stream at half size is smaller
+// than at full size.
+TEST(Blinder, TheBitRateGovernsKeyFrames) {
+    constexpr int Big = 320;
+    const std::vector<Bytes> source = EncodeFlv1(Pictures(3, Big, Big * 3 / 4), 2);
+    const Bytes tags = Cat({VideoStreamTag(1, 3, Big, Big * 3 / 4, 2), VideoFrameTags(1, source)});
+    const int32_t rates[] = {2000000, 64000, 16000};
+    size_t bytes[2][std::size(rates)] = {};
+    for (size_t s = 0; s < 2; ++s) {
+        for (size_t r = 0; r < std::size(rates); ++r) {
+            VideoMovie movie(tags);
+            movie.Reencode(rates[r], s == 0 ? 1.0 : 0.5);
+            bytes[s][r] = Total(movie.Frames(1));
+            for (const Picture& picture : DecodeFlv1(movie.Frames(1))) EXPECT_GT(picture.width, 0);
+        }
+        EXPECT_GT(bytes[s][0], bytes[s][1]) << "scale " << s;
+        EXPECT_GT(bytes[s][1], bytes[s][2]) << "scale " << s;
+    }
+    for (size_t r = 0; r < std::size(rates); ++r) EXPECT_LT(bytes[1][r], bytes[0][r]) << rates[r] << " bit/s";
 }
 
 // One tick of the encoder's clock is one frame of the movie, so the same
