@@ -11,7 +11,14 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"AdvancedLabel", "Advanced"},
     {"AfterColumn", "After"},
     {"AllFilesFilter", "All files (*)"},
+    {"AllToSpriteHelp",
+     "Moves the main timeline into one sprite whose placements are scaled down, and shows that sprite scaled up again, "
+     "so that placements take fewer bits. Kept only when it saves bytes; never done to ActionScript 3 movies or to "
+     "movies whose scripts or text variables name the main timeline."},
     {"AllToSpriteLabel", "Wrap the main timeline into one scaled sprite"},
+    {"AllToSpriteRatioHelp",
+     "How far the timeline's placements are scaled down: by 1/(ratio+1). 0 moves the timeline into the sprite without "
+     "scaling."},
     {"AllowURLLabel", "Let previewed movies load URLs"},
     {"AreaFitChoice", "Area fit"},
     {"BackTooltip", "One frame back"},
@@ -34,6 +41,9 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"CantWriteLogMessage", "The log could not be written to \"%@\"."},
     {"CleanUpLabel", "Clean up edges, styles and unused definitions"},
     {"CloseButton", "Close"},
+    {"CompressTypeHelp",
+     "Compressed (CWS) or uncompressed (FWS) output; acts only while the file compression is set. A movie that comes "
+     "out no smaller is written as it was read, unless uncompressed output is asked for."},
     {"CompressTypeLabel", "File compression"},
     {"CompressedChoice", "Compressed (CWS)"},
     {"CompressionSettingsLabel", "Settings"},
@@ -74,14 +84,31 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"FilterMessage", "The movie \"%@\" uses graphic filters. Optimising it may change how the filtered objects look."},
     {"FilterTitle", "Graphic filters"},
     {"FitTooltip", "Fit the movie into the player"},
+    {"FontsHelp",
+     "Glyphs of every font: outlines are multiplied by a factor per font and rounded, and the texts that use the font "
+     "are made taller by as much. Fonts that an HTML text field or a script may name keep their precision."},
     {"FontsInfoLabel", "Fonts"},
     {"FontsLabel", "Lower the precision of glyphs"},
+    {"ForceJPEGHelp",
+     "Turns every lossless picture into a JPEG picture (with its alpha channel when it has one), whatever the sizes."},
     {"ForceJPEGLabel", "Turn lossless pictures into JPEG"},
     {"ForgetAnswerButton", "Ask Again"},
     {"ForwardTooltip", "One frame on"},
     {"FramesString", "%@/%@"},
     {"HelpCommand", "Trevasse Help"},
     {"HelpMenu", "&Help"},
+    {"HeuristicInFontsHelp",
+     "The factor also grows with the largest height of the texts that use the font, taking 35 pixels as the measure, "
+     "so a font shown large keeps more precision."},
+    {"HeuristicInMorphsHelp",
+     "The factor also follows the largest scale at which the morph shape is placed, so one shown enlarged keeps more "
+     "precision."},
+    {"HeuristicInPicturesHelp",
+     "The scale follows the largest size at which a fill shows the picture, times 1/(ratio+2), so a picture shown "
+     "enlarged keeps more pixels."},
+    {"HeuristicInShapesHelp",
+     "The factor also follows the largest scale at which the shape is placed, so a shape shown enlarged keeps more "
+     "precision."},
     {"HeuristicLabel", "Heuristic"},
     {"HideCompressionSettingsTooltip", "Hide the compression settings"},
     {"HideOptWindowLabel", "Close the progress window at the end of a run"},
@@ -97,6 +124,9 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"InvalidPresetNameMessage",
      "A preset's name may not contain \"/\", may not begin with a dot and must fit in a file name."},
     {"InvalidPresetNameTitle", "This name cannot be used for a preset."},
+    {"JPEGQualityHelp",
+     "The quality (1 to 100) of re-encoded JPEG pictures, and of lossless pictures turned into JPEG. A re-encoded JPEG "
+     "picture that is not smaller is thrown away."},
     {"JPEGQualityLabel", "JPEG quality"},
     {"JoinAngleLabel", "Joint angle"},
     {"KHzUnit", "kHz"},
@@ -105,6 +135,10 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"LayoutSubmenu", "Players"},
     {"LowQualityCommand", "Low"},
     {"MediumQualityCommand", "Medium"},
+    {"MorphsHelp",
+     "Morph shapes: coordinates are multiplied by a factor and rounded to whole twips, and every placement is enlarged "
+     "by as much. A morph shape keeps its precision when it would not come out smaller or its placements cannot make "
+     "up for the factor."},
     {"MorphsInfoLabel", "Morph shapes"},
     {"MorphsLabel", "Lower the precision of morph shapes"},
     {"MovieFilesFilter", "Movies (*.swf *.SWF *.exe *.EXE)"},
@@ -116,6 +150,11 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"NotSupportedFileMessage", "Only SWF movies and projectors can be optimised."},
     {"NotSupportedFileTitle", "\"%@\" is not a movie Trevasse can optimise."},
     {"NotSupportedFilesTitle", "%@ files are not movies Trevasse can optimise."},
+    {"NotUsedTagsHelp",
+     "Deletes the definitions of shapes, morph shapes, pictures, fonts and sprites that nothing places, shows, exports "
+     "or binds to a class. Sounds, texts, buttons and videos stay. Every font stays in a movie with scripts or HTML "
+     "text fields, and nothing is deleted when the movie holds a tag that may name characters in a way the program "
+     "does not read."},
     {"NotUsedTagsLabel", "Remove unused definitions"},
     {"NumberColumn", "#"},
     {"OKButton", "OK"},
@@ -146,6 +185,10 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"PauseTooltip", "Pause"},
     {"PercentUnit", "%"},
     {"PicturesBoxLabel", "Optimize pictures"},
+    {"PicturesHelp",
+     "Pictures: JPEG pictures are re-encoded at the JPEG quality and kept only when smaller; lossless pictures are "
+     "written again, or as JPEG with Force JPEG; DefineBits pictures become self-contained. JPEG tags that hold PNG or "
+     "GIF data are left as they are."},
     {"PicturesInfoLabel", "Pictures"},
     {"PicturesLabel", "Pictures"},
     {"PlayCommand", "Play"},
@@ -167,9 +210,46 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"ProgressTitle", "Optimizing"},
     {"QualitySubmenu", "Quality"},
     {"QuitCommand", "Quit"},
+    {"RatioInFontsHelp", "The factor is 1/(ratio+1): 0 keeps the precision, 1 halves it."},
+    {"RatioInMorphsHelp", "The factor is 1/(ratio+1): 0 keeps the precision, 1 halves it."},
+    {"RatioInPicturesHelp",
+     "How far pictures are scaled down: each side by 20/(ratio+2), 38 halves them. 0 keeps every size, and from 1 to "
+     "18 a picture is scaled down by only 1% (at least 2 pixels a side). The fills that show a picture follow it, so "
+     "it keeps its size on the stage; pictures that scripts reach by name keep their size."},
+    {"RatioInShapesHelp", "The factor is 1/(ratio+1): 0 keeps the precision, 1 halves it."},
     {"RatioLabel", "Ratio"},
     {"RectifyToleranceLabel", "Rectify tolerance"},
+    {"ReduceCutoffRatioInFontsHelp",
+     "The length ratio (value x 0.35 + 5) at which a short bevel between two long straight edges is sharpened into a "
+     "corner."},
+    {"ReduceCutoffRatioInShapesHelp",
+     "The length ratio (value x 0.9 + 10) at which a short bevel between two long straight edges is sharpened into a "
+     "corner."},
+    {"ReduceDeviationInFontsHelp",
+     "How far a simplified glyph may stray: value x 0.19 + 1 twips (area per length). Higher values merge more edges."},
+    {"ReduceDeviationInShapesHelp",
+     "How far a simplified outline may stray: value x 0.39 + 1 twips (area per length). Higher values merge more "
+     "edges."},
+    {"ReduceJoinAngleInFontsHelp",
+     "Two edges merge only where the angle at their joint is wider than (100 - value) x 0.3 + 100 degrees: higher "
+     "values merge sharper corners."},
+    {"ReduceJoinAngleInShapesHelp",
+     "Two edges merge only where the angle at their joint is wider than (100 - value) x 1.29 + 1 degrees: higher "
+     "values merge sharper corners."},
+    {"ReduceRectifyToleranceInFontsHelp",
+     "A curve whose length and chord differ by less than value x 0.0000495 + 0.00005 of its length becomes a straight "
+     "edge."},
+    {"ReduceRectifyToleranceInShapesHelp",
+     "A curve whose length and chord differ by less than value x 0.0000095 + 0.00005 of its length becomes a straight "
+     "edge."},
+    {"ReduceTypeInFontsHelp",
+     "How a merged curve is fitted to the edges it replaces: by the area between them, by their points, or by strips "
+     "along them."},
+    {"ReduceTypeInShapesHelp",
+     "How a merged curve is fitted to the edges it replaces: by the area between them, by their points, or by strips "
+     "along them."},
     {"ReduceTypeLabel", "Approximation"},
+    {"RemoveMetadataHelp", "Drops the EXIF metadata of the JPEG pictures that are re-encoded."},
     {"RemoveMetadataLabel", "Remove picture metadata"},
     {"ReplaceButton", "Replace"},
     {"RevealCommand", "Show in Folder"},
@@ -189,8 +269,15 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"SavePresetCommand", "Save Preset"},
     {"SaveTooltip", "Save the optimised movie beside the original"},
     {"SavedLabel", "Saved:"},
+    {"ShapesHelp",
+     "Shapes: coordinates are multiplied by a factor and rounded to whole twips, and every placement is enlarged by as "
+     "much, so the shape keeps its size on a coarser grid. A shape keeps its precision when it would not come out "
+     "smaller or its placements cannot make up for the factor."},
     {"ShapesInfoLabel", "Shapes"},
     {"ShapesLabel", "Lower the precision of shapes"},
+    {"ShapesStylesHelp",
+     "Shapes: removes fill and line styles that no edge uses and merges equal line styles. Lossless; fill styles are "
+     "never merged."},
     {"ShapesStylesLabel", "Remove unused styles"},
     {"ShowCompressionSettingsTooltip", "Show the compression settings"},
     {"ShowDebuggerLabel", "Show the log at the end when it has lines"},
@@ -200,12 +287,26 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"ShowSettingsCommand", "Compression Settings"},
     {"SizeAfterLabel", "Size after:"},
     {"SizeBeforeLabel", "Size before:"},
+    {"SoundsBitrateHelp",
+     "The MP3 bit rate per channel in kbit/s (doubled for stereo). An MP3 sound's size follows its bit rate: one "
+     "already at or below it keeps its rate, and lowering only its sample rate or channels rarely makes it smaller."},
     {"SoundsBitrateLabel", "Bit rate"},
     {"SoundsBoxLabel", "Re-encode sounds as MP3"},
+    {"SoundsFrequencyHelp",
+     "The highest sample rate, 0 to 3: 5, 11, 22 or 44 kHz. MP3 has no 5.5 kHz rate: the lowest setting writes 11 kHz, "
+     "as the next one does. Sounds at or below it keep their rate."},
     {"SoundsFrequencyLabel", "Sample rate"},
+    {"SoundsHelp",
+     "Event sounds (DefineSound) become MP3 within the limits below: uncompressed and ADPCM sounds always, MP3 sounds "
+     "only when they exceed a limit, each only when it gets smaller. Nellymoser, Speex, G.711, AAC and 5.5 kHz sounds "
+     "are not decoded and stay as they are. The log names every sound left as it was, and why."},
     {"SoundsInfoLabel", "Sounds"},
     {"SoundsLabel", "Sounds"},
+    {"SoundsMonoHelp", "Mixes stereo sounds down to one channel."},
     {"SoundsMonoLabel", "Mono"},
+    {"SoundsStreamingHelp",
+     "Also re-encodes the streaming sound of the main timeline and of each sprite, as one MP3 dealt out to its stream "
+     "blocks."},
     {"SoundsStreamingLabel", "Re-encode stream sounds too"},
     {"StepBackCommand", "Step Back"},
     {"StepForwardCommand", "Step Forward"},
@@ -228,18 +329,46 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"TruncateShapesLabel", "Shape Curves"},
     {"UncompressedChoice", "Uncompressed (FWS)"},
     {"UpdateSpeedLabel", "Zoom preview update speed:"},
+    {"UseReduceInFontsHelp",
+     "Glyphs of DefineFont and DefineFont2 fonts: each run of edges becomes fewer straight and curved edges, within "
+     "the deviation. Lossy. DefineFont3 glyphs are not reduced."},
     {"UseReduceInFontsLabel", "Reduce the curves of glyphs"},
+    {"UseReduceInShapesHelp",
+     "Shapes: each run of edges between two style changes becomes fewer straight and curved edges, within the "
+     "deviation. Lossy. Morph shapes are not reduced."},
     {"UseReduceInShapesLabel", "Reduce the curves of shapes"},
+    {"UseZLibHelp",
+     "Sets the file compression as File compression says. Off: every movie keeps the compression it was read with."},
     {"UseZLibLabel", "Set the file compression"},
     {"VideoInfoLabel", "Video"},
+    {"VideosBitrateHelp",
+     "The bit rate in kbit/s of the video at its own size; a stream made smaller gets the share of it that it keeps of "
+     "the pixels. It governs every frame, key frames included. Frames are never encoded finer than the stream's own, "
+     "and at low rates they stop at the coarsest quantiser."},
     {"VideosBitrateLabel", "Bit rate"},
     {"VideosBoxLabel", "Re-encode videos"},
+    {"VideosHelp",
+     "Embedded Sorenson H.263 video (VideoFrame tags) is decoded and encoded again; a stream is replaced as a whole, "
+     "and only when its new frames are smaller. Screen video, VP6, H.264 and video played from outside the movie stay "
+     "as they are. The log names every stream left as it was, and why."},
     {"VideosLabel", "Videos"},
+    {"VideosRatioHelp",
+     "The percentage taken off each side of the video pictures (at least 32 pixels stay): 50 halves width and height."},
     {"VideosRatioLabel", "Size reduction"},
     {"ViewMenu", "&View"},
     {"WindowCloseMessage", "The previewed movie has not been saved. Save it before going on?"},
     {"YesButton", "Yes"},
+    {"ZBufferHelp",
+     "Shapes drawn as stacked layers: outline parts hidden under opaque upper layers become straight shortcuts. A "
+     "shape with a fill that may be see-through, one placed see-through, blended or as a mask, and a DefineShape4 with "
+     "the non-zero fill rule are left alone."},
     {"ZBufferLabel", "Remove outline parts hidden under opaque layers"},
+    {"ZeroHelp",
+     "Shapes: removes edges of zero length and merges runs of straight edges that continue each other. Lossless; morph "
+     "shapes and glyphs are not touched."},
+    {"ZeroInFontHelp",
+     "Glyphs of every font: removes edges of zero length and merges runs of straight edges that continue each other. "
+     "Lossless."},
     {"ZeroInFontLabel", "Remove zero-length edges of glyphs"},
     {"ZeroLabel", "Remove zero-length edges of shapes"},
     {"ZoomString", "%@ %"},

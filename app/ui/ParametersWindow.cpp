@@ -11,12 +11,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 
 #include "DataFolders.h"
+#include "ParameterHelp.h"
 #include "ParameterRanges.h"
 #include "UiText.h"
 #include "ValueSlider.h"
@@ -41,6 +43,11 @@ QIcon PaneIcon(const PaneInfo& info) {
     const QString file =
         QString::fromStdString((ResourcesFolder() / "Icons" / "Panes" / (std::string(info.icon) + ".png")).string());
     return QFileInfo::exists(file) ? QIcon(file) : QIcon();
+}
+
+// A setting's help as a tool tip, word-wrapped (rich text is).
+QString HelpTip(const std::string& key) {
+    return Qt::convertFromPlainText(QString::fromStdString(ParameterHelp(key)), Qt::WhiteSpaceNormal);
 }
 
 Qt::CheckState QtState(CheckState state) {
@@ -164,6 +171,8 @@ void ParametersWindow::addControl(const ControlInfo& info, QWidget* page) {
             break;
         }
     }
+    // What the setting acts on, so that a user who sees no change knows why.
+    control(info.key)->setToolTip(HelpTip(key));
     if (key == SoundsMonoKey)
         connect(m_Boxes[key], &QCheckBox::clicked, this, [this] { soundChanged(SoundControl::None); });
     if (std::find(CleanUpKeys.begin(), CleanUpKeys.end(), std::string_view(key)) != CleanUpKeys.end())
@@ -178,6 +187,7 @@ QWidget* ParametersWindow::buildCurrentSetPane() {
     for (const ControlGroup& group : ControlGroups) {
         const std::string key = group.box;
         auto* twin = new QCheckBox(Text(FindControl(group.box)->labelKey), page);
+        twin->setToolTip(HelpTip(key));
         m_Twins[key] = twin;
         connect(twin, &QCheckBox::clicked, this, [this, key, twin] {
             boxToggled(key.c_str(), twin->isChecked(), true);
