@@ -74,6 +74,7 @@ int MenuTagOfToolbarItem(ToolbarItem item) {
         case ToolbarItem::Preview: return MenuTag::Preview;
         case ToolbarItem::OptimizeAll: return MenuTag::OptimizeAll;
         case ToolbarItem::ShowPrefs: return MenuTag::ShowSettings;
+        case ToolbarItem::Customize: return MenuTag::CustomizeToolbar;
         case ToolbarItem::Other: break;
     }
     return 0;

@@ -70,6 +70,7 @@ inline constexpr int ShowOverview = 52;  // the zoom overview of the input playe
 inline constexpr int LayoutSubmenu = 53;
 inline constexpr int BothPlayers = 531;
 inline constexpr int OnePlayer = 532;
+inline constexpr int CustomizeToolbar = 54;  // the main window's toolbar
 
 inline constexpr int HelpMenu = 6;
 inline constexpr int Help = 61;
@@ -91,7 +92,7 @@ MenuItemState ValidatePresetItem(int index, const MainWindowState& state);
 // The quality a quality item sets: 0 for 431, 1 for 432, 2 for any other tag.
 int QualityOfMenuTag(int tag);
 
-enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Other };
+enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Customize, Other };
 
 // Enabled by the rule of the menu command the item stands for.
 bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& state);

@@ -64,6 +64,30 @@ std::optional<ParameterSet> ParametersFromNode(const PropertyNode* node) {
     return ParametersFromDictionary(scalars);
 }
 
+// The strings of an array node; whatever else it holds is left out.
+std::optional<std::vector<std::string>> StringsFromNode(const PropertyNode* node) {
+    const auto* array = node == nullptr ? nullptr : node->As<PropertyArray>();
+    if (array == nullptr) return std::nullopt;
+    std::vector<std::string> strings;
+    for (const PropertyNode& element : *array)
+        if (const auto* text = element.As<std::string>()) strings.push_back(*text);
+    return strings;
+}
+
+PropertyNode NodeOfStrings(const std::vector<std::string>& strings) {
+    PropertyArray array;
+    for (const std::string& text : strings) array.push_back({text});
+    return PropertyNode{std::move(array)};
+}
+
+std::optional<std::vector<std::string>> ToolbarItemsFromNode(const PropertyNode* node) {
+    return StringsFromNode(node == nullptr ? nullptr : node->Member(ToolbarItemsKey));
+}
+
+PropertyNode NodeOfToolbarItems(const std::vector<std::string>& items) {
+    return PropertyNode{PropertyMap{{ToolbarItemsKey, NodeOfStrings(items)}}};
+}
+
 PropertyNode NodeOfParameters(const ParameterSet& params) {
     PropertyMap map;
     for (PropertyEntry& entry : DictionaryOfParameters(params))
@@ -108,6 +132,8 @@ UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     defaults.filterCancelFlag = Read<bool>(root, FilterCancelFlagKey);
     ReadString(root, MainWindowGeometryKey, defaults.mainWindowGeometry);
     ReadString(root, ParametersWindowGeometryKey, defaults.parametersWindowGeometry);
+    defaults.mainToolbarItems = ToolbarItemsFromNode(root.Member(MainToolbarKey));
+    defaults.parametersToolbarItems = ToolbarItemsFromNode(root.Member(ParametersToolbarKey));
     return defaults;
 }
 
@@ -143,6 +169,9 @@ PropertyNode TreeOfUserDefaults(const UserDefaults& defaults) {
     if (!defaults.mainWindowGeometry.empty()) put(MainWindowGeometryKey, {defaults.mainWindowGeometry});
     if (!defaults.parametersWindowGeometry.empty())
         put(ParametersWindowGeometryKey, {defaults.parametersWindowGeometry});
+    if (defaults.mainToolbarItems) put(MainToolbarKey, NodeOfToolbarItems(*defaults.mainToolbarItems));
+    if (defaults.parametersToolbarItems)
+        put(ParametersToolbarKey, NodeOfToolbarItems(*defaults.parametersToolbarItems));
     return PropertyNode{std::move(map)};
 }
 

@@ -40,6 +40,10 @@ inline constexpr const char* AppPathKey = "appPath";
 inline constexpr const char* FilterCancelFlagKey = "FilterCancelFlag";
 inline constexpr const char* MainWindowGeometryKey = "mainWindowGeometry";
 inline constexpr const char* ParametersWindowGeometryKey = "parametersWindowGeometry";
+// Each toolbar's layout, a dictionary holding its items under ToolbarItemsKey.
+inline constexpr const char* MainToolbarKey = "Trevasse Main Window";
+inline constexpr const char* ParametersToolbarKey = "Optimization Parameters Toolbar v2.0";
+inline constexpr const char* ToolbarItemsKey = "TB Item Identifiers";
 
 // The nine values of the preferences sheet.
 struct Preferences {
@@ -77,6 +81,10 @@ struct UserDefaults {
     // Window frames as the window system saves them (opaque, base64).
     std::string mainWindowGeometry;
     std::string parametersWindowGeometry;
+    // The toolbars' items as the user left them, nothing before any was
+    // stored; each is cleaned where it is used.
+    std::optional<std::vector<std::string>> mainToolbarItems;
+    std::optional<std::vector<std::string>> parametersToolbarItems;
 
     bool operator==(const UserDefaults&) const = default;
 };

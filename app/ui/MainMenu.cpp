@@ -85,6 +85,8 @@ constexpr Entry Entries[] = {
     {ViewMenu, Kind::Menu, LayoutSubmenu, "LayoutSubmenu", ""},
     {LayoutSubmenu, Kind::Check, BothPlayers, "BothPlayersCommand", "Ctrl+2"},
     {LayoutSubmenu, Kind::Check, OnePlayer, "OnePlayerCommand", "Ctrl+1"},
+    {ViewMenu, Kind::Separator, 0, "", ""},
+    {ViewMenu, Kind::Command, CustomizeToolbar, "CustomizeToolbarCommand", ""},
 
     {0, Kind::Menu, HelpMenu, "HelpMenu", ""},
     {HelpMenu, Kind::Command, Help, "HelpCommand", "F1"},

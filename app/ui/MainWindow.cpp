@@ -94,6 +94,7 @@ void MainWindow::createMenus() {
         {Info, [this] { showSWFInfoAction(); }},
         {About, [this] { showAboutAction(); }},
         {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
+        {CustomizeToolbar, [this] { m_Toolbar->customize(); }},
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "CustomizableToolbar.h"
+#include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ParametersWindow.h"
 #include "PreferencesSheet.h"
@@ -100,6 +102,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     if (!m_Defaults.isZoomVisible) m_Window.previewPane()->hideZoomView(false);
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
+    if (m_Defaults.mainToolbarItems) m_Window.toolbar()->setItems(*m_Defaults.mainToolbarItems);
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
@@ -112,6 +115,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     m_Params->setBuiltInParameters(builtInSet.value_or(ParameterSet{}));
     if (!m_Defaults.parametersWindowGeometry.empty())
         m_Params->restoreGeometry(FromBase64(m_Defaults.parametersWindowGeometry));
+    if (m_Defaults.parametersToolbarItems) m_Params->toolbar()->setItems(*m_Defaults.parametersToolbarItems);
     m_Params->showPaneWithIdentifier(QString::fromStdString(m_Defaults.currentPane));
     ParameterSet params = m_Defaults.optimizationParameters.value_or(builtInSet.value_or(ParameterSet{}));
     m_Params->dataToField(params);
@@ -141,6 +145,8 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
         connect(table->model(), &QAbstractItemModel::modelReset, this, &SettingsController::scheduleWrite);
         connect(table->model(), &QAbstractItemModel::dataChanged, this, &SettingsController::scheduleWrite);
     }
+    connect(m_Window.toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
+    connect(m_Params->toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
     if (auto* split = m_Window.findChild<SplitView*>())
         connect(split, &QSplitter::splitterMoved, this, &SettingsController::scheduleWrite);
     connectMenus();
@@ -187,6 +193,8 @@ bool SettingsController::writeDefaults() {
     d.optimizationParameters = m_Params->fieldsToData();
     d.currentPane = m_Params->currentPaneIdentifier().toStdString();
     d.parametersWindowGeometry = ToBase64(m_Params->saveGeometry());
+    d.mainToolbarItems = m_Window.toolbar()->items();
+    d.parametersToolbarItems = m_Params->toolbar()->items();
     return WriteUserDefaults(m_DefaultsFile, d);
 }
 

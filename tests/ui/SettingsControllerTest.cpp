@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "ParametersWindow.h"
@@ -18,6 +19,7 @@
 #include "SplitView.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
+#include "ToolbarItems.h"
 #include "UiText.h"
 
 namespace fs = std::filesystem;
@@ -97,15 +99,45 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
     EXPECT_EQ(window.size(), QSize(900, 640));
 }
 
-TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
-    fs::create_directories(defaultsFile.parent_path());
-    ASSERT_TRUE(WritePropertyTreeFile(defaultsFile, PropertyNode{PropertyMap{
-                                                        {"presetName", {std::string("../../outside.plist")}},
-                                                        {"currentPane", {std::string("Gone")}},
-                                                        {"optimizeTasks", {std::string("broken")}},
-                                                    }}));
+TEST_F(Settings, ToolbarsComeBackAsTheyWereLeft) {
+    const std::vector<std::string> mainItems = {"Preview ToolbarItem", FlexibleSpaceItemIdentifier, "Open ToolbarItem"};
+    const std::vector<std::string> paramsItems = {"ParametersSounds", SeparatorItemIdentifier, PresetsItemIdentifier};
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        window.toolbar()->setItems(mainItems);
+        settings.parametersWindow()->toolbar()->setItems(paramsItems);
+        ASSERT_TRUE(settings.writeDefaults());
+    }
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
+    EXPECT_EQ(window.toolbar()->items(), mainItems);
+    EXPECT_EQ(settings.parametersWindow()->toolbar()->items(), paramsItems);
+}
+
+TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
+    fs::create_directories(defaultsFile.parent_path());
+    const auto strings = [](std::initializer_list<const char*> texts) {
+        PropertyArray array;
+        for (const char* text : texts) array.push_back({std::string(text)});
+        return PropertyNode{std::move(array)};
+    };
+    ASSERT_TRUE(WritePropertyTreeFile(
+        defaultsFile,
+        PropertyNode{PropertyMap{
+            {"presetName", {std::string("../../outside.plist")}},
+            {"currentPane", {std::string("Gone")}},
+            {"optimizeTasks", {std::string("broken")}},
+            {"Trevasse Main Window",
+             {PropertyMap{{"TB Item Identifiers", strings({"Gone", "Open ToolbarItem", "Open ToolbarItem"})}}}},
+            {"Optimization Parameters Toolbar v2.0", {std::string("broken")}},
+        }}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    EXPECT_EQ(window.toolbar()->items(), std::vector<std::string>{"Open ToolbarItem"});
+    const ToolbarDescription& parameters = ParametersToolbarDescription();
+    EXPECT_EQ(settings.parametersWindow()->toolbar()->items(),
+              std::vector<std::string>(parameters.defaults.begin(), parameters.defaults.end()));
     EXPECT_FALSE(settings.presets().canChangeCurrent());  // the stored name is no listed file
     EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Default");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
