@@ -88,6 +88,33 @@ PropertyNode NodeOfToolbarItems(const std::vector<std::string>& items) {
     return PropertyNode{PropertyMap{{ToolbarItemsKey, NodeOfStrings(items)}}};
 }
 
+constexpr const char* ColumnIdentifierKey = "identifier";
+constexpr const char* ColumnWidthKey = "width";
+
+// A column needs its identifier; a width that is missing or no integer
+// leaves the table's own.
+std::optional<std::vector<TableColumn>> ColumnsFromNode(const PropertyNode* node) {
+    const auto* array = node == nullptr ? nullptr : node->As<PropertyArray>();
+    if (array == nullptr) return std::nullopt;
+    std::vector<TableColumn> columns;
+    for (const PropertyNode& element : *array) {
+        const auto identifier = Read<std::string>(element, ColumnIdentifierKey);
+        if (!identifier) continue;
+        TableColumn column{*identifier};
+        ReadInt(element, ColumnWidthKey, column.width);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+PropertyNode NodeOfColumns(const std::vector<TableColumn>& columns) {
+    PropertyArray array;
+    for (const TableColumn& column : columns)
+        array.push_back(
+            {PropertyMap{{ColumnIdentifierKey, {column.identifier}}, {ColumnWidthKey, {int64_t{column.width}}}}});
+    return PropertyNode{std::move(array)};
+}
+
 PropertyNode NodeOfParameters(const ParameterSet& params) {
     PropertyMap map;
     for (PropertyEntry& entry : DictionaryOfParameters(params))
@@ -134,6 +161,7 @@ UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     ReadString(root, ParametersWindowGeometryKey, defaults.parametersWindowGeometry);
     defaults.mainToolbarItems = ToolbarItemsFromNode(root.Member(MainToolbarKey));
     defaults.parametersToolbarItems = ToolbarItemsFromNode(root.Member(ParametersToolbarKey));
+    defaults.tasksTableColumns = ColumnsFromNode(root.Member(TasksTableKey));
     return defaults;
 }
 
@@ -172,6 +200,7 @@ PropertyNode TreeOfUserDefaults(const UserDefaults& defaults) {
     if (defaults.mainToolbarItems) put(MainToolbarKey, NodeOfToolbarItems(*defaults.mainToolbarItems));
     if (defaults.parametersToolbarItems)
         put(ParametersToolbarKey, NodeOfToolbarItems(*defaults.parametersToolbarItems));
+    if (defaults.tasksTableColumns) put(TasksTableKey, NodeOfColumns(*defaults.tasksTableColumns));
     return PropertyNode{std::move(map)};
 }
 

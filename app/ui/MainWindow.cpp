@@ -36,6 +36,10 @@ namespace {
 // At most this many refused names are listed in one message.
 constexpr qsizetype ListedNames = 10;
 
+// The first widths of the task table's columns; the file's name takes the rest.
+constexpr std::pair<TaskTableModel::Column, int> ColumnWidths[] = {
+    {TaskTableModel::Number, 44}, {TaskTableModel::Before, 120}, {TaskTableModel::After, 120}};
+
 QString FileName(const QString& path) { return path.section('/', -1); }
 
 }  // namespace
@@ -49,8 +53,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Table->verticalHeader()->hide();
-    m_Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_Table->horizontalHeader()->setSectionResizeMode(TaskTableModel::Name, QHeaderView::Stretch);
+    // The user may reorder and resize the columns; the layout is kept.
+    QHeaderView* header = m_Table->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(TaskTableModel::Name, QHeaderView::Stretch);
+    for (const auto& [column, width] : ColumnWidths) header->resizeSection(column, width);
     m_Table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_Table->setAlternatingRowColors(true);
     connect(m_Table, &QTableView::doubleClicked, this, &MainWindow::previewAction);

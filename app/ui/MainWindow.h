@@ -73,6 +73,7 @@ public:
     QMenu* submenuForTag(int tag) const;
     QAction* answerCommand(int tag, const QObject* context, std::function<void()> slot);
     MainToolbar* toolbar() const { return m_Toolbar; }
+    QTableView* taskTable() const { return m_Table; }
     // The preview area above the task list; its pane heights are stored across launches.
     SplitView* splitView() const { return m_Split; }
     // Features whose state the rules read (players, presets, the parameters

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "CustomizableToolbar.h"
+#include "HeaderColumns.h"
 #include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ParametersWindow.h"
@@ -23,9 +25,12 @@
 #include "PresetsFolder.h"
 #include "PreviewPane.h"
 #include "SplitView.h"
+#include "TaskTableModel.h"
 #include "UiText.h"
 
 namespace {
+
+static_assert(TaskColumnIdentifiers.size() == TaskTableModel::ColumnCount);
 
 // Long enough to gather a slider's drag into one write.
 constexpr int WriteDelayMs = 800;
@@ -103,6 +108,8 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
     if (m_Defaults.mainToolbarItems) m_Window.toolbar()->setItems(*m_Defaults.mainToolbarItems);
+    ApplyColumns(*m_Window.taskTable()->horizontalHeader(),
+                 m_Defaults.tasksTableColumns.value_or(std::vector<TableColumn>{}), TaskColumnIdentifiers);
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
@@ -141,10 +148,11 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
         m_Window.updateCommands();
         scheduleWrite();
     });
-    if (auto* table = m_Window.findChild<QTableView*>()) {
-        connect(table->model(), &QAbstractItemModel::modelReset, this, &SettingsController::scheduleWrite);
-        connect(table->model(), &QAbstractItemModel::dataChanged, this, &SettingsController::scheduleWrite);
-    }
+    QTableView* table = m_Window.taskTable();
+    connect(table->model(), &QAbstractItemModel::modelReset, this, &SettingsController::scheduleWrite);
+    connect(table->model(), &QAbstractItemModel::dataChanged, this, &SettingsController::scheduleWrite);
+    connect(table->horizontalHeader(), &QHeaderView::sectionMoved, this, &SettingsController::scheduleWrite);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &SettingsController::scheduleWrite);
     connect(m_Window.toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
     connect(m_Params->toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
     if (auto* split = m_Window.findChild<SplitView*>())
@@ -195,6 +203,7 @@ bool SettingsController::writeDefaults() {
     d.parametersWindowGeometry = ToBase64(m_Params->saveGeometry());
     d.mainToolbarItems = m_Window.toolbar()->items();
     d.parametersToolbarItems = m_Params->toolbar()->items();
+    d.tasksTableColumns = ColumnsOfHeader(*m_Window.taskTable()->horizontalHeader(), TaskColumnIdentifiers);
     return WriteUserDefaults(m_DefaultsFile, d);
 }
 

@@ -29,6 +29,7 @@ TEST(UserDefaults, EveryValueComesBackAfterAWrite) {
     written.parametersWindowGeometry = "AdnQywADAAB=";
     written.mainToolbarItems = std::vector<std::string>{"Open ToolbarItem", "NSToolbarFlexibleSpaceItem"};
     written.parametersToolbarItems = std::vector<std::string>{};  // emptied by the user
+    written.tasksTableColumns = std::vector<TableColumn>{{"Name", 320}, {"Number", 0}};
 
     TempFolder folder;
     const auto path = folder / "config" / "Norvane Software" / "Trevasse.plist";
@@ -72,6 +73,12 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
         {"Trevasse Main Window", {std::string("Open ToolbarItem")}},
         {"Optimization Parameters Toolbar v2.0",
          {PropertyMap{{"TB Item Identifiers", {PropertyArray{{std::string("ParametersSounds")}, {int64_t{4}}}}}}}},
+        {"Tasks Table",
+         {PropertyArray{
+             {PropertyMap{{"identifier", {std::string("Name")}}, {"width", {std::string("wide")}}}},
+             {PropertyMap{{"width", {int64_t{40}}}}},  // no identifier
+             {std::string("Number")},
+         }}},
     }};
     const UserDefaults read = UserDefaultsFromTree(root);
     ASSERT_EQ(read.optimizeTasks.size(), 1u);
@@ -89,6 +96,7 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
     EXPECT_FALSE(read.preferences.showInfo);
     EXPECT_FALSE(read.mainToolbarItems);
     EXPECT_EQ(read.parametersToolbarItems, std::vector<std::string>{"ParametersSounds"});
+    EXPECT_EQ(read.tasksTableColumns, (std::vector<TableColumn>{{"Name", 0}}));
     // The list of a root that is no dictionary at all.
     EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), UserDefaults{});
 }

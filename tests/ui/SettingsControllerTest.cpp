@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 
 #include "MainToolbar.h"
@@ -17,6 +19,7 @@
 #include "PresetsFolder.h"
 #include "SettingsController.h"
 #include "SplitView.h"
+#include "TaskTableModel.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
 #include "ToolbarItems.h"
@@ -99,7 +102,7 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
     EXPECT_EQ(window.size(), QSize(900, 640));
 }
 
-TEST_F(Settings, ToolbarsComeBackAsTheyWereLeft) {
+TEST_F(Settings, ToolbarsAndColumnsComeBackAsTheyWereLeft) {
     const std::vector<std::string> mainItems = {"Preview ToolbarItem", FlexibleSpaceItemIdentifier, "Open ToolbarItem"};
     const std::vector<std::string> paramsItems = {"ParametersSounds", SeparatorItemIdentifier, PresetsItemIdentifier};
     {
@@ -107,12 +110,19 @@ TEST_F(Settings, ToolbarsComeBackAsTheyWereLeft) {
         SettingsController settings(window, defaultsFile, presets, builtIn);
         window.toolbar()->setItems(mainItems);
         settings.parametersWindow()->toolbar()->setItems(paramsItems);
+        QHeaderView* header = window.taskTable()->horizontalHeader();
+        header->moveSection(header->visualIndex(TaskTableModel::After), 0);
+        header->resizeSection(TaskTableModel::Before, 150);
         ASSERT_TRUE(settings.writeDefaults());
     }
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
     EXPECT_EQ(window.toolbar()->items(), mainItems);
     EXPECT_EQ(settings.parametersWindow()->toolbar()->items(), paramsItems);
+    const QHeaderView* header = window.taskTable()->horizontalHeader();
+    EXPECT_EQ(header->logicalIndex(0), TaskTableModel::After);
+    EXPECT_EQ(header->logicalIndex(1), TaskTableModel::Number);
+    EXPECT_EQ(header->sectionSize(TaskTableModel::Before), 150);
 }
 
 TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
@@ -121,6 +131,9 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
         PropertyArray array;
         for (const char* text : texts) array.push_back({std::string(text)});
         return PropertyNode{std::move(array)};
+    };
+    const auto column = [](const char* identifier, int64_t width) {
+        return PropertyNode{PropertyMap{{"identifier", {std::string(identifier)}}, {"width", {width}}}};
     };
     ASSERT_TRUE(WritePropertyTreeFile(
         defaultsFile,
@@ -131,6 +144,7 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
             {"Trevasse Main Window",
              {PropertyMap{{"TB Item Identifiers", strings({"Gone", "Open ToolbarItem", "Open ToolbarItem"})}}}},
             {"Optimization Parameters Toolbar v2.0", {std::string("broken")}},
+            {"Tasks Table", {PropertyArray{column("Bogus", 40), column("Name", 99999), column("After", -3)}}},
         }}));
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
@@ -138,6 +152,8 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
     const ToolbarDescription& parameters = ParametersToolbarDescription();
     EXPECT_EQ(settings.parametersWindow()->toolbar()->items(),
               std::vector<std::string>(parameters.defaults.begin(), parameters.defaults.end()));
+    EXPECT_EQ(window.taskTable()->horizontalHeader()->logicalIndex(0), TaskTableModel::Name);
+    EXPECT_EQ(window.taskTable()->horizontalHeader()->logicalIndex(1), TaskTableModel::After);
     EXPECT_FALSE(settings.presets().canChangeCurrent());  // the stored name is no listed file
     EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Default");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
