@@ -21,7 +21,8 @@ struct MainWindowState {
     int inputPlayerQuality = 2;  // 0 low, 1 medium, 2 high
     bool parametersWindowOpen = false;
     bool overviewShown = false;
-    int layout = 0;  // 0 both players, 1 and 2 one player
+    int layout = 0;                // 0 both players, 1 and 2 one player
+    bool recentDocuments = false;  // the recent-documents list is not empty
 };
 
 // Menu tags: the main menu finds its parts by these, and each command's
@@ -31,6 +32,8 @@ struct MainWindowState {
 namespace MenuTag {
 inline constexpr int FileMenu = 1;
 inline constexpr int Open = 11;
+inline constexpr int OpenRecentSubmenu = 12;  // the recent documents, then Clear Menu
+inline constexpr int ClearRecent = 121;
 inline constexpr int Save = 13;
 inline constexpr int SaveAs = 14;
 inline constexpr int Info = 15;

@@ -162,6 +162,7 @@ UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     defaults.mainToolbarItems = ToolbarItemsFromNode(root.Member(MainToolbarKey));
     defaults.parametersToolbarItems = ToolbarItemsFromNode(root.Member(ParametersToolbarKey));
     defaults.tasksTableColumns = ColumnsFromNode(root.Member(TasksTableKey));
+    defaults.recentDocuments = StringsFromNode(root.Member(RecentDocumentsKey)).value_or(std::vector<std::string>{});
     return defaults;
 }
 
@@ -201,6 +202,7 @@ PropertyNode TreeOfUserDefaults(const UserDefaults& defaults) {
     if (defaults.parametersToolbarItems)
         put(ParametersToolbarKey, NodeOfToolbarItems(*defaults.parametersToolbarItems));
     if (defaults.tasksTableColumns) put(TasksTableKey, NodeOfColumns(*defaults.tasksTableColumns));
+    put(RecentDocumentsKey, NodeOfStrings(defaults.recentDocuments));
     return PropertyNode{std::move(map)};
 }
 

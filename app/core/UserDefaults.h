@@ -41,6 +41,7 @@ inline constexpr const char* AppPathKey = "appPath";
 inline constexpr const char* FilterCancelFlagKey = "FilterCancelFlag";
 inline constexpr const char* MainWindowGeometryKey = "mainWindowGeometry";
 inline constexpr const char* ParametersWindowGeometryKey = "parametersWindowGeometry";
+inline constexpr const char* RecentDocumentsKey = "recentDocuments";
 // Each toolbar's layout, a dictionary holding its items under ToolbarItemsKey.
 inline constexpr const char* MainToolbarKey = "Trevasse Main Window";
 inline constexpr const char* ParametersToolbarKey = "Optimization Parameters Toolbar v2.0";
@@ -90,6 +91,7 @@ struct UserDefaults {
     std::optional<std::vector<std::string>> mainToolbarItems;
     std::optional<std::vector<std::string>> parametersToolbarItems;
     std::optional<std::vector<TableColumn>> tasksTableColumns;
+    std::vector<std::string> recentDocuments;  // the latest first
 
     bool operator==(const UserDefaults&) const = default;
 };

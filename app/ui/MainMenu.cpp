@@ -32,6 +32,9 @@ using namespace MenuTag;
 constexpr Entry Entries[] = {
     {0, Kind::Menu, FileMenu, "FileMenu", ""},
     {FileMenu, Kind::Command, Open, "OpenCommand", "Ctrl+O"},
+    // The recent documents go before Clear Menu: filled by the window.
+    {FileMenu, Kind::Menu, OpenRecentSubmenu, "OpenRecentSubmenu", ""},
+    {OpenRecentSubmenu, Kind::Command, ClearRecent, "ClearRecentCommand", ""},
     {FileMenu, Kind::Separator, 0, "", ""},
     {FileMenu, Kind::Command, Preview, "PreviewCommand", "Ctrl+R"},
     {FileMenu, Kind::Command, OptimizeAll, "OptimizeAllCommand", "Ctrl+Shift+R"},

@@ -23,6 +23,7 @@
 #include "MainToolbar.h"
 #include "MimeFiles.h"
 #include "PreviewPane.h"
+#include "RecentDocumentsMenu.h"
 #include "Reveal.h"
 #include "SWFInfo.h"
 #include "SWFInput.h"
@@ -102,9 +103,15 @@ void MainWindow::createMenus() {
         {Info, [this] { showSWFInfoAction(); }},
         {About, [this] { showAboutAction(); }},
         {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
+        {ClearRecent, [this] { m_Recent->clearAction(); }},
         {CustomizeToolbar, [this] { m_Toolbar->customize(); }},
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
+
+    m_Recent = new RecentDocumentsMenu(m_Menu->submenu(OpenRecentSubmenu), m_Menu->command(ClearRecent), this);
+    connect(m_Recent, &RecentDocumentsMenu::openRequested, this,
+            [this](const QString& path) { takeFiles({path}, Route::Open); });
+    connect(m_Recent, &RecentDocumentsMenu::changed, this, &MainWindow::updateCommands);
 
     m_Toolbar = new MainToolbar(*m_Menu, this);
     addToolBar(m_Toolbar);
@@ -167,6 +174,7 @@ MainWindowState MainWindow::state() const {
     state.previewResult = m_Result.present();
     state.taskSelected = selectedRow().has_value();
     state.taskListEmpty = m_Tasks.empty();
+    state.recentDocuments = m_Recent != nullptr && !m_Recent->documents().empty();
     for (const auto& source : m_StateSources) source(state);
     return state;
 }
@@ -204,6 +212,7 @@ void MainWindow::takeFiles(const QStringList& names, Route route) {
     for (const QString& name : names) paths.push_back(name.toStdString());
     Intake intake;
     changeTasks([&](TaskList& tasks) { intake = tasks.add(paths); });
+    for (const TaskRecord& record : intake.added) m_Recent->note(record.name);
     if (route == Route::Drop || intake.refused.empty()) return;
     QStringList refused;
     for (const std::string& name : intake.refused) refused << QString::fromStdString(name);

@@ -24,6 +24,7 @@
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
 #include "PreviewPane.h"
+#include "RecentDocumentsMenu.h"
 #include "SplitView.h"
 #include "TaskTableModel.h"
 #include "UiText.h"
@@ -110,6 +111,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     if (m_Defaults.mainToolbarItems) m_Window.toolbar()->setItems(*m_Defaults.mainToolbarItems);
     ApplyColumns(*m_Window.taskTable()->horizontalHeader(),
                  m_Defaults.tasksTableColumns.value_or(std::vector<TableColumn>{}), TaskColumnIdentifiers);
+    m_Window.recentDocuments()->restore(m_Defaults.recentDocuments);
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
@@ -155,6 +157,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &SettingsController::scheduleWrite);
     connect(m_Window.toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
     connect(m_Params->toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
+    connect(m_Window.recentDocuments(), &RecentDocumentsMenu::changed, this, &SettingsController::scheduleWrite);
     if (auto* split = m_Window.findChild<SplitView*>())
         connect(split, &QSplitter::splitterMoved, this, &SettingsController::scheduleWrite);
     connectMenus();
@@ -204,6 +207,7 @@ bool SettingsController::writeDefaults() {
     d.mainToolbarItems = m_Window.toolbar()->items();
     d.parametersToolbarItems = m_Params->toolbar()->items();
     d.tasksTableColumns = ColumnsOfHeader(*m_Window.taskTable()->horizontalHeader(), TaskColumnIdentifiers);
+    d.recentDocuments = m_Window.recentDocuments()->documents().paths();
     return WriteUserDefaults(m_DefaultsFile, d);
 }
 

@@ -14,13 +14,14 @@ MainWindowState Idle() {
     s.currentPresetIsDefault = false;
     s.presetCount = 3;
     s.currentPresetIndex = 1;
+    s.recentDocuments = true;
     return s;
 }
 
 TEST(MainWindowRules, ARunDisablesEveryMenuItemAndToolbarItem) {
     MainWindowState s = Idle();
     s.running = true;
-    for (int tag : {11, 13, 15, 16, 17, 181, 32, 33, 41, 44, 431, 433, 51, 52, 531, 54, 310, 999}) {
+    for (int tag : {11, 121, 13, 15, 16, 17, 181, 32, 33, 41, 44, 431, 433, 51, 52, 531, 54, 310, 999}) {
         SCOPED_TRACE(tag);
         const MenuItemState item = ValidateMenuItem(tag, s);
         EXPECT_FALSE(item.enabled);
@@ -83,6 +84,7 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
         {"edited", &edited, 431, true, true},        {"edited", &edited, 531, true, true},
         {"alone", &alone, 41, true, keep},           {"alone", &alone, 433, true, true},
         {"alone", &alone, 531, false, false},        {"alone", &alone, 532, false, true},
+        {"empty", &empty, 121, false, keep},         {"previewed", &previewed, 121, true, keep},
         {"empty", &empty, 54, true, keep},
     };
     for (const Case& c : cases) {

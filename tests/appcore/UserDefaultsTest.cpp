@@ -30,6 +30,7 @@ TEST(UserDefaults, EveryValueComesBackAfterAWrite) {
     written.mainToolbarItems = std::vector<std::string>{"Open ToolbarItem", "NSToolbarFlexibleSpaceItem"};
     written.parametersToolbarItems = std::vector<std::string>{};  // emptied by the user
     written.tasksTableColumns = std::vector<TableColumn>{{"Name", 320}, {"Number", 0}};
+    written.recentDocuments = {"/movies/b.exe", "/movies/a.swf"};
 
     TempFolder folder;
     const auto path = folder / "config" / "Norvane Software" / "Trevasse.plist";
@@ -79,6 +80,7 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
              {PropertyMap{{"width", {int64_t{40}}}}},  // no identifier
              {std::string("Number")},
          }}},
+        {"recentDocuments", {PropertyMap{}}},
     }};
     const UserDefaults read = UserDefaultsFromTree(root);
     ASSERT_EQ(read.optimizeTasks.size(), 1u);
@@ -97,6 +99,7 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
     EXPECT_FALSE(read.mainToolbarItems);
     EXPECT_EQ(read.parametersToolbarItems, std::vector<std::string>{"ParametersSounds"});
     EXPECT_EQ(read.tasksTableColumns, (std::vector<TableColumn>{{"Name", 0}}));
+    EXPECT_TRUE(read.recentDocuments.empty());
     // The list of a root that is no dictionary at all.
     EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), UserDefaults{});
 }

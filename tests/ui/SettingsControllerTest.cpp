@@ -17,6 +17,7 @@
 #include "Preset.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
+#include "RecentDocumentsMenu.h"
 #include "SettingsController.h"
 #include "SplitView.h"
 #include "TaskTableModel.h"
@@ -102,7 +103,7 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
     EXPECT_EQ(window.size(), QSize(900, 640));
 }
 
-TEST_F(Settings, ToolbarsAndColumnsComeBackAsTheyWereLeft) {
+TEST_F(Settings, ToolbarsColumnsAndRecentFilesComeBackAsTheyWereLeft) {
     const std::vector<std::string> mainItems = {"Preview ToolbarItem", FlexibleSpaceItemIdentifier, "Open ToolbarItem"};
     const std::vector<std::string> paramsItems = {"ParametersSounds", SeparatorItemIdentifier, PresetsItemIdentifier};
     {
@@ -113,6 +114,7 @@ TEST_F(Settings, ToolbarsAndColumnsComeBackAsTheyWereLeft) {
         QHeaderView* header = window.taskTable()->horizontalHeader();
         header->moveSection(header->visualIndex(TaskTableModel::After), 0);
         header->resizeSection(TaskTableModel::Before, 150);
+        window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
         ASSERT_TRUE(settings.writeDefaults());
     }
     MainWindow window;
@@ -123,6 +125,7 @@ TEST_F(Settings, ToolbarsAndColumnsComeBackAsTheyWereLeft) {
     EXPECT_EQ(header->logicalIndex(0), TaskTableModel::After);
     EXPECT_EQ(header->logicalIndex(1), TaskTableModel::Number);
     EXPECT_EQ(header->sectionSize(TaskTableModel::Before), 150);
+    EXPECT_EQ(window.recentDocuments()->documents().paths(), std::vector<std::string>{movie.string()});
 }
 
 TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
@@ -145,6 +148,7 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
              {PropertyMap{{"TB Item Identifiers", strings({"Gone", "Open ToolbarItem", "Open ToolbarItem"})}}}},
             {"Optimization Parameters Toolbar v2.0", {std::string("broken")}},
             {"Tasks Table", {PropertyArray{column("Bogus", 40), column("Name", 99999), column("After", -3)}}},
+            {"recentDocuments", strings({"", "/gone/a.swf", "/gone/a.swf"})},
         }}));
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
@@ -154,6 +158,7 @@ TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
               std::vector<std::string>(parameters.defaults.begin(), parameters.defaults.end()));
     EXPECT_EQ(window.taskTable()->horizontalHeader()->logicalIndex(0), TaskTableModel::Name);
     EXPECT_EQ(window.taskTable()->horizontalHeader()->logicalIndex(1), TaskTableModel::After);
+    EXPECT_EQ(window.recentDocuments()->documents().paths(), std::vector<std::string>{"/gone/a.swf"});
     EXPECT_FALSE(settings.presets().canChangeCurrent());  // the stored name is no listed file
     EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Default");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
@@ -210,6 +215,39 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     settings.parametersWindow()->close();
     ASSERT_TRUE(settings.writeDefaults());
     EXPECT_TRUE(ReadUserDefaults(defaultsFile).isVisibleParameters);
+}
+
+TEST_F(Settings, OpenRecentTakesAFileInAgainAndAMissingOneIsRefusedAsUsual) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    QAction* clear = window.commandForTag(MenuTag::ClearRecent);
+    EXPECT_FALSE(clear->isEnabled());
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    EXPECT_TRUE(clear->isEnabled());
+    const auto recentItem = [&] { return window.submenuForTag(MenuTag::OpenRecentSubmenu)->actions().front(); };
+    EXPECT_EQ(recentItem()->text(), "movie.swf");
+
+    window.deleteAllTasksAction();
+    recentItem()->trigger();
+    ASSERT_EQ(window.tasks().size(), 1u);
+    EXPECT_EQ(window.tasks().records()[0].name, movie.string());
+
+    window.deleteAllTasksAction();
+    fs::remove(movie);
+    {
+        ModalAnswers answers(Text("OKButton"));
+        recentItem()->trigger();
+        QTest::qWait(20);
+        ASSERT_EQ(answers.count, 1);
+        EXPECT_EQ(answers.texts[0], Text("NotSupportedFileTitle", {"movie.swf"}));
+    }
+    EXPECT_TRUE(window.tasks().empty());
+
+    clear->trigger();
+    EXPECT_TRUE(window.recentDocuments()->documents().empty());
+    EXPECT_FALSE(clear->isEnabled());
+    ASSERT_TRUE(settings.writeDefaults());
+    EXPECT_TRUE(ReadUserDefaults(defaultsFile).recentDocuments.empty());
 }
 
 TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
