@@ -311,6 +311,7 @@ bool MainWindow::startRun(bool preview) {
     m_Tasks.setRunning(true);
     m_Sheet = sheet;
     updateCommands();
+    emit runStarted();
     sheet->open();
     if (!sheet->start()) {
         sheet->accept();
@@ -324,11 +325,12 @@ void MainWindow::runEnded(bool preview) {
     m_Sheet = nullptr;
     if (sheet == nullptr) return;
     const ProgressController& run = sheet->queue().sheet();
+    bool infoShown = false;
     if (preview) {
         m_Result = TakePreviewResult(run);
         setWindowModified(m_Result.edited);
         showResult();
-        if (m_Preferences.showInfo) showPreviewInfo();
+        infoShown = m_Preferences.showInfo && showPreviewInfo();
     } else if (!run.terminateFlag() && m_Preferences.deleteTask) {
         changeTasks([&](TaskList& tasks) { tasks.removeOptimized(run.optimizedTasks()); });
     }
@@ -336,6 +338,10 @@ void MainWindow::runEnded(bool preview) {
     changeTasks([](TaskList& tasks) { tasks.setRunning(false); });
     sheet->deleteLater();
     updateCommands();
+    if (infoShown)
+        connect(m_InfoSheet, &QDialog::finished, this, &MainWindow::runFinished);
+    else
+        emit runFinished();
 }
 
 void MainWindow::showResult() {

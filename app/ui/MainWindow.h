@@ -100,6 +100,12 @@ public slots:
     // was previewed, else its file alone.
     void playSelectedTask();
 
+signals:
+    // A run starts; it has finished once the sheets it opened (the progress
+    // sheet, the info sheet after a preview) have closed.
+    void runStarted();
+    void runFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

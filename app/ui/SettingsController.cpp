@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -136,7 +137,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
         state.presetCount = static_cast<int>(m_Presets.presets().size());
         const auto checked = m_Presets.presetID();
         state.currentPresetIndex = checked ? static_cast<int>(*checked) : -1;
-        state.parametersWindowOpen = m_Params->isVisible();
+        state.parametersWindowOpen = m_Params->isVisible() || m_ParamsOrderedOut;
     });
 
     connect(this, &SettingsController::presetsChanged, &m_Window, &MainWindow::updateCommands);
@@ -158,6 +159,8 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     connect(m_Window.toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
     connect(m_Params->toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
     connect(m_Window.recentDocuments(), &RecentDocumentsMenu::changed, this, &SettingsController::scheduleWrite);
+    connect(&m_Window, &MainWindow::runStarted, this, &SettingsController::runStarted);
+    connect(&m_Window, &MainWindow::runFinished, this, &SettingsController::runFinished);
     if (auto* split = m_Window.findChild<SplitView*>())
         connect(split, &QSplitter::splitterMoved, this, &SettingsController::scheduleWrite);
     connectMenus();
@@ -227,6 +230,24 @@ void SettingsController::showParametersAction() {
     scheduleWrite();
 }
 
+// A run puts the parameters window away and keeps its presets from
+// changing the set; its end brings the window back without the focus.
+void SettingsController::runStarted() {
+    m_Params->presetsPopUp()->setEnabled(false);
+    if (!m_Params->isVisible()) return;
+    m_ParamsOrderedOut = true;
+    m_Params->hide();
+}
+
+void SettingsController::runFinished() {
+    m_Params->presetsPopUp()->setEnabled(true);
+    if (!m_ParamsOrderedOut) return;
+    m_ParamsOrderedOut = false;
+    m_Params->show();
+    m_Params->raise();
+    m_Window.updateCommands();
+}
+
 void SettingsController::toggleParametersAction() {
     if (m_Params->isVisible())
         m_Params->close();
@@ -281,6 +302,7 @@ void SettingsController::presetFailed(const char* messageKey, const QString& nam
 }
 
 void SettingsController::selectPresetAction(int index) {
+    if (m_Window.inProgress()) return;
     const bool inList = index >= 0 && static_cast<size_t>(index) < m_Presets.presets().size();
     const QString title = inList ? Localized(m_Presets.presets()[static_cast<size_t>(index)].name) : QString();
     auto params = inList ? m_Presets.select(static_cast<size_t>(index)) : std::nullopt;

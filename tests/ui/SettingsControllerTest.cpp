@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "InfoController.h"
 #include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
@@ -215,6 +216,43 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     settings.parametersWindow()->close();
     ASSERT_TRUE(settings.writeDefaults());
     EXPECT_TRUE(ReadUserDefaults(defaultsFile).isVisibleParameters);
+}
+
+TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet) {
+    ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ParametersWindow* params = settings.parametersWindow();
+    window.show();
+    settings.showParametersAction();
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    window.preferences().sheet = SheetPreferences{true, false, false};
+    window.preferences().showInfo = true;
+
+    window.selectRow(0);
+    window.previewAction();
+    ASSERT_TRUE(window.inProgress());
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_TRUE(window.state().parametersWindowOpen);  // put away, open all the same
+    EXPECT_FALSE(params->presetsPopUp()->isEnabled());
+    emit params->presetsPopUp()->activated(0);  // "Web"
+    EXPECT_EQ(settings.presets().currentPreset(), "default.plist");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+    // The info sheet that follows a preview is part of the run.
+    ASSERT_NE(window.infoSheet(), nullptr);
+    EXPECT_FALSE(params->isVisible());
+    window.infoSheet()->reject();
+    EXPECT_TRUE(params->isVisible());
+    EXPECT_TRUE(params->presetsPopUp()->isEnabled());
+
+    // Closed before a run, it stays closed after it.
+    settings.toggleParametersAction();
+    window.preferences().showInfo = false;
+    ModalAnswers dropPreview(Text("DontSaveButton"));
+    window.optimizeAllAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_FALSE(window.state().parametersWindowOpen);
 }
 
 TEST_F(Settings, OpenRecentTakesAFileInAgainAndAMissingOneIsRefusedAsUsual) {
