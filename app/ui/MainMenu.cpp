@@ -119,6 +119,11 @@ MainMenu::MainMenu(QMenuBar* bar, std::function<MainWindowState()> state, QObjec
             case Kind::Check: {
                 QAction* item = into->addAction(Text(entry.titleKey));
                 item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                // The program's shortcuts act from each of its windows (the
+                // parameters window too), as long as no dialog blocks the main
+                // window. Delete acts on the task table's selection, which
+                // only the main window shows.
+                item->setShortcutContext(entry.tag == DeleteTask ? Qt::WindowShortcut : Qt::ApplicationShortcut);
                 item->setCheckable(entry.kind == Kind::Check);
                 item->setEnabled(false);
                 m_Items[entry.tag] = item;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -253,6 +254,25 @@ TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
     EXPECT_FALSE(params->isVisible());
     EXPECT_FALSE(window.state().parametersWindowOpen);
+}
+
+TEST_F(Settings, TheProgramsShortcutsActFromTheParametersWindowButDeleteOnlyFromTheTable) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    window.selectRow(0);
+    window.show();
+    settings.showParametersAction();
+    ParametersWindow* params = settings.parametersWindow();
+    params->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(params));
+    QSignalSpy quit(window.commandForTag(MenuTag::Quit), &QAction::triggered);
+
+    QTest::keyClick(params, Qt::Key_Delete);
+    EXPECT_EQ(window.tasks().size(), 1u);
+    QTest::keyClick(params, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(Settings, OpenRecentTakesAFileInAgainAndAMissingOneIsRefusedAsUsual) {
