@@ -14,7 +14,7 @@
 #include <QSessionManager>
 #include <QTableView>
 #include <QTimer>
-#include <algorithm>
+#include <QWindow>
 
 #include "CustomizableToolbar.h"
 #include "HeaderColumns.h"
@@ -29,6 +29,7 @@
 #include "SplitView.h"
 #include "TaskTableModel.h"
 #include "UiText.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -55,16 +56,32 @@ Preferences PreferencesOfWindow(Preferences stored, const WindowPreferences& win
     return stored;
 }
 
-// Where a window `width` wide stands right of `window`: moved left as far
-// as it takes to stay on the screen, so none of it is out of reach.
-QPoint PlaceBeside(const QWidget& window, int width) {
+// Between the main window and the parameters window placed beside it.
+constexpr int WindowGap = 8;
+
+WindowRect RectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
-    QPoint where = frame.topRight() + QPoint(8, 0);
-    if (const QScreen* screen = window.screen()) {
-        const QRect available = screen->availableGeometry();
-        where.setX(std::max(available.left(), std::min(where.x(), available.right() + 1 - width)));
-    }
-    return where;
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Moves the frame of `window` beside that of `beside`, wholly on the screen.
+// Until the window system has framed `window`, its frame is taken to be
+// as thick as that of `beside`.
+void PlaceBeside(QWidget& window, const QWidget& beside) {
+    const QScreen* screen = beside.screen();
+    if (screen == nullptr) return;
+    QMargins margins = FrameMargins(window);
+    if (margins.isNull()) margins = FrameMargins(beside);
+    const QSize frame = window.size().grownBy(margins);
+    const WindowPoint at = FramePositionBeside(RectOf(beside.frameGeometry()), frame.width(), frame.height(),
+                                               RectOf(screen->availableGeometry()), WindowGap);
+    // A window's position is its frame's: before the window is first shown,
+    // the window system puts the frame there, whatever its thickness.
+    window.move(at.x, at.y);
 }
 
 // A question answered Yes or No; No is the default.
@@ -174,6 +191,14 @@ SettingsController::~SettingsController() = default;
 
 bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) scheduleWrite();
+    // On the screen at last, both windows have their frames and the main
+    // window stands where the window manager put it.
+    if (event->type() == QEvent::Expose && watched == m_Params->windowHandle() && m_PlaceOnExpose &&
+        m_Params->windowHandle()->isExposed()) {
+        m_PlaceOnExpose = false;
+        watched->removeEventFilter(this);
+        PlaceBeside(*m_Params, m_Window);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -216,13 +241,20 @@ bool SettingsController::writeDefaults() {
 
 void SettingsController::showParametersAction() {
     m_ParamsVisible = true;
-    // The first time, beside the main window rather than over it.
-    // (once shown, when its layout has settled its width).
+    // The first time, beside the main window rather than over it: placed
+    // before it shows, and again once it is on the screen with its size and
+    // frame settled.
     const bool place = m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced;
+    if (place) PlaceBeside(*m_Params, m_Window);
     m_Params->show();
     if (place) {
-        m_Params->move(PlaceBeside(m_Window, m_Params->frameGeometry().width()));
         m_ParamsPlaced = true;
+        if (m_Params->windowHandle()->isExposed()) {
+            PlaceBeside(*m_Params, m_Window);
+        } else {
+            m_PlaceOnExpose = true;
+            m_Params->windowHandle()->installEventFilter(this);
+        }
     }
     m_Params->raise();
     m_Params->activateWindow();

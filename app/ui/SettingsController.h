@@ -74,6 +74,7 @@ private:
     ParametersWindow* m_Params;  // a window of the main window, which owns it
     bool m_ParamsVisible = true;
     bool m_ParamsPlaced = false;
+    bool m_PlaceOnExpose = false;
     bool m_ParamsOrderedOut = false;  // put away for a run, open all the same
     QTimer* m_WriteSoon;
 };

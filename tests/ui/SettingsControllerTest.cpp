@@ -219,6 +219,40 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     EXPECT_TRUE(ReadUserDefaults(defaultsFile).isVisibleParameters);
 }
 
+TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Where the main window stands, and where the parameters window's frame
+    // then has its top.
+    enum Top { LevelWithMain, ScreenTop, ScreenBottom };
+    struct Case {
+        const char* what;
+        QRect main;
+        Top top;
+    };
+    const Case cases[] = {
+        {"room beside", QRect(screen.left() + 10, screen.top() + 40, 300, 300), LevelWithMain},
+        {"no room beside", screen.adjusted(0, 0, -100, -100), LevelWithMain},
+        {"partly above the screen", QRect(screen.left() + 10, screen.top() - 150, 300, 300), ScreenTop},
+        {"near the bottom", QRect(screen.left() + 10, screen.bottom() - 100, 300, 300), ScreenBottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        window.setGeometry(c.main);
+        window.show();
+        settings.showParametersAction();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.parametersWindow()));
+        const QRect frame = settings.parametersWindow()->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame));
+        switch (c.top) {
+            case LevelWithMain: EXPECT_EQ(frame.top(), window.frameGeometry().top()); break;
+            case ScreenTop: EXPECT_EQ(frame.top(), screen.top()); break;
+            case ScreenBottom: EXPECT_EQ(frame.bottom(), screen.bottom()); break;
+        }
+    }
+}
+
 TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet) {
     ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
     MainWindow window;
