@@ -85,20 +85,37 @@ void BM_PairCost(benchmark::State& state) {
     }
 }
 
-// One evaluation of the strip measure, at control points around the best
-// one, as the simplex tries them: samples along two segments of an arc.
-void BM_StripMeasure(benchmark::State& state) {
+// Samples along two segments of an arc, and control points around the best
+// one, as the simplex tries them.
+struct ArcPair {
     _geoNode2d_t_ samples[rdcSampleCount];
-    for (unsigned k = 0; k < rdcSampleCount; ++k) {
-        const double a = 0.05 * k;
-        samples[k] = {12000.0 + 400.0 * std::cos(a) + (k % 3), -7000.0 + 400.0 * std::sin(a)};
-    }
     _geoNode2d_t_ control = {12400.0, -6600.0};
     unsigned step = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(rdcCalcDiffArea(samples, &control));
-        control.x += (++step & 1) ? 0.5 : -0.5;
+
+    ArcPair() {
+        for (unsigned k = 0; k < rdcSampleCount; ++k) {
+            const double a = 0.05 * k;
+            samples[k] = {12000.0 + 400.0 * std::cos(a) + (k % 3), -7000.0 + 400.0 * std::sin(a)};
+        }
     }
+    const _geoNode2d_t_& next() {
+        control.x += (++step & 1) ? 0.5 : -0.5;
+        return control;
+    }
+};
+
+// One evaluation of the strip measure itself.
+void BM_StripMeasure(benchmark::State& state) {
+    ArcPair pair;
+    for (auto _ : state) benchmark::DoNotOptimize(rdcCalcDiffArea(pair.samples, &pair.next()));
+}
+
+// One quick estimate of it with its bound, which the simplex decides by.
+void BM_StripEstimate(benchmark::State& state) {
+    ArcPair pair;
+    RdcStrips strips;
+    rdcPrepareStrips(pair.samples, &strips);
+    for (auto _ : state) benchmark::DoNotOptimize(rdcEstimateDiffArea(strips, pair.next()));
 }
 
 // Approximation mode 0 (simplex area fit) and 2 (least-squares strip fit).
@@ -106,5 +123,6 @@ BENCHMARK_CAPTURE(BM_CurveReducer, area_fit, 0u)->Apply(EdgeCounts);
 BENCHMARK_CAPTURE(BM_CurveReducer, strip_fit, 2u)->Apply(EdgeCounts);
 BENCHMARK(BM_PairCost);
 BENCHMARK(BM_StripMeasure);
+BENCHMARK(BM_StripEstimate);
 
 }  // namespace

@@ -92,34 +92,63 @@ RdcFit fitControl(uint8_t mode, const _geoNode2d_t_* samples, const _geoNode2d_t
     return rdcApproxByArea0(samples, stripGuess);
 }
 
-// Downhill simplex (Nelder-Mead) over the control point.
+// Downhill simplex (Nelder-Mead) over the control point, minimising the
+// strip measure. A vertex holds the range that the quick estimate puts its
+// measure in, and is measured only when a comparison needs it, so that
+// every step is the one the measure alone would take.
 class Amoeba {
 public:
     Amoeba(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) : m_samples(samples) {
+        rdcPrepareStrips(samples, &m_strips);
         constexpr double kSin60 = 0.8660254037844386;
-        m_u[0] = {guess.x - kSin60 * scale, guess.y - 0.5 * scale};
-        m_u[1] = {guess.x + kSin60 * scale, guess.y - 0.5 * scale};
-        m_u[2] = {guess.x, guess.y + scale};
-        for (int i = 0; i < 3; ++i) m_f[i] = value(m_u[i]);
+        m_slot[0] = estimate({guess.x - kSin60 * scale, guess.y - 0.5 * scale});
+        m_slot[1] = estimate({guess.x + kSin60 * scale, guess.y - 0.5 * scale});
+        m_slot[2] = estimate({guess.x, guess.y + scale});
     }
 
     RdcFit run() {
-        for (unsigned steps = 0;; ++steps) {
-            sort();
-            if ((m_f[2] - m_f[0]) / (m_f[2] + m_f[0] + kTiny) < 1e-5 || steps > 100) break;
-            step();
+        sort();
+        for (unsigned steps = 0; steps <= 100 && !flat(); ++steps) {
+            if (step())
+                sort();
+            else
+                sortLast();
         }
-        return {m_u[0], m_f[0]};
+        return {at(0).point, measure(at(0))};
     }
 
 private:
-    double value(const _geoNode2d_t_& k) const { return rdcCalcDiffArea(m_samples, &k); }
+    // The measure lies in [low, high]; both are the measure once measured.
+    struct Vertex {
+        _geoNode2d_t_ point;
+        double low;
+        double high;
+    };
+
+    Vertex estimate(const _geoNode2d_t_& point) const {
+        const RdcEstimate e = rdcEstimateDiffArea(m_strips, point);
+        return {point, e.value - e.bound, e.value + e.bound};
+    }
+
+    double measure(Vertex& v) const {
+        // Only an exact estimate has a range of nil.
+        if (v.low != v.high) v.low = v.high = rdcCalcDiffArea(m_samples, &v.point);
+        return v.low;
+    }
+
+    // Whether the measure of a is greater than that of b.
+    bool greater(Vertex& a, Vertex& b) const {
+        if (a.low > b.high) return true;
+        if (a.high <= b.low) return false;
+        return measure(a) > measure(b);
+    }
+
+    // U0, U1 and U2 live in slots, and a step works out its new point in
+    // the spare one: the simplex moves by swapping slot numbers.
+    Vertex& at(int i) { return m_slot[m_at[i]]; }
 
     void order(int i, int j) {
-        if (m_f[i] > m_f[j]) {
-            std::swap(m_u[i], m_u[j]);
-            std::swap(m_f[i], m_f[j]);
-        }
+        if (greater(at(i), at(j))) std::swap(m_at[i], m_at[j]);
     }
 
     void sort() {
@@ -128,35 +157,59 @@ private:
         order(0, 1);
     }
 
-    // The point c * U2 + (1 - c) * m, with m the middle of U0 and U1.
-    _geoNode2d_t_ mirror(double c) const {
-        const _geoNode2d_t_ m = midpoint(m_u[0], m_u[1]);
-        return {c * m_u[2].x + (1.0 - c) * m.x, c * m_u[2].y + (1.0 - c) * m.y};
+    // The same after a step that replaced U2 alone: U0 and U1 are in order
+    // from the last sort, so its first comparison, and its last one when
+    // the second swaps nothing, would change nothing.
+    void sortLast() {
+        if (!greater(at(1), at(2))) return;
+        std::swap(m_at[1], m_at[2]);
+        order(0, 1);
     }
 
-    void step() {
-        _geoNode2d_t_ taken = mirror(-1.0);
-        double takenValue = value(taken);
-        if (m_f[0] > takenValue) {
-            taken = mirror(-2.0);
-            takenValue = value(taken);
-        } else if (takenValue > m_f[1]) {
-            taken = mirror(0.5);
-            takenValue = value(taken);
-            if (takenValue > m_f[2]) {
-                m_u[1] = midpoint(m_u[1], m_u[0]);
-                m_f[1] = value(m_u[1]);
-                taken = midpoint(m_u[2], m_u[0]);
-                takenValue = value(taken);
+    // Whether the measures F of the sorted vertices meet the stop rule
+    // (F2 - F0) / (F2 + F0 + 1e-8) < 1e-5, from their ranges when these
+    // keep the ratio clear of the threshold.
+    bool flat() {
+        constexpr double kFlat = 1e-5;
+        Vertex& v0 = at(0);
+        Vertex& v2 = at(2);
+        if (v2.low - v0.high > kFlat * (1.0 + 1e-9) * (v2.high + v0.high + kTiny)) return false;
+        if (v2.high - v0.low < kFlat * (1.0 - 1e-9) * (v2.low + v0.low + kTiny)) return true;
+        const double f0 = measure(v0);
+        const double f2 = measure(v2);
+        return (f2 - f0) / (f2 + f0 + kTiny) < kFlat;
+    }
+
+    // The point c * U2 + (1 - c) * m, with m the middle of U0 and U1.
+    _geoNode2d_t_ mirror(double c) {
+        const _geoNode2d_t_ m = midpoint(at(0).point, at(1).point);
+        const _geoNode2d_t_& u2 = at(2).point;
+        return {c * u2.x + (1.0 - c) * m.x, c * u2.y + (1.0 - c) * m.y};
+    }
+
+    // Replaces U2; true when it shrank the simplex, which replaces U1 too.
+    bool step() {
+        Vertex& taken = m_slot[m_spare];
+        taken = estimate(mirror(-1.0));
+        if (greater(at(0), taken)) {
+            taken = estimate(mirror(-2.0));
+        } else if (greater(taken, at(1))) {
+            taken = estimate(mirror(0.5));
+            if (greater(taken, at(2))) {
+                at(1) = estimate(midpoint(at(1).point, at(0).point));
+                at(2) = estimate(midpoint(at(2).point, at(0).point));
+                return true;
             }
         }
-        m_u[2] = taken;
-        m_f[2] = takenValue;
+        std::swap(m_spare, m_at[2]);
+        return false;
     }
 
     const _geoNode2d_t_* m_samples;
-    _geoNode2d_t_ m_u[3];
-    double m_f[3];
+    RdcStrips m_strips;
+    Vertex m_slot[4];
+    int m_at[3] = {0, 1, 2};
+    int m_spare = 3;
 };
 
 }  // namespace

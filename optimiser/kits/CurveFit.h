@@ -3,8 +3,7 @@
 #pragma once
 
 #include "CurveReducer.h"
-
-constexpr unsigned rdcSampleCount = 17;  // samples 0 to 16 along a pair
+#include "CurveStrips.h"
 
 struct RdcFit {
     _geoNode2d_t_ control;
