@@ -24,6 +24,7 @@ void rdcPrepareStrips(const _geoNode2d_t_* samples, RdcStrips* strips) {
     strips->origin = origin;
     strips->magnitude = std::max(std::fabs(origin.x), std::fabs(origin.y));
     double reach = 0.0;
+    double sides = std::fabs(last.x) + std::fabs(last.y);
     // s_{k-1}, c_{k-1} and b_{k-1}, handed on from strip to strip.
     Vec before = {0.0, 0.0};
     Vec baseBefore = {0.0, 0.0};
@@ -43,11 +44,13 @@ void rdcPrepareStrips(const _geoNode2d_t_* samples, RdcStrips* strips) {
         strips->slopeX[k - 1] = -slope.y;
         strips->slopeY[k - 1] = slope.x;
         reach = std::max(reach, std::max(std::fabs(sample.x), std::fabs(sample.y)));
+        sides += 2.0 * (std::fabs(u.x) + std::fabs(u.y)) + std::fabs(w.x) + std::fabs(w.y);
         before = sample;
         baseBefore = base;
         weightBefore = weight;
     }
-    strips->reach = reach + 0x1p-40 * strips->magnitude;
+    strips->reach = reach;
+    strips->sides = sides;
 }
 
 // The simplex spends most of its time here: where the processor has AVX2, a
@@ -71,14 +74,18 @@ RDC_BUILT_FOR_AVX2 RdcEstimate rdcEstimateDiffArea(const RdcStrips& strips, cons
     for (unsigned k = 0; k < 4; ++k) terms[k] += terms[k + 4];
     for (unsigned k = 0; k < 2; ++k) terms[k] += terms[k + 2];
     // The measure works out the candidate points in absolute coordinates,
-    // each with an error of some units in the last place of the magnitude
-    // of the coordinates, which its strips multiply by their sides: these
-    // are at most twice the size L of the pair and of the control point's
-    // distance from sample 0. Beyond that, both computations err by some
-    // units in the last place of L^2. Worked through, with M the magnitude
-    // of sample 0, the two differ by less than 2^-53 (10700 L^2 + 1600 L M);
-    // the bound takes three times that.
-    const double size = strips.reach + std::max(std::fabs(kx), std::fabs(ky));
-    const double bound = 0x1p-53 * size * (32768.0 * size + 4096.0 * strips.magnitude);
+    // each within 3 units in the last place of the magnitude M of the
+    // coordinates; its strips multiply those errors by their sides, which
+    // add up to at most sides + 25.25 d in the sum norm, d the control
+    // point's distance from sample 0, and, where the sides are nil, by each
+    // other. Beyond that, both computations err by some units in the last
+    // place of L^2, L the pair's reach plus d: in all, by less than
+    // 2^-53 (3.01 M (sides + 25.25 d) + 9100 L^2 + 2^-53 1200 M^2). The bound
+    // takes some three times that.
+    const double distance = std::max(std::fabs(kx), std::fabs(ky));
+    const double size = strips.reach + distance;
+    const double magnitude = strips.magnitude + size;
+    const double bound = 0x1p-53 * (16.0 * magnitude * (strips.sides + 26.0 * distance) + 32768.0 * size * size +
+                                    0x1p-41 * magnitude * magnitude);
     return {terms[0] + terms[1], bound};
 }

@@ -20,10 +20,13 @@ constexpr unsigned rdcStripCount = rdcSampleCount - 1;
 // Taken from sample 0, the terms stay as small as the pair.
 struct RdcStrips {
     _geoNode2d_t_ origin;  // sample 0
-    // The largest coordinate distance of a sample from sample 0, plus a
-    // trace of the magnitude for pairs of no size, which round too.
-    double reach;
-    double magnitude;  // the larger coordinate magnitude of sample 0
+    double reach;          // the largest coordinate distance of a sample from sample 0
+    double magnitude;      // the larger coordinate magnitude of sample 0
+    // In the sum norm, the last sample's distance from sample 0, the sides
+    // between the samples, and twice those from each sample to the next
+    // candidate point less its share of the control point: what carries
+    // the rounding of the measure's candidate points into its strips.
+    double sides;
     alignas(16) double constant[rdcStripCount];
     alignas(16) double slopeX[rdcStripCount];
     alignas(16) double slopeY[rdcStripCount];
