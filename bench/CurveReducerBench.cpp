@@ -69,6 +69,25 @@ void BM_CurveReducer(benchmark::State& state, unsigned mode) {
     state.counters["edges_out"] = double(out);
 }
 
+// A long path, then many short ones (a traced picture's outline, then its
+// specks), each put and simplified on the same kit: the work the long path
+// leaves behind must not weigh on every short one.
+void BM_CurveReducerLongThenShortPaths(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const std::vector<Point> points = ring(n / 2);
+    const std::vector<Point> speck = {{0, 0}, {40, 10}, {60, 50}};
+    Kit rdc = makeKit(0);
+    for (auto _ : state) {
+        putRing(rdc.get(), points);
+        if (!rdcSimplify(rdc.get())) state.SkipWithError("rdcSimplify failed");
+        for (int i = 0; i < n / 4; ++i) {
+            putRing(rdc.get(), speck);
+            if (!rdcSimplify(rdc.get())) state.SkipWithError("rdcSimplify failed");
+        }
+    }
+    state.SetComplexityN(n);
+}
+
 // Costing one pair of neighbouring segments of the ring (sampling, the
 // simplex fit and the cost), pair after pair.
 void BM_PairCost(benchmark::State& state) {
@@ -121,6 +140,7 @@ void BM_StripEstimate(benchmark::State& state) {
 // Approximation mode 0 (simplex area fit) and 2 (least-squares strip fit).
 BENCHMARK_CAPTURE(BM_CurveReducer, area_fit, 0u)->Apply(EdgeCounts);
 BENCHMARK_CAPTURE(BM_CurveReducer, strip_fit, 2u)->Apply(EdgeCounts);
+BENCHMARK(BM_CurveReducerLongThenShortPaths)->Apply(EdgeCounts);
 BENCHMARK(BM_PairCost);
 BENCHMARK(BM_StripMeasure);
 BENCHMARK(BM_StripEstimate);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr unsigned kPairTableStart = 19;  // the slots of a new pair table
+
 // Heap order: the candidate of lowest cost on top, the earlier one on equal
 // costs, as a scan along the path would find it.
 bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
@@ -150,7 +152,17 @@ void rdcRestartPutting(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarEmpty(rdc->nodes);
     sararEmpty(rdc->segments);
-    spahaEmpty(rdc->pairs);
+    // Emptying the pair table visits every slot. After a long path, each of
+    // many short ones would pay for the long one again: a table that the
+    // last path filled to an eighth or less starts small instead, so that
+    // emptying costs no more than the pairs inserted.
+    _spaha_t_* pairs = rdc->pairs;
+    if (pairs->capacity > kPairTableStart && pairs->count <= pairs->capacity / 8) {
+        spahaPutCap(pairs, 0);
+        spahaPutCap(pairs, kPairTableStart);  // on failure the table grows from nothing
+    } else {
+        spahaEmpty(pairs);
+    }
 }
 
 int rdcPutAnchor(_rdc_t_* rdc, int x, int y) {
