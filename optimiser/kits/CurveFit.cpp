@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -251,15 +252,27 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     const _geoNode2d_t_& cb = nodes[sb.control];
     const _geoNode2d_t_& q = nodes[sb.end];
     const double ratio = std::max(la, lb) / (std::min(la, lb) + kTiny);
+    const bool balanced = rdc->cutOffRatio > ratio;
+
+    pair->key = {a, b};
+    pair->jointCosine = balanced ? jointCosine(ca, j, cb) : jointCosine(p, j, q);
+    pair->closed = geo2nrel(&p, &q, kTiny) == 0 ? 1 : 0;
+    // A pair that is never merged, its joint too sharp or its ends one
+    // point, is not fitted: nearly a third of the pairs of real outlines.
+    if (!(pair->jointCosine < rdcJointCosineLimit(rdc)) || pair->closed) {
+        pair->cost = std::numeric_limits<double>::infinity();
+        pair->area = 0.0;
+        pair->controlX = j.x;
+        pair->controlY = j.y;
+        return;
+    }
 
     _geoNode2d_t_ real[rdcSampleCount];
     const unsigned split = sampleSegments(nodes, sa, sb, real);
     RdcFit fit;
-    pair->key = {a, b};
-    if (rdc->cutOffRatio > ratio) {
+    if (balanced) {
         fit = fitControl(rdc->approxMode, real, ca, j, la + lb);
         if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(real, &fit.control);
-        pair->jointCosine = jointCosine(ca, j, cb);
         double areaA = 0.0;
         double areaB = 0.0;
         rdcCalcDiffAreaBySide(real, &fit.control, split, &areaA, &areaB);
@@ -274,7 +287,6 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
         smooth[kLast] = q;
         fit = fitControl(rdc->approxMode, smooth, j, j, la + lb);
         if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(smooth, &fit.control);
-        pair->jointCosine = jointCosine(p, j, q);
         // ...but judge the fit against the real two segments too: the smooth
         // quadratic ignores how far the short segment turns away.
         const double realArea = rdcCalcDiffArea(real, &fit.control);
@@ -284,7 +296,6 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     pair->area = fit.area;
     pair->controlX = fit.control.x;
     pair->controlY = fit.control.y;
-    pair->closed = geo2nrel(&real[0], &real[kLast], kTiny) == 0 ? 1 : 0;
 }
 
 double rdcCalcDiffArea(const _geoNode2d_t_* samples, const _geoNode2d_t_* control) {

@@ -18,8 +18,6 @@ bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
     return x.orderKey > y.orderKey;
 }
 
-double jointCosineLimit(const _rdc_t_* rdc) { return std::cos(std::numbers::pi * rdc->jointAngleThreshold / 180.0); }
-
 // Costs the pair (a, b) and stores it, over an older costing of the same
 // pair. Room for one more pair must have been reserved.
 _swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
@@ -137,6 +135,8 @@ void rdcDemolish(_rdc_t_* rdc) {
     rdcShutdown(rdc);
     delete rdc;
 }
+
+double rdcJointCosineLimit(const _rdc_t_* rdc) { return std::cos(std::numbers::pi * rdc->jointAngleThreshold / 180.0); }
 
 void rdcPutDeviation(_rdc_t_* rdc, double deviation) { rdc->deviation = deviation; }
 
@@ -274,7 +274,7 @@ int rdcPerformSubstitution(_rdc_t_* rdc) {
     rdc->next[a] = rdcNone;
     rdc->prev[a] = rdcNone;
 
-    const double cosineLimit = jointCosineLimit(rdc);
+    const double cosineLimit = rdcJointCosineLimit(rdc);
     if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged), cosineLimit);
     if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after), cosineLimit);
     return 1;
@@ -311,7 +311,7 @@ int rdcSimplify(_rdc_t_* rdc) {
 
         rdcSharpen(rdc);  // a corner that could not be made is no failure
 
-        const double cosineLimit = jointCosineLimit(rdc);
+        const double cosineLimit = rdcJointCosineLimit(rdc);
         for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) {
             const _swfPairKey_t_ key = {s, rdc->next[s]};
             const _spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &key);

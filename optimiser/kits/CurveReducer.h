@@ -75,6 +75,10 @@ int rdcGetKind(const _rdc_t_* rdc);  // 1 quadratic, 0 straight
 int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady);
 int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy);
 
+// Two segments whose joint cosine is not below this (their joint is not
+// wider than the threshold angle) are never merged.
+double rdcJointCosineLimit(const _rdc_t_* rdc);
+
 // Steps of rdcSimplify, working on the live list it sets up.
 int rdcSharpen(_rdc_t_* rdc);
 int rdcFindMinimalSubstitution(_rdc_t_* rdc);
