@@ -94,8 +94,9 @@ void AddOutlines(const CSWF& movie, Digest& digest) {
 TEST(CurveReducerCorpus, OutlinesAreThoseRecorded) {
     const std::vector<CorpusFile> files = CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus";
-    // Under the sanitizers, every stride-th group.
-    const size_t stride = size_t(CorpusSampleStride());
+    // Under the sanitizers, which the corpus suites of the passes already
+    // run them under, a few groups.
+    const size_t stride = CorpusSampleStride() == 1 ? 1 : size_t(4 * CorpusSampleStride());
     std::array<Digest, Groups> digests;
     for (size_t i = 0; i < files.size(); ++i) {
         const size_t group = i % Groups;
