@@ -89,10 +89,12 @@ void BM_CurveReducerLongThenShortPaths(benchmark::State& state) {
 }
 
 // Costing one pair of neighbouring segments of the ring (sampling, the
-// simplex fit and the cost), pair after pair.
+// simplex fit and the cost), pair after pair; with no joint angle threshold,
+// every pair is fitted.
 void BM_PairCost(benchmark::State& state) {
     const std::vector<Point> points = ring(1000);
     Kit rdc = makeKit(0);
+    rdcPutJointAngleThreshold(rdc.get(), 0.0);
     putRing(rdc.get(), points);
     const uint32_t segments = rdc->segments->count;
     uint32_t a = 0;
