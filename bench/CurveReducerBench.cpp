@@ -128,7 +128,9 @@ struct ArcPair {
 // One evaluation of the strip measure itself.
 void BM_StripMeasure(benchmark::State& state) {
     ArcPair pair;
-    for (auto _ : state) benchmark::DoNotOptimize(rdcCalcDiffArea(pair.samples, &pair.next()));
+    RdcStrips strips;
+    rdcPrepareStrips(pair.samples, &strips);
+    for (auto _ : state) benchmark::DoNotOptimize(rdcCalcDiffArea(strips, pair.next()));
 }
 
 // One quick estimate of it with its bound, which the simplex decides by.
@@ -136,7 +138,9 @@ void BM_StripEstimate(benchmark::State& state) {
     ArcPair pair;
     RdcStrips strips;
     rdcPrepareStrips(pair.samples, &strips);
-    for (auto _ : state) benchmark::DoNotOptimize(rdcEstimateDiffArea(strips, pair.next()));
+    RdcStripSlopes slopes;
+    rdcPrepareSlopes(strips, &slopes);
+    for (auto _ : state) benchmark::DoNotOptimize(rdcEstimateDiffArea(slopes, pair.next()));
 }
 
 // Approximation mode 0 (simplex area fit) and 2 (least-squares strip fit).

@@ -20,23 +20,6 @@ _geoNode2d_t_ midpoint(const _geoNode2d_t_& a, const _geoNode2d_t_& b) {
 
 double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
-// Twice the unsigned area of strip k (1 to 16) between the samples s and the
-// candidate points q.
-double stripArea(const _geoNode2d_t_* s, const _geoNode2d_t_* q, unsigned k) {
-    const _geoNode2d_t_& s0 = s[k - 1];
-    const _geoNode2d_t_& s1 = s[k];
-    const _geoNode2d_t_& q0 = q[k - 1];
-    const _geoNode2d_t_& q1 = q[k];
-    return std::fabs(cross(s0.x - q1.x, s0.y - q1.y, q0.x - q1.x, q0.y - q1.y) +
-                     cross(s0.x - s1.x, s0.y - s1.y, q1.x - s1.x, q1.y - s1.y));
-}
-
-void candidatePoints(const _geoNode2d_t_* samples, const _geoNode2d_t_& control, _geoNode2d_t_* q) {
-    for (unsigned k = 0; k <= kLast; ++k) q[k] = quadAt(samples[0], control, samples[kLast], double(k) / kLast);
-    q[0] = samples[0];
-    q[kLast] = samples[kLast];
-}
-
 // Balanced sampling of two real segments: the samples follow each segment in
 // proportion to its length, sample `split` being the joint.
 unsigned sampleSegments(const _geoNode2d_t_* nodes, const _swfArea_t_& a, const _swfArea_t_& b,
@@ -86,11 +69,11 @@ bool keepOverChord(const _geoNode2d_t_& p, const _geoNode2d_t_& q, _geoNode2d_t_
     return true;
 }
 
-RdcFit fitControl(uint8_t mode, const _geoNode2d_t_* samples, const _geoNode2d_t_& areaGuess,
+RdcFit fitControl(uint8_t mode, const RdcStrips& strips, const _geoNode2d_t_& areaGuess,
                   const _geoNode2d_t_& stripGuess, double scale) {
-    if (mode == 0) return rdcApproxByArea(samples, areaGuess, scale);
-    if (mode == 1) return rdcApproxByDeviation(samples);
-    return rdcApproxByArea0(samples, stripGuess);
+    if (mode == 0) return rdcApproxByArea(strips, areaGuess, scale);
+    if (mode == 1) return rdcApproxByDeviation(strips);
+    return rdcApproxByArea0(strips, stripGuess);
 }
 
 // Downhill simplex (Nelder-Mead) over the control point, minimising the
@@ -99,8 +82,8 @@ RdcFit fitControl(uint8_t mode, const _geoNode2d_t_* samples, const _geoNode2d_t
 // every step is the one the measure alone would take.
 class Amoeba {
 public:
-    Amoeba(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) : m_samples(samples) {
-        rdcPrepareStrips(samples, &m_strips);
+    Amoeba(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) : m_strips(strips) {
+        rdcPrepareSlopes(strips, &m_slopes);
         constexpr double kSin60 = 0.8660254037844386;
         m_slot[0] = estimate({guess.x - kSin60 * scale, guess.y - 0.5 * scale});
         m_slot[1] = estimate({guess.x + kSin60 * scale, guess.y - 0.5 * scale});
@@ -127,13 +110,13 @@ private:
     };
 
     Vertex estimate(const _geoNode2d_t_& point) const {
-        const RdcEstimate e = rdcEstimateDiffArea(m_strips, point);
+        const RdcEstimate e = rdcEstimateDiffArea(m_slopes, point);
         return {point, e.value - e.bound, e.value + e.bound};
     }
 
     double measure(Vertex& v) const {
         // Only an exact estimate has a range of nil.
-        if (v.low != v.high) v.low = v.high = rdcCalcDiffArea(m_samples, &v.point);
+        if (v.low != v.high) v.low = v.high = rdcCalcDiffArea(m_strips, v.point);
         return v.low;
     }
 
@@ -206,8 +189,8 @@ private:
         return false;
     }
 
-    const _geoNode2d_t_* m_samples;
-    RdcStrips m_strips;
+    const RdcStrips& m_strips;
+    RdcStripSlopes m_slopes;
     Vertex m_slot[4];
     int m_at[3] = {0, 1, 2};
     int m_spare = 3;
@@ -269,13 +252,15 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
 
     _geoNode2d_t_ real[rdcSampleCount];
     const unsigned split = sampleSegments(nodes, sa, sb, real);
+    RdcStrips realStrips;
+    rdcPrepareStrips(real, &realStrips);
     RdcFit fit;
     if (balanced) {
-        fit = fitControl(rdc->approxMode, real, ca, j, la + lb);
-        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(real, &fit.control);
+        fit = fitControl(rdc->approxMode, realStrips, ca, j, la + lb);
+        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(realStrips, fit.control);
         double areaA = 0.0;
         double areaB = 0.0;
-        rdcCalcDiffAreaBySide(real, &fit.control, split, &areaA, &areaB);
+        rdcCalcDiffAreaBySide(realStrips, fit.control, split, &areaA, &areaB);
         pair->cost = std::max(areaA / (la + kTiny), areaB / (lb + kTiny));
     } else {
         // One segment dwarfs the other: fit to one smooth quadratic through
@@ -285,11 +270,13 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
         for (unsigned k = 0; k < rdcSampleCount; ++k) smooth[k] = quadAt(p, h, q, double(k) / kLast);
         smooth[0] = p;
         smooth[kLast] = q;
-        fit = fitControl(rdc->approxMode, smooth, j, j, la + lb);
-        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(smooth, &fit.control);
+        RdcStrips smoothStrips;
+        rdcPrepareStrips(smooth, &smoothStrips);
+        fit = fitControl(rdc->approxMode, smoothStrips, j, j, la + lb);
+        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(smoothStrips, fit.control);
         // ...but judge the fit against the real two segments too: the smooth
         // quadratic ignores how far the short segment turns away.
-        const double realArea = rdcCalcDiffArea(real, &fit.control);
+        const double realArea = rdcCalcDiffArea(realStrips, fit.control);
         pair->cost = std::max(fit.area, realArea) / (la + lb + kTiny);
         fit.area = realArea;
     }
@@ -298,27 +285,12 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     pair->controlY = fit.control.y;
 }
 
-double rdcCalcDiffArea(const _geoNode2d_t_* samples, const _geoNode2d_t_* control) {
-    double areaA = 0.0;
-    double areaB = 0.0;
-    rdcCalcDiffAreaBySide(samples, control, kLast, &areaA, &areaB);
-    return areaA;
+RdcFit rdcApproxByArea(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) {
+    return Amoeba(strips, guess, scale).run();
 }
 
-void rdcCalcDiffAreaBySide(const _geoNode2d_t_* samples, const _geoNode2d_t_* control, unsigned split, double* areaA,
-                           double* areaB) {
-    _geoNode2d_t_ q[rdcSampleCount];
-    candidatePoints(samples, *control, q);
-    *areaA = 0.0;
-    *areaB = 0.0;
-    for (unsigned k = 1; k <= kLast; ++k) (k <= split ? *areaA : *areaB) += stripArea(samples, q, k);
-}
-
-RdcFit rdcApproxByArea(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) {
-    return Amoeba(samples, guess, scale).run();
-}
-
-RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples) {
+RdcFit rdcApproxByDeviation(const RdcStrips& strips) {
+    const _geoNode2d_t_* samples = strips.samples;
     const _geoNode2d_t_& s0 = samples[0];
     const _geoNode2d_t_& s16 = samples[kLast];
     double sumX = 0.0;
@@ -334,11 +306,12 @@ RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples) {
     }
     RdcFit fit;
     fit.control = {sumX / sumB2, sumY / sumB2};
-    fit.area = rdcCalcDiffArea(samples, &fit.control);
+    fit.area = rdcCalcDiffArea(strips, fit.control);
     return fit;
 }
 
-RdcFit rdcApproxByArea0(const _geoNode2d_t_* samples, _geoNode2d_t_ guess) {
+RdcFit rdcApproxByArea0(const RdcStrips& strips, _geoNode2d_t_ guess) {
+    const _geoNode2d_t_* samples = strips.samples;
     // g_k(K) = (Q((k-1)/16) - s_k) x (Q(k/16) - s_{k-1}) is twice the signed
     // area of strip k and affine in K: g0 + alpha K.x + beta K.y.
     const _geoNode2d_t_& s0 = samples[0];
@@ -375,6 +348,6 @@ RdcFit rdcApproxByArea0(const _geoNode2d_t_* samples, _geoNode2d_t_ guess) {
         fit.control = guess;
     else
         fit.control = {(-ag * bb + bg * ab) / det, (-bg * aa + ag * ab) / det};
-    fit.area = rdcCalcDiffArea(samples, &fit.control);
+    fit.area = rdcCalcDiffArea(strips, fit.control);
     return fit;
 }

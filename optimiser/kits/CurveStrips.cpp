@@ -17,12 +17,64 @@ double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
 void rdcPrepareStrips(const _geoNode2d_t_* samples, RdcStrips* strips) {
+    const _geoNode2d_t_& first = samples[0];
+    const _geoNode2d_t_& last = samples[rdcStripCount];
+    for (unsigned k = 0; k < rdcSampleCount; ++k) {
+        strips->samples[k] = samples[k];
+        // Rounded as (1-t)^2 S0 + 2t(1-t) K + t^2 S16 is, term by term.
+        const double t = double(k) / rdcStripCount;
+        const double u = 1.0 - t;
+        strips->start[k] = {u * u * first.x, u * u * first.y};
+        strips->weight[k] = 2.0 * t * u;
+        strips->end[k] = {t * t * last.x, t * t * last.y};
+        strips->side[k] = k > 0 ? _geoNode2d_t_{samples[k - 1].x - samples[k].x, samples[k - 1].y - samples[k].y}
+                                : _geoNode2d_t_{0.0, 0.0};
+    }
+}
+
+double rdcCalcDiffArea(const RdcStrips& strips, const _geoNode2d_t_& control) {
+    double areaA = 0.0;
+    double areaB = 0.0;
+    rdcCalcDiffAreaBySide(strips, control, rdcStripCount, &areaA, &areaB);
+    return areaA;
+}
+
+void rdcCalcDiffAreaBySide(const RdcStrips& strips, const _geoNode2d_t_& control, unsigned split, double* areaA,
+                           double* areaB) {
+    // The candidate points; the first and the last are the end samples.
+    _geoNode2d_t_ q[rdcSampleCount];
+    q[0] = strips.samples[0];
+    for (unsigned k = 1; k < rdcStripCount; ++k) {
+        q[k] = {strips.start[k].x + strips.weight[k] * control.x + strips.end[k].x,
+                strips.start[k].y + strips.weight[k] * control.y + strips.end[k].y};
+    }
+    q[rdcStripCount] = strips.samples[rdcStripCount];
+    // Strip k is (s_{k-1} - q_k) x (q_{k-1} - q_k) + (s_{k-1} - s_k) x (q_k - s_k),
+    // summed in path order.
+    double sumA = 0.0;
+    double sumB = 0.0;
+    for (unsigned k = 1; k <= rdcStripCount; ++k) {
+        const _geoNode2d_t_& s0 = strips.samples[k - 1];
+        const _geoNode2d_t_& s1 = strips.samples[k];
+        const _geoNode2d_t_& q0 = q[k - 1];
+        const _geoNode2d_t_& q1 = q[k];
+        const _geoNode2d_t_& w = strips.side[k];
+        const double strip = std::fabs(cross({s0.x - q1.x, s0.y - q1.y}, {q0.x - q1.x, q0.y - q1.y}) +
+                                       cross({w.x, w.y}, {q1.x - s1.x, q1.y - s1.y}));
+        (k <= split ? sumA : sumB) += strip;
+    }
+    *areaA = sumA;
+    *areaB = sumB;
+}
+
+void rdcPrepareSlopes(const RdcStrips& strips, RdcStripSlopes* slopes) {
     // From sample 0, the candidate point at t is q(t) = c(t) + b(t) K with
     // c(t) = t^2 S16 and b(t) = 2t(1 - t).
+    const _geoNode2d_t_* samples = strips.samples;
     const _geoNode2d_t_ origin = samples[0];
     const Vec last = {samples[rdcStripCount].x - origin.x, samples[rdcStripCount].y - origin.y};
-    strips->origin = origin;
-    strips->magnitude = std::max(std::fabs(origin.x), std::fabs(origin.y));
+    slopes->origin = origin;
+    slopes->magnitude = std::max(std::fabs(origin.x), std::fabs(origin.y));
     double reach = 0.0;
     double sides = std::fabs(last.x) + std::fabs(last.y);
     // s_{k-1}, c_{k-1} and b_{k-1}, handed on from strip to strip.
@@ -40,17 +92,17 @@ void rdcPrepareStrips(const _geoNode2d_t_* samples, RdcStrips* strips) {
         const Vec v = baseBefore - base;
         const Vec w = before - sample;
         const Vec slope = (weightBefore - weight) * u + weight * (v + w);
-        strips->constant[k - 1] = cross(u, v) + cross(w, base - sample);
-        strips->slopeX[k - 1] = -slope.y;
-        strips->slopeY[k - 1] = slope.x;
+        slopes->constant[k - 1] = cross(u, v) + cross(w, base - sample);
+        slopes->slopeX[k - 1] = -slope.y;
+        slopes->slopeY[k - 1] = slope.x;
         reach = std::max(reach, std::max(std::fabs(sample.x), std::fabs(sample.y)));
         sides += 2.0 * (std::fabs(u.x) + std::fabs(u.y)) + std::fabs(w.x) + std::fabs(w.y);
         before = sample;
         baseBefore = base;
         weightBefore = weight;
     }
-    strips->reach = reach;
-    strips->sides = sides;
+    slopes->reach = reach;
+    slopes->sides = sides;
 }
 
 // The simplex spends most of its time here: where the processor has AVX2, a
@@ -61,14 +113,14 @@ void rdcPrepareStrips(const _geoNode2d_t_* samples, RdcStrips* strips) {
 #define RDC_BUILT_FOR_AVX2
 #endif
 
-RDC_BUILT_FOR_AVX2 RdcEstimate rdcEstimateDiffArea(const RdcStrips& strips, const _geoNode2d_t_& control) {
-    const double kx = control.x - strips.origin.x;
-    const double ky = control.y - strips.origin.y;
+RDC_BUILT_FOR_AVX2 RdcEstimate rdcEstimateDiffArea(const RdcStripSlopes& slopes, const _geoNode2d_t_& control) {
+    const double kx = control.x - slopes.origin.x;
+    const double ky = control.y - slopes.origin.y;
     // Summed as a balanced tree, which the simplex waits for less than a
     // running sum.
     double terms[rdcStripCount];
     for (unsigned k = 0; k < rdcStripCount; ++k)
-        terms[k] = std::fabs(strips.constant[k] + strips.slopeX[k] * kx + strips.slopeY[k] * ky);
+        terms[k] = std::fabs(slopes.constant[k] + slopes.slopeX[k] * kx + slopes.slopeY[k] * ky);
     static_assert(rdcStripCount == 16);
     for (unsigned k = 0; k < 8; ++k) terms[k] += terms[k + 8];
     for (unsigned k = 0; k < 4; ++k) terms[k] += terms[k + 4];
@@ -83,9 +135,9 @@ RDC_BUILT_FOR_AVX2 RdcEstimate rdcEstimateDiffArea(const RdcStrips& strips, cons
     // 2^-53 (3.01 M (sides + 25.25 d) + 9100 L^2 + 2^-53 1200 M^2). The bound
     // takes some three times that.
     const double distance = std::max(std::fabs(kx), std::fabs(ky));
-    const double size = strips.reach + distance;
-    const double magnitude = strips.magnitude + size;
-    const double bound = 0x1p-53 * (16.0 * magnitude * (strips.sides + 26.0 * distance) + 32768.0 * size * size +
+    const double size = slopes.reach + distance;
+    const double magnitude = slopes.magnitude + size;
+    const double bound = 0x1p-53 * (16.0 * magnitude * (slopes.sides + 26.0 * distance) + 32768.0 * size * size +
                                     0x1p-41 * magnitude * magnitude);
     return {terms[0] + terms[1], bound};
 }

@@ -54,14 +54,16 @@ TEST(CurveStrips, EstimateStaysWithinItsBoundOfTheMeasure) {
                 }
                 RdcStrips strips;
                 rdcPrepareStrips(samples, &strips);
+                RdcStripSlopes slopes;
+                rdcPrepareSlopes(strips, &slopes);
                 // Control points from sample 0 itself to a hundred times the
                 // pair's size away, as the simplex's first steps reach.
                 for (double reach : {0.0, 0.3, 1.0, 100.0}) {
                     for (int trial = 0; trial < 50; ++trial) {
                         const _geoNode2d_t_ control = {samples[0].x + reach * size * unit(rng),
                                                        samples[0].y + reach * size * unit(rng)};
-                        const RdcEstimate estimate = rdcEstimateDiffArea(strips, control);
-                        const double measure = rdcCalcDiffArea(samples, &control);
+                        const RdcEstimate estimate = rdcEstimateDiffArea(slopes, control);
+                        const double measure = rdcCalcDiffArea(strips, control);
                         ASSERT_LE(std::fabs(estimate.value - measure), estimate.bound)
                             << control.x << "," << control.y << " measure " << measure;
                     }
@@ -81,8 +83,10 @@ TEST(CurveStrips, EstimateDecidesWhatTheSimplexCompares) {
         samples[k] = {60000.0 + 2.5 * k, -30000.0 + 0.04 * (k - 8.0) * (k - 8.0)};
     RdcStrips strips;
     rdcPrepareStrips(samples, &strips);
+    RdcStripSlopes slopes;
+    rdcPrepareSlopes(strips, &slopes);
     for (const _geoNode2d_t_ control : {_geoNode2d_t_{60020.0, -29990.0}, _geoNode2d_t_{60020.0, -30001.0}}) {
-        const RdcEstimate estimate = rdcEstimateDiffArea(strips, control);
+        const RdcEstimate estimate = rdcEstimateDiffArea(slopes, control);
         EXPECT_LT(estimate.bound, 1e-7 * estimate.value) << control.x << "," << control.y;
     }
 }
