@@ -164,15 +164,14 @@ private:
         return (f2 - f0) / (f2 + f0 + kTiny) < kFlat;
     }
 
-    // The point c * U2 + (1 - c) * m, with m the middle of U0 and U1.
-    _geoNode2d_t_ mirror(double c) {
-        const _geoNode2d_t_ m = midpoint(at(0).point, at(1).point);
-        const _geoNode2d_t_& u2 = at(2).point;
-        return {c * u2.x + (1.0 - c) * m.x, c * u2.y + (1.0 - c) * m.y};
-    }
-
     // Replaces U2; true when it shrank the simplex, which replaces U1 too.
     bool step() {
+        // The trial points c U2 + (1 - c) m, with m the middle of U0 and U1.
+        const _geoNode2d_t_ m = midpoint(at(0).point, at(1).point);
+        const _geoNode2d_t_ u2 = at(2).point;
+        auto mirror = [&](double c) -> _geoNode2d_t_ {
+            return {c * u2.x + (1.0 - c) * m.x, c * u2.y + (1.0 - c) * m.y};
+        };
         Vertex& taken = m_slot[m_spare];
         taken = estimate(mirror(-1.0));
         if (greater(at(0), taken)) {
@@ -242,7 +241,7 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     pair->closed = geo2nrel(&p, &q, kTiny) == 0 ? 1 : 0;
     // A pair that is never merged, its joint too sharp or its ends one
     // point, is not fitted: nearly a third of the pairs of real outlines.
-    if (!(pair->jointCosine < rdcJointCosineLimit(rdc)) || pair->closed) {
+    if (!(pair->jointCosine < rdc->jointCosineLimit) || pair->closed) {
         pair->cost = std::numeric_limits<double>::infinity();
         pair->area = 0.0;
         pair->controlX = j.x;

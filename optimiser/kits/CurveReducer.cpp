@@ -31,8 +31,8 @@ _swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
 }
 
 // Queues a pair when it may be merged at all; the queue has room reserved.
-void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair, double cosineLimit) {
-    if (!(pair.cost < rdc->deviation && pair.jointCosine < cosineLimit && !pair.closed)) return;
+void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair) {
+    if (!(pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)) return;
     rdc->queue.push_back({pair.cost, pair.area, rdc->orderKey[pair.key.a], pair.key});
     std::push_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
 }
@@ -110,6 +110,7 @@ _rdc_t_* rdcCreate() {
 
 int rdcEngage(_rdc_t_* rdc) {
     *rdc = _rdc_t_();
+    rdcPutJointAngleThreshold(rdc, 0.0);
     rdc->head = rdcNone;
     rdc->cursor = rdcNone;
     rdc->nodes = snoarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
@@ -136,11 +137,12 @@ void rdcDemolish(_rdc_t_* rdc) {
     delete rdc;
 }
 
-double rdcJointCosineLimit(const _rdc_t_* rdc) { return std::cos(std::numbers::pi * rdc->jointAngleThreshold / 180.0); }
-
 void rdcPutDeviation(_rdc_t_* rdc, double deviation) { rdc->deviation = deviation; }
 
-void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees) { rdc->jointAngleThreshold = degrees; }
+void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees) {
+    rdc->jointAngleThreshold = degrees;
+    rdc->jointCosineLimit = std::cos(std::numbers::pi * degrees / 180.0);
+}
 
 void rdcPutRectifyTolerance(_rdc_t_* rdc, double tolerance) { rdc->rectifyTolerance = tolerance; }
 
@@ -274,9 +276,8 @@ int rdcPerformSubstitution(_rdc_t_* rdc) {
     rdc->next[a] = rdcNone;
     rdc->prev[a] = rdcNone;
 
-    const double cosineLimit = rdcJointCosineLimit(rdc);
-    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged), cosineLimit);
-    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after), cosineLimit);
+    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged));
+    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after));
     return 1;
 }
 
@@ -311,11 +312,10 @@ int rdcSimplify(_rdc_t_* rdc) {
 
         rdcSharpen(rdc);  // a corner that could not be made is no failure
 
-        const double cosineLimit = rdcJointCosineLimit(rdc);
         for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) {
             const _swfPairKey_t_ key = {s, rdc->next[s]};
             const _spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &key);
-            queuePair(rdc, slot ? slot->pair : storePair(rdc, key.a, key.b), cosineLimit);
+            queuePair(rdc, slot ? slot->pair : storePair(rdc, key.a, key.b));
         }
 
         double sum = 0.0;

@@ -31,7 +31,10 @@ struct _rdc_t_ {
     std::vector<uint32_t> order;  // live segments in path order, set by rdcSimplify
     double deviation;             // twips
     double jointAngleThreshold;   // degrees
-    double rectifyTolerance;      // relative
+    // Its cosine: two segments whose joint cosine is not below it (their
+    // joint is not wider than the threshold) are never merged.
+    double jointCosineLimit;
+    double rectifyTolerance;  // relative
     double cutOffRatio;
     double chosenArea;  // area of the pair chosen by the last search
     _swfPairKey_t_ chosen;
@@ -74,10 +77,6 @@ bool rdcSucc(_rdc_t_* rdc);
 int rdcGetKind(const _rdc_t_* rdc);  // 1 quadratic, 0 straight
 int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady);
 int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy);
-
-// Two segments whose joint cosine is not below this (their joint is not
-// wider than the threshold angle) are never merged.
-double rdcJointCosineLimit(const _rdc_t_* rdc);
 
 // Steps of rdcSimplify, working on the live list it sets up.
 int rdcSharpen(_rdc_t_* rdc);
