@@ -28,6 +28,11 @@ public:
     uint8_t m_SpriteMode = 0;
 
 private:
+    // The class the list's own table gives a code, before the document's
+    // choice to keep its scripts as bytes.
+    int MappedClass(uint16_t code) const;
+    // A script tag that the document keeps as bytes instead of parsing it.
+    bool KeepsScriptAsBytes(uint16_t code) const;
     // Replaces a tag that could not be read whole by a CUnKnownTag holding
     // its original body, so it is written back as it was and no pass edits it.
     void KeepRaw(CSWFStream* body, CSWFItem*& slot);

@@ -490,7 +490,10 @@ TEST_F(Driver, FilesThatAreNoMoviesAreNotValid) {
 }
 
 TEST_F(Driver, ASuccessfulFileLogsItsMessagesUnderItsHeader) {
-    const auto quiet = AddMovie("quiet.swf", ShrinkingMovie());
+    // Scripts kept as bytes are no news for the log.
+    const Bytes scripts = {0x03, 0x03, 0x07, 0x00, 0x00,   // DoAction
+                           0xC3, 0x0E, 0x05, 0x00, 0x00};  // DoInitAction
+    const auto quiet = AddMovie("quiet.swf", ShrinkingMovie(scripts));
     const auto noisy = AddMovie("noisy.swf", ShrinkingMovie(kUnknownTag));
     Run({quiet, noisy});
     const auto& log = sheet.logStrings();

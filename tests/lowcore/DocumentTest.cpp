@@ -111,16 +111,20 @@ TEST_F(Document, FrameCountIsCorrected) {
 }
 
 TEST_F(Document, UnparsedTagsAreWrittenBackByteForByte) {
-    // DoAction (12) with actions left as bytes, a long-header tag with a
-    // 10-byte body, and an unknown code.
+    // DoAction (12) and DoInitAction (59) with actions left as bytes, a
+    // long-header tag with a 10-byte body, and an unknown code.
     const Bytes tags = {0x03, 0x03, 0x07, 0x00, 0x00,                                    // DoAction
+                        0xC3, 0x0E, 0x05, 0x00, 0x00,                                    // DoInitAction
                         0x3F, 0x06, 10,   0,    0,    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // long form, code 24
                         0xC2, 0x3F, 0xAA, 0xBB,                                          // code 255
                         0x40, 0x00, 0x00, 0x00};
     const Bytes image = Movie('F', 6, 1, tags);
     ASSERT_TRUE(Read(image));
     EXPECT_EQ(document.m_pTags->GetAt(0)->GetClassID(), ClassId::CUnKnownTag);
-    EXPECT_GE(sink.Count(0x8010), 1);
+    EXPECT_EQ(document.m_pTags->GetAt(1)->GetClassID(), ClassId::CUnKnownTag);
+    // Scripts kept as bytes are the document's choice, not unknown tags.
+    ASSERT_EQ(sink.Count(0x8010), 1);
+    EXPECT_EQ(sink.Find(0x8010)->value, 255);
     EXPECT_EQ(Write(), image);
 }
 
