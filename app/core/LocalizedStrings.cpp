@@ -227,6 +227,8 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"TruncateFontsLabel", "Font Curves"},
     {"TruncateShapesLabel", "Shape Curves"},
     {"UncompressedChoice", "Uncompressed (FWS)"},
+    {"UncompressedVersionString",
+     "Players of version %@ cannot open a compressed movie: it was written uncompressed, with its version kept"},
     {"UpdateSpeedLabel", "Zoom preview update speed:"},
     {"UseReduceInFontsLabel", "Reduce the curves of glyphs"},
     {"UseReduceInShapesLabel", "Reduce the curves of shapes"},

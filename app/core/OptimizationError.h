@@ -32,6 +32,11 @@ inline constexpr const char* LogString = "Debugger log for \"%@\"";
 // than the movie as read, which is then written as it was read.
 inline constexpr const char* KeptAsReadString = "KeptAsReadString";
 
+// The line a file's log gets when compression was asked for a movie whose
+// version (the argument) is older than compressed movies: it is written
+// uncompressed.
+inline constexpr const char* UncompressedVersionString = "UncompressedVersionString";
+
 inline constexpr const char* TRErrorName = "Trevasse Error";
 
 class OptimizationError : public std::exception {

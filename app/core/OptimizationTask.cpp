@@ -2,6 +2,7 @@
 // under the parameter set, writes the result and records it.
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "AtomicFile.h"
 #include "Document.h"
@@ -153,10 +154,14 @@ void ProgressController::writeMovie(FileWork& work) {
     if (terminateFlag()) Fail(OptimizationErrorCode::Cancelled);
     const uint8_t* bytes = output.GetData();
     _optData = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + output.GetSize());
+    const CHeaderItem& header = *work.document.m_pHeader;
     if (keepMovieAsRead(*_optData)) {
         _optData = _data;
         work.keptAsRead = true;
         work.sink.AddString("%s", LocalizedString(KeptAsReadString).c_str());
+    } else if (header.m_Compressed && !header.WritesCompressed()) {
+        const std::string version = std::to_string(header.m_Version);
+        work.sink.AddString("%s", FormatString(LocalizedString(UncompressedVersionString), version).c_str());
     }
     if (_isPreview && _passes.ReadStatistics) _optInfo = work.keptAsRead ? _info : _passes.ReadStatistics(output);
     work.document.SetTable(nullptr);

@@ -577,30 +577,54 @@ Bytes CompressedMovie() {
     return Bytes(out.GetData(), out.GetData() + out.GetSize());
 }
 
+// The movie with its version byte set to `version`.
+Bytes WithVersion(Bytes movie, uint8_t version) {
+    movie[3] = version;
+    return movie;
+}
+
 TEST_F(Driver, TheOutputIsCompressedAsTheSettingsSay) {
     struct Case {
         uint8_t input;
+        uint8_t version;
         bool useZLib;
         int32_t compressType;
         uint8_t output;
+        bool toldUncompressed;  // the log says why compression was left out
     };
+    // Players older than version 6 cannot open a compressed movie: it is
+    // written uncompressed, and the log says why.
     const Case cases[] = {
-        {'F', false, 0, 'F'}, {'C', false, 0, 'C'}, {'F', true, 0, 'C'}, {'C', true, 1, 'F'}, {'F', true, 3, 'F'},
+        {'F', 6, false, 0, 'F', false}, {'C', 6, false, 0, 'C', false}, {'F', 6, true, 0, 'C', false},
+        {'C', 6, true, 1, 'F', false},  {'F', 6, true, 3, 'F', false},  {'F', 5, true, 0, 'F', true},
+        {'F', 1, true, 0, 'F', true},   {'C', 5, false, 0, 'F', true},  {'C', 5, true, 0, 'F', true},
     };
+    // A pass that drops the movie's first tag, so every output is smaller
+    // than its input whatever its compression.
+    OptimizerPasses dropFirstTag;
+    dropFirstTag.RemoveNotUsedObjects = [](CSWF& doc) { doc.m_pTags->m_pItems->DeleteObject(0); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, static_cast<char>(c.input)) + " " + std::to_string(c.useZLib) + " " +
-                     std::to_string(c.compressType));
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.input)) + std::to_string(c.version) + " " +
+                     std::to_string(c.useZLib) + " " + std::to_string(c.compressType));
         ProgressController run;
-        const auto movie = AddMovie("movie.swf", c.input == 'C' ? CompressedMovie() : ShrinkingMovie());
+        const Bytes input = WithVersion(c.input == 'C' ? CompressedMovie() : ShrinkingMovie(), c.version);
+        const auto movie = AddMovie("movie.swf", input);
         ParameterSet params;
         params.Set(UseZLibKey, c.useZLib);
         params.Set(CompressTypeKey, c.compressType);
+        params.Set(NotUsedTagsKey, true);
         run.setTasks({{movie.string(), 17, 0}});
         run.setParameters(params);
+        run.setPasses(dropFirstTag);
         run.optimizationTask();
         const Bytes output = ReadFile(folder / "movie_opt.swf");
-        ASSERT_FALSE(output.empty());
+        ASSERT_GE(output.size(), 4u);
+        EXPECT_TRUE(run.keptTasks().empty());
         EXPECT_EQ(output[0], c.output);
+        EXPECT_EQ(output[3], c.version);
+        const std::string told =
+            "\t" + FormatString(LocalizedString(UncompressedVersionString), std::to_string(c.version));
+        EXPECT_EQ(std::count(run.logStrings().begin(), run.logStrings().end(), told), c.toldUncompressed ? 1 : 0);
     }
 }
 

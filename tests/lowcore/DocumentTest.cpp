@@ -128,6 +128,28 @@ TEST_F(Document, UnparsedTagsAreWrittenBackByteForByte) {
     EXPECT_EQ(Write(), image);
 }
 
+TEST_F(Document, MoviesOlderThanCompressionAreWrittenUncompressed) {
+    struct Case {
+        uint8_t version;
+        bool compressed;
+        uint8_t signature;
+    };
+    const Case cases[] = {{1, true, 'F'}, {5, true, 'F'}, {6, true, 'C'}, {10, true, 'C'}, {10, false, 'F'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        ASSERT_TRUE(Read(Movie('F', c.version, 1, kShowEnd)));
+        document.m_pHeader->m_Compressed = c.compressed;
+        EXPECT_EQ(document.m_pHeader->WritesCompressed(), c.signature == 'C');
+        const Bytes written = Write();
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(written[0], c.signature);
+        EXPECT_EQ(written[3], c.version);
+        if (c.signature == 'F') {
+            EXPECT_EQ(written, Movie('F', c.version, 1, kShowEnd));
+        }
+    }
+}
+
 TEST_F(Document, MovieWithoutEndTagGetsOne) {
     ASSERT_TRUE(Read(Movie('F', 6, 1, {0x40, 0x00})));
     EXPECT_EQ(document.m_pTags->GetSize(), 1);
