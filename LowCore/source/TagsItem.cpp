@@ -130,6 +130,7 @@ uint32_t CTagsItem::CountFrames() const {
 }
 
 bool CTagsItem::ReadSWF(CSWFStream* stream) {
+    m_CutTagOffset = -1;
     m_FrameCount = stream->GetU16();
     CSWFItemsUnCountable::ReadSWF(stream);
     const uint32_t frames = CountFrames();
@@ -149,7 +150,11 @@ bool CTagsItem::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int) {
     body.m_pMessages = stream->m_pMessages;
     uint16_t code = 0;
     bool longHeader = false;
+    const uint32_t start = stream->GetPosition();
     if (!stream->GetNexTag(&code, &longHeader, &body)) {
+        // A header read whole leaves the stream without shortage: it is the
+        // body that runs past the end. (A header cut short is the end.)
+        if (stream->NotOverrun()) m_CutTagOffset = start;
         CSWFStream empty;
         if (!CreateItem(slot, ClassId::CEndTag)) return false;
         return ItemReadSWF(&empty, slot);

@@ -26,6 +26,10 @@ public:
 
     uint16_t m_FrameCount = 0;
     uint8_t m_SpriteMode = 0;
+    // Where the tag begins whose body runs past the end of the data: the
+    // data ends inside it, and the list holds only the tags before it. -1
+    // when the list was read to its end.
+    int64_t m_CutTagOffset = -1;
 
 private:
     // The class the list's own table gives a code, before the document's

@@ -128,6 +128,34 @@ TEST_F(Document, UnparsedTagsAreWrittenBackByteForByte) {
     EXPECT_EQ(Write(), image);
 }
 
+TEST_F(Document, DataEndingInsideATagIsToldWhereTheTagBegins) {
+    struct Case {
+        const char* name;
+        Bytes tags;
+        int64_t cutAt;  // -1: read to its end
+        bool fatal;     // a fatal report says a body runs past its data
+    };
+    const Case cases[] = {
+        {"whole", {0x40, 0x00, 0x00, 0x00}, -1, false},
+        {"without End", {0x40, 0x00}, -1, false},
+        {"short header past the end", {0x40, 0x00, 0x4A, 0x00, 1, 2}, 15, true},
+        {"long header past the end", {0x7F, 0x13, 200, 0, 0, 0, 'a'}, 13, true},
+        {"cut inside a long header", {0x40, 0x00, 0x7F, 0x13, 200}, -1, false},
+        {"one byte after the last tag", {0x40, 0x00, 0x07}, -1, false},
+        // A sprite whose own tag runs past the sprite: the movie's tag list
+        // goes on after it.
+        {"past the end of a sprite", {0xC6, 0x09, 1, 0, 1, 0, 0x45, 0x00, 0x40, 0x00, 0x00, 0x00}, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        ASSERT_TRUE(Read(Movie('F', 6, 1, c.tags)));
+        EXPECT_EQ(document.m_pTags->m_CutTagOffset, c.cutAt);
+        const RecordedMessage* overrun = sink.Find(MessageCode::ReadPastEnd);
+        EXPECT_EQ(overrun != nullptr && overrun->level == MessageLevel::Fatal, c.fatal);
+    }
+}
+
 TEST_F(Document, MoviesOlderThanCompressionAreWrittenUncompressed) {
     struct Case {
         uint8_t version;
