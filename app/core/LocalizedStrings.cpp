@@ -62,6 +62,7 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"Error.", "Error"},
     {"ErrorLog", "ErrorLog"},
     {"ErrorTitle", "Trevasse"},
+    {"FailedString", "Failed"},
     {"FatalErrorString", "a fatal error stopped the work on it: %@"},
     {"FileInfoLabel", "Whole movie"},
     {"FileInfoTitle", "%@"},
