@@ -86,11 +86,13 @@ bool CHeaderItem::WriteSWF(CSWFStream* stream) {
            m_pFrameRect->WriteSWF(stream) && stream->WriteFixed8(m_FrameRate);
 }
 
+bool CHeaderItem::WritesCompressed() const { return m_Compressed && m_Version >= FirstCompressedVersion; }
+
 bool CHeaderItem::MakeCompleteSWF(CSWFStream* stream) {
     stream->SetPosition(4);
     stream->SetBit(8);
     if (!stream->WriteU32(stream->GetSize())) return false;
-    if (m_Compressed) {
+    if (WritesCompressed()) {
         if (Compress(stream, stream->GetDataRest())) {
             stream->SetPosition(0);
             stream->WriteU8(SignatureCompressed);

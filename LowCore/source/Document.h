@@ -18,8 +18,13 @@ public:
     // frame rectangle and the frame rate.
     bool WriteSWF(CSWFStream* stream) override;
     void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
-    // Patches the length and, when compressed, deflates the body.
+    // Patches the length and, when the image is written compressed,
+    // deflates the body.
     bool MakeCompleteSWF(CSWFStream* stream);
+    // Whether the image is written compressed: asked for, and of a version
+    // whose players read compressed movies (6 and later). An older movie
+    // is written uncompressed whatever m_Compressed says.
+    bool WritesCompressed() const;
 
     void SetVersion(uint8_t version);
     void SetFrameRect(const CRectItem* rect);
