@@ -17,6 +17,10 @@ namespace {
 constexpr double DefaultFrameRate = 12.0;
 // Faster movies than this are played at this pace.
 constexpr double MaxFrameRate = 120.0;
+// How long a frame waits for the pictures of big shapes before it shows
+// without them, and how often it looks for them afterwards.
+constexpr int ShapeWaitMs = 15;
+constexpr int ShapesCheckMs = 20;
 
 }  // namespace
 
@@ -37,6 +41,9 @@ NVFlashView::NVFlashView(QWidget* parent) : QWidget(parent), m_Sound(new SoundPl
     setMinimumSize(1, 1);
     connect(&m_OwnClock, &QTimer::timeout, this, &NVFlashView::tick);
     connect(&m_Loader, &QFutureWatcher<LoadedMovie>::finished, this, &NVFlashView::loadFinished);
+    m_ShapesCheck.setSingleShot(true);
+    m_ShapesCheck.setInterval(ShapesCheckMs);
+    connect(&m_ShapesCheck, &QTimer::timeout, this, &NVFlashView::checkDrawnShapes);
 }
 
 NVFlashView::~NVFlashView() = default;
@@ -220,7 +227,20 @@ void NVFlashView::showFrame() {
 
 void NVFlashView::paintMovie(QPainter& painter, const QRectF& target) const {
     if (!m_pPlayer || target.isEmpty()) return;
-    m_pPlayer->Paint(painter, target);
+    paintPlayer(painter, target);
+}
+
+void NVFlashView::paintPlayer(QPainter& painter, const QRectF& target) const {
+    m_pPlayer->Paint(painter, target, QDeadlineTimer(ShapeWaitMs));
+    if (m_pPlayer->DrawingShapes() && !m_ShapesCheck.isActive()) m_ShapesCheck.start();
+}
+
+void NVFlashView::checkDrawnShapes() {
+    if (!m_pPlayer) return;
+    if (m_pPlayer->TakeDrawnShapes())
+        showFrame();
+    else if (m_pPlayer->DrawingShapes())
+        m_ShapesCheck.start();
 }
 
 void NVFlashView::paintEvent(QPaintEvent*) {
@@ -246,13 +266,13 @@ void NVFlashView::paintEvent(QPaintEvent*) {
         QPainter small(&image);
         small.scale(0.5, 0.5);
         small.translate(-shown.topLeft());
-        m_pPlayer->Paint(small, target);
+        paintPlayer(small, target);
         small.end();
         painter.drawImage(shown, image);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_Quality == 2);
-    m_pPlayer->Paint(painter, target);
+    paintPlayer(painter, target);
 }
 
 void NVFlashView::resizeEvent(QResizeEvent* event) {

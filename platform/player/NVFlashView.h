@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -95,6 +96,10 @@ protected:
 private:
     void tick();
     void loadFinished();
+    // Paints the movie; big shapes not drawn within a frame's wait are
+    // drawn in the background, and the frame shows again when they are.
+    void paintPlayer(QPainter& painter, const QRectF& target) const;
+    void checkDrawnShapes();
     void showFrame();
     void updateClock();
     void updateCursor();
@@ -117,6 +122,8 @@ private:
     QRectF m_OriginalRect;
     QTimer m_OwnClock;
     QPointer<QTimer> m_Clock;
+    // Looks for pictures of big shapes drawn in the background.
+    mutable QTimer m_ShapesCheck;
     QPointer<QMenu> m_Menu;
     int m_Quality = 2;
     bool m_Playing = false;

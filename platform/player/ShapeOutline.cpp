@@ -171,7 +171,9 @@ ShapeOutline AssembleOutline(const std::vector<EdgeRun>& runs, Qt::FillRule rule
     // Per scope: the edges of each fill style, and the stroke paths.
     std::map<int, std::map<uint32_t, std::vector<OutlineEdge>>> areas;
     std::map<int, OutlineLayer> layers;
+    ShapeOutline outline;
     for (const EdgeRun& run : runs) {
+        outline.edges += run.edges.size();
         OutlineLayer& layer = layers[run.scope];
         layer.scope = run.scope;
         if (run.fill0 != run.fill1) {
@@ -185,9 +187,10 @@ ShapeOutline AssembleOutline(const std::vector<EdgeRun>& runs, Qt::FillRule rule
         }
         if (run.line != 0) AppendRun(layer.lines[run.line], run.edges);
     }
-    ShapeOutline outline;
     for (auto& [scope, layer] : layers) {
         for (const auto& [index, edges] : areas[scope]) layer.fills[index] = JoinContours(edges, rule);
+        for (const auto* paths : {&layer.fills, &layer.lines})
+            for (const auto& [index, path] : *paths) outline.bounds |= path.controlPointRect();
         outline.layers.push_back(std::move(layer));
     }
     return outline;
