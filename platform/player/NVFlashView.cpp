@@ -39,7 +39,7 @@ NVFlashView::NVFlashView(QWidget* parent) : QWidget(parent), m_Sound(new SoundPl
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(1, 1);
-    connect(&m_OwnClock, &QTimer::timeout, this, &NVFlashView::tick);
+    connect(&m_OwnClock, &MovieClock::tick, this, &NVFlashView::tick);
     connect(&m_Loader, &QFutureWatcher<LoadedMovie>::finished, this, &NVFlashView::loadFinished);
     m_ShapesCheck.setSingleShot(true);
     m_ShapesCheck.setInterval(ShapesCheckMs);
@@ -191,10 +191,10 @@ void NVFlashView::updateCurrentRect() {
     emit regionChanged(currentRect());
 }
 
-void NVFlashView::setClock(QTimer* clock) {
-    if (m_Clock) disconnect(m_Clock, &QTimer::timeout, this, &NVFlashView::tick);
+void NVFlashView::setClock(MovieClock* clock) {
+    if (m_Clock) disconnect(m_Clock, &MovieClock::tick, this, &NVFlashView::tick);
     m_Clock = clock != nullptr ? clock : &m_OwnClock;
-    connect(m_Clock, &QTimer::timeout, this, &NVFlashView::tick, Qt::UniqueConnection);
+    connect(m_Clock, &MovieClock::tick, this, &NVFlashView::tick, Qt::UniqueConnection);
     updateClock();
 }
 
@@ -204,16 +204,18 @@ void NVFlashView::updateClock() {
         m_OwnClock.stop();
         return;
     }
-    if (m_Playing && m_pPlayer)
-        m_OwnClock.start(static_cast<int>(std::lround(1000.0 / frameRate())));
-    else
+    if (m_Playing && m_pPlayer) {
+        m_OwnClock.setFrameRate(frameRate());
+        if (!m_OwnClock.isActive()) m_OwnClock.start();
+    } else {
         m_OwnClock.stop();
+    }
 }
 
-void NVFlashView::tick() {
+void NVFlashView::tick(int frames) {
     if (!m_Playing || !m_pPlayer) return;
     const int before = m_pPlayer->TimelineFrame();
-    m_pPlayer->Step();
+    for (int i = 0; i < frames; ++i) m_pPlayer->Step();
     const int now = m_pPlayer->TimelineFrame();
     m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     if (now != before) m_Sound->enterFrame(now, frameRate());
