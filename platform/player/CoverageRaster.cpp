@@ -23,7 +23,10 @@ int LastPixelBefore(double end) {
 
 }  // namespace
 
-CoverageRaster::CoverageRaster(const QRect& box) {
+void CoverageRaster::Reset(const QRect& box) {
+    m_Deltas.clear();
+    m_Box = {};
+    m_Width = m_Height = 0;
     if (box.isEmpty() || qint64{box.width()} * box.height() > MaxPixels) return;
     m_Box = box;
     m_Width = box.width();

@@ -17,7 +17,10 @@ public:
     // The largest box covered; bigger boxes cover nothing.
     static constexpr qint64 MaxPixels = qint64{4096} * 4096;
 
-    explicit CoverageRaster(const QRect& box);
+    explicit CoverageRaster(const QRect& box = {}) { Reset(box); }
+
+    // Starts again over `box`, keeping the memory already taken.
+    void Reset(const QRect& box);
 
     // Adds the closed subpaths of `path` (each closed back to its start)
     // under `transform`, which maps them to device pixels.
@@ -28,7 +31,6 @@ public:
     // The share of each pixel inside the outlines under the fill rule, as
     // an alpha mask of the box's size.
     QImage Coverage(Qt::FillRule rule) const;
-    const QRect& Box() const { return m_Box; }
 
 private:
     // Adds the part of a line within one row (0 <= y < 1 from the row's
