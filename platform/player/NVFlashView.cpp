@@ -17,9 +17,10 @@ namespace {
 constexpr double DefaultFrameRate = 12.0;
 // Faster movies than this are played at this pace.
 constexpr double MaxFrameRate = 120.0;
-// How long a frame waits for the pictures of big shapes before it shows
-// without them, and how often it looks for them afterwards.
-constexpr int ShapeWaitMs = 15;
+// How long a paint waits for the pictures of big shapes before it shows
+// without them (the two players and the overview paint a frame within a
+// 24 fps frame's time), and how often it looks for them afterwards.
+constexpr int ShapeWaitMs = 10;
 constexpr int ShapesCheckMs = 20;
 
 }  // namespace
