@@ -21,10 +21,14 @@ inline std::vector<uint8_t> BytesOf(const CDumpItem& dump) {
     return {s.GetData(), s.GetData() + s.GetSize()};
 }
 
-// A DefineBitsJPEG2 (or JPEG3, code 35) of a w × h gradient at a quality.
+// A DefineBitsJPEG2 (or JPEG3, code 35, or JPEG4, code 90) of a w × h
+// gradient at a quality.
 template <class Tag = CDefineBitsJPEG2Tag>
 Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality) {
-    auto& tag = movie.Add<Tag>(std::is_same_v<Tag, CDefineBitsJPEG2Tag> ? 21 : 35);
+    const uint16_t code = std::is_same_v<Tag, CDefineBitsJPEG2Tag>   ? 21
+                          : std::is_same_v<Tag, CDefineBitsJPEG3Tag> ? 35
+                                                                     : 90;
+    auto& tag = movie.Add<Tag>(code);
     tag.m_CharacterID = id;
     SetDumpBytes(tag.m_pJPEGData, *imaging::JpegEncoder::Encode(imaging::MakeGradient(w, h), quality));
     return tag;
