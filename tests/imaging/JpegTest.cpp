@@ -97,10 +97,48 @@ TEST(JpegTest, ProgressiveAndGreyPicturesDecode) {
     for (Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
         const std::vector<uint8_t> jpeg = WriteWithLibjpeg(gradient, c.progressive, c.grey);
         ASSERT_EQ(HasMarker(jpeg, 0xC2), c.progressive);
-        std::optional<Bitmap> decoded = JpegDecoder::Decode(jpeg);
+        JpegForm form;
+        std::optional<Bitmap> decoded =
+            JpegDecoder::Decode(jpeg, nullptr, JpegDecoder::CorruptData::Fail, kMaxBitmapPixels, &form);
         ASSERT_TRUE(decoded) << c.progressive << c.grey;
         EXPECT_LE(LargestDifference(*decoded, c.grey ? grey : gradient), 8) << c.progressive << c.grey;
+        // libjpeg's own choice: colours at half the resolution each way.
+        const std::vector<JpegForm::Sampling> sampling =
+            c.grey ? std::vector<JpegForm::Sampling>{{1, 1}} : std::vector<JpegForm::Sampling>{{2, 2}, {1, 1}, {1, 1}};
+        EXPECT_EQ(form, (JpegForm{sampling, c.progressive})) << c.progressive << c.grey;
     }
+}
+
+TEST(JpegTest, EncodingKeepsTheFormItIsGiven) {
+    using S = JpegForm::Sampling;
+    const struct {
+        const char* name;
+        JpegForm form;
+        bool encodes;
+    } cases[] = {
+        {"colours at full resolution", {{S{1, 1}, S{1, 1}, S{1, 1}}, false}, true},
+        {"colours at half the resolution across", {{S{2, 1}, S{1, 1}, S{1, 1}}, false}, true},
+        {"colours at a quarter of the resolution", {{S{2, 2}, S{1, 1}, S{1, 1}}, false}, true},
+        {"grey", {{S{1, 1}}, false}, true},
+        {"progressive", {{S{1, 1}, S{1, 1}, S{1, 1}}, true}, true},
+        {"progressive grey", {{S{1, 1}}, true}, true},
+        {"sampling libjpeg cannot write", {{S{3, 1}, S{2, 1}, S{1, 1}}, false}, false},
+    };
+    const Bitmap gradient = MakeGradient(33, 17);
+    for (const auto& c : cases) {
+        std::optional<std::vector<uint8_t>> jpeg = JpegEncoder::Encode(gradient, 90, true, {}, c.form);
+        ASSERT_EQ(jpeg.has_value(), c.encodes) << c.name;
+        if (!jpeg) continue;
+        EXPECT_EQ(HasMarker(*jpeg, 0xC2), c.form.progressive) << c.name;
+        JpegForm read;
+        ASSERT_TRUE(JpegDecoder::Decode(*jpeg, nullptr, JpegDecoder::CorruptData::Fail, kMaxBitmapPixels, &read))
+            << c.name;
+        EXPECT_EQ(read, c.form) << c.name;
+    }
+    JpegForm read;
+    ASSERT_TRUE(JpegDecoder::Decode(*JpegEncoder::Encode(gradient, 90), nullptr, JpegDecoder::CorruptData::Fail,
+                                    kMaxBitmapPixels, &read));
+    EXPECT_EQ(read, (JpegForm{{S{2, 2}, S{1, 1}, S{1, 1}}, false})) << "the default form";
 }
 
 TEST(JpegTest, QualityAndOptimisedTablesMakeItSmaller) {

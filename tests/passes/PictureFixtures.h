@@ -22,15 +22,15 @@ inline std::vector<uint8_t> BytesOf(const CDumpItem& dump) {
 }
 
 // A DefineBitsJPEG2 (or JPEG3, code 35, or JPEG4, code 90) of a w × h
-// gradient at a quality.
+// gradient at a quality, in a form.
 template <class Tag = CDefineBitsJPEG2Tag>
-Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality) {
+Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality, const imaging::JpegForm& form = {}) {
     const uint16_t code = std::is_same_v<Tag, CDefineBitsJPEG2Tag>   ? 21
                           : std::is_same_v<Tag, CDefineBitsJPEG3Tag> ? 35
                                                                      : 90;
     auto& tag = movie.Add<Tag>(code);
     tag.m_CharacterID = id;
-    SetDumpBytes(tag.m_pJPEGData, *imaging::JpegEncoder::Encode(imaging::MakeGradient(w, h), quality));
+    SetDumpBytes(tag.m_pJPEGData, *imaging::JpegEncoder::Encode(imaging::MakeGradient(w, h), quality, true, {}, form));
     return tag;
 }
 
@@ -48,6 +48,15 @@ inline void SetStoredAlpha(CDefineBitsJPEG3Tag& tag, std::span<const uint8_t> al
 inline std::pair<int, int> PictureSize(const CDefineBitsJPEG2Tag& tag) {
     std::optional<imaging::Bitmap> bitmap = imaging::JpegDecoder::Decode(BytesOf(*tag.m_pJPEGData));
     return bitmap ? std::pair{bitmap->Width(), bitmap->Height()} : std::pair{0, 0};
+}
+
+// How the JPEG stream of a tag codes its picture (empty when it does not
+// decode).
+inline imaging::JpegForm FormOf(const CDefineBitsJPEG2Tag& tag) {
+    imaging::JpegForm form;
+    imaging::JpegDecoder::Decode(BytesOf(*tag.m_pJPEGData), nullptr, imaging::JpegDecoder::CorruptData::Fail,
+                                 imaging::kMaxBitmapPixels, &form);
+    return form;
 }
 
 struct FillTerms {

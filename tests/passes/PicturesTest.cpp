@@ -93,6 +93,36 @@ TEST(OptimizePictures, KeepsAReencodedJpegOnlyWhenSmaller) {
     EXPECT_EQ(fill.m_RotateSkew0, 0.0f);
 }
 
+TEST(OptimizePictures, ReencodedPicturesKeepTheirSampling) {
+    using S = imaging::JpegForm::Sampling;
+    const struct {
+        const char* name;
+        imaging::JpegForm form;
+        double ratio;
+    } cases[] = {
+        {"colours at full resolution", {{S{1, 1}, S{1, 1}, S{1, 1}}, false}, 0},
+        {"colours at full resolution, scaled", {{S{1, 1}, S{1, 1}, S{1, 1}}, false}, 38},
+        {"colours at half the resolution across", {{S{2, 1}, S{1, 1}, S{1, 1}}, false}, 0},
+        {"grey", {{S{1, 1}}, false}, 0},
+        {"progressive colours at full resolution", {{S{1, 1}, S{1, 1}, S{1, 1}}, true}, 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool jpeg3 : {false, true}) {
+            TestMovie movie;
+            CDefineBitsJPEG2Tag& picture = jpeg3 ? AddJpeg<CDefineBitsJPEG3Tag>(movie, 1, 100, 60, 98, c.form)
+                                                 : AddJpeg(movie, 1, 100, 60, 98, c.form);
+            if (jpeg3) SetStoredAlpha(static_cast<CDefineBitsJPEG3Tag&>(picture), std::vector<uint8_t>(100 * 60, 255));
+            AddBitmapFill(movie, 10, 1, {20, 20, 0, 0});
+            const size_t before = BytesOf(*picture.m_pJPEGData).size();
+
+            RunPictures(movie, c.ratio, 80);
+            EXPECT_LT(BytesOf(*picture.m_pJPEGData).size(), before) << c.name << (jpeg3 ? ", JPEG3" : "");
+            // A progressive picture may come out baseline when that is smaller.
+            EXPECT_EQ(FormOf(picture).sampling, c.form.sampling) << c.name << (jpeg3 ? ", JPEG3" : "");
+        }
+    }
+}
+
 TEST(OptimizePictures, ScaledPicturesKeepTheirPlaceOnTheStage) {
     // Ratio 38 without heuristic: factors 20/40 = 0.5, so a 100 × 60
     // picture becomes 50 × 30 and every fill maps new pixel (u, v) where it
