@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "AssetTags.h"
@@ -145,8 +146,12 @@ std::optional<std::vector<uint8_t>> AlphaValues(CZDumpItem* block, uint64_t coun
     inflated.SetPosition(0);
     // Whatever inflates far beyond the picture's size is not its alpha.
     const uint64_t limit = (stored.size() + count) * 2 + 66048;
-    if (!DeCompressComplete(&inflated, static_cast<int64_t>(stored.size()), static_cast<uint32_t>(count), limit))
+    bool outOfMemory = false;
+    if (!DeCompressComplete(&inflated, static_cast<int64_t>(stored.size()), static_cast<uint32_t>(count), limit,
+                            &outOfMemory)) {
+        if (outOfMemory) throw std::bad_alloc();
         return std::nullopt;
+    }
     std::span<const uint8_t> values = BytesOf(&inflated);
     if (values.size() < count) return std::nullopt;
     return std::vector<uint8_t>(values.begin(), values.begin() + static_cast<long>(count));
@@ -413,8 +418,10 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
             if (ReplacePicuresTags(doc, scaled, original.get(), id)) original.release();
             double keepX = 1.0, keepY = 1.0;
             ScalePicture(doc, bitmaps.GetItem(i), keepX, keepY, quality, filter, keepExif, false, forceJPEG);
+        } catch (const std::bad_alloc&) {
+            throw;  // memory ran out: the movie fails rather than pass for optimised
         } catch (const std::exception&) {
-            // The kit could not finish this picture (memory): it stays as it is.
+            // The kit could not finish this picture: it stays as it is.
         }
     }
 }

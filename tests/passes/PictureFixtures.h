@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "JpegEncoder.h"
 #include "MatrixItem.h"
 #include "OutlineFixtures.h"
+#include "PassArguments.h"
 #include "Pictures.h"
+#include "Preset.h"
 
 inline std::vector<uint8_t> BytesOf(const CDumpItem& dump) {
     const CSWFStream& s = *dump.m_pStream;
@@ -79,4 +82,11 @@ inline CMatrixItem& AddBitmapFill(TestMovie& movie, uint16_t shapeId, uint16_t b
     m.m_TranslateX = 100;
     m.m_TranslateY = -40;
     return m;
+}
+
+// The picture pass's settings in the built-in default preset.
+inline PictureArguments DefaultPictureArguments() {
+    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
+    EXPECT_TRUE(preset.has_value());
+    return PictureArgumentsOf(preset ? preset->parameters : ParameterSet());
 }
