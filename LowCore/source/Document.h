@@ -2,6 +2,7 @@
 // list, and written back, compressed with zlib or not.
 #pragma once
 
+#include "InflateBudget.h"
 #include "RectItem.h"
 #include "SWFStream.h"
 #include "SWFTable.h"
@@ -42,6 +43,8 @@ public:
     ~CSWF() override;
     int GetClassID() const override { return ClassId::CSWF; }
 
+    // False too when memory ran out while a block was inflated: the movie
+    // was not read whole.
     bool ReadSWF(CSWFStream* stream) override;
     // Writes the whole image into an empty stream.
     bool WriteSWF(CSWFStream* stream) override;
@@ -58,7 +61,9 @@ public:
     CLowCoreInterface* m_pMessages = nullptr;
     bool m_ParseActions;
     CSWFTable* m_pTable = nullptr;
+    CInflateBudget m_InflateBudget;
 
 protected:
     CLowCoreInterface* GetDocumentSink() const override { return m_pMessages; }
+    CInflateBudget* GetDocumentInflateBudget() override { return &m_InflateBudget; }
 };

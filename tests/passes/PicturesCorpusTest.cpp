@@ -11,10 +11,8 @@
 #include "CorpusFiles.h"
 #include "Document.h"
 #include "LosslessPictures.h"
-#include "PassArguments.h"
 #include "PassRoundTrip.h"
-#include "Pictures.h"
-#include "Preset.h"
+#include "PictureFixtures.h"
 
 namespace {
 
@@ -29,12 +27,6 @@ std::vector<CorpusFile> PictureMovies(int part) {
     std::vector<CorpusFile> files;
     for (size_t i = static_cast<size_t>(part) % stride; i < all.size(); i += stride) files.push_back(all[i]);
     return files;
-}
-
-PictureArguments DefaultPictureArguments() {
-    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
-    EXPECT_TRUE(preset.has_value());
-    return PictureArgumentsOf(preset ? preset->parameters : ParameterSet());
 }
 
 std::function<void(CSWF&)> PicturePass(const PictureArguments& a) {
