@@ -117,9 +117,12 @@ void ProgressController::readMovie(FileWork& work) {
     enterStep(1);
     // DoAction and DoInitAction bodies stay raw bytes.
     work.document.m_ParseActions = false;
-    if (!work.document.ReadSWF(work.input.get())) Fail(OptimizationErrorCode::NotValidSWF);
-    // What was read of a movie that did not read whole is not the movie.
+    const bool read = work.document.ReadSWF(work.input.get());
+    // What was read of a movie that did not read whole is not the movie; a
+    // fatal report (the data ends inside a tag, memory could not be had)
+    // says why better than the plain "not valid SWF".
     FailOnFatalError(work.document, work.sink.m_FatalCode);
+    if (!read) Fail(OptimizationErrorCode::NotValidSWF);
     if (work.sink.containsFilter()) {
         const FilterAnswer answer = AnswerAboutFilters(work.path, _filterQuestion, _filterCancelFlag);
         if (!answer.note.empty()) work.sink.AddString("%s", answer.note.c_str());
