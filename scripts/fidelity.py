@@ -10,9 +10,13 @@ Prints the share of frame pairs whose pictures differ in at most 1 % of
 their pixels (by more than 16 of 255 in some channel), and the worst
 movies. Movies that the optimisation left as they were count as identical
 without being rendered; pairs whose input does not render are left out.
+With --cache DIR the pictures are kept there under a digest of the movie's
+bytes, so a movie already rendered (an input, or an output that another
+setting gave the same) is not rendered again: for comparing settings.
 A developer's tool: it needs the renderer (SWF_RENDER, default
 ~/.cache/swf-render/render.sh, set up by ../shared/tools/swf-render/setup.sh)."""
 import argparse
+import hashlib
 import json
 import os
 import subprocess
@@ -33,13 +37,28 @@ def render(pairs, frames, folder):
     subprocess.run([str(RENDER), "--batch", str(listing)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def compare(a, b, threshold):
+def picture_stem(movie, pictures, name, cached):
+    """Where the pictures of a movie go: under a digest of its bytes in a
+    cache, else under the name given."""
+    if cached:
+        name = hashlib.sha256(movie.read_bytes()).hexdigest()[:32]
+    return pictures / name
+
+
+def compare(a, b, threshold, cached):
+    """imgdiff's figures for two pictures; in a cache, kept beside them."""
+    kept = a.parent / f"{a.stem}-{b.stem}-{threshold}.json" if cached else None
+    if kept and kept.exists():
+        return json.loads(kept.read_text())
     result = subprocess.run([sys.executable, str(RENDER.parent / "imgdiff.py"), str(a), str(b), "--threshold",
                              str(threshold), "--json"], capture_output=True, text=True)
     try:
-        return json.loads(result.stdout)
+        figures = json.loads(result.stdout)
     except json.JSONDecodeError:
         return None
+    if kept:
+        kept.write_text(result.stdout)
+    return figures
 
 
 def main():
@@ -54,6 +73,7 @@ def main():
     parser.add_argument("--share", type=float, default=1.0, help="bound in percent of pixels")
     parser.add_argument("--worst", type=int, default=10)
     parser.add_argument("--keep", help="keep outputs and pictures in this folder")
+    parser.add_argument("--cache", help="keep the pictures here by the movies' contents, and reuse them")
     parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
     args = parser.parse_args()
     if not RENDER.exists():
@@ -64,32 +84,44 @@ def main():
         work = Path(args.keep) if args.keep else Path(tmp)
         staged = movierun.stage(movies, work / "in")
         run = movierun.run_cli(staged, work / "out", args.preset, args.set, args.cli)
-        pictures = work / "pictures"
+        pictures = Path(args.cache) if args.cache else work / "pictures"
         pictures.mkdir(parents=True, exist_ok=True)
         changed, unchanged = [], 0
+        jobs = {}  # picture stem: the movie to render there
         for movie, link in staged:
             out = run.output_of(link)
             if not out.exists():
                 continue
             if out.read_bytes() == movie.read_bytes():
                 unchanged += 1
-            else:
-                changed.append((movie, link, out))
-        jobs = [(m, pictures / f"{l.stem}_in") for m, l, _ in changed]
-        jobs += [(o, pictures / f"{l.stem}_out") for _, l, o in changed]
-        render(jobs, args.frames, pictures)
+                continue
+            stem_in = picture_stem(movie, pictures, f"{link.stem}_in", args.cache)
+            stem_out = picture_stem(out, pictures, f"{link.stem}_out", args.cache)
+            changed.append((movie, stem_in, stem_out))
+            jobs.setdefault(stem_in, movie)
+            jobs.setdefault(stem_out, out)
+        if args.cache:
+            # A movie tried once with these frames is not tried again, even
+            # when some of its frames did not render.
+            tried = {stem: stem.parent / f"{stem.name}.{args.frames}.tried" for stem in jobs}
+            jobs = {stem: movie for stem, movie in jobs.items() if not tried[stem].exists()}
+        if jobs:
+            render([(movie, stem) for stem, movie in jobs.items()], args.frames, work)
+        if args.cache:
+            for stem in jobs:
+                tried[stem].touch()
 
         frames = args.frames.split(",")
         within = compared = skipped = 0
         worst = []
-        for movie, link, _ in changed:
+        for movie, stem_in, stem_out in changed:
             for frame in frames:
-                a = pictures / f"{link.stem}_in_{frame}.png"
-                b = pictures / f"{link.stem}_out_{frame}.png"
+                a = stem_in.parent / f"{stem_in.name}_{frame}.png"
+                b = stem_out.parent / f"{stem_out.name}_{frame}.png"
                 if not a.exists():
                     skipped += 1
                     continue
-                result = compare(a, b, args.threshold) if b.exists() else None
+                result = compare(a, b, args.threshold, args.cache) if b.exists() else None
                 compared += 1
                 share = 100.0 * result["share_over"] if result and "share_over" in result else 100.0
                 psnr = result.get("psnr", 0) if result else 0
