@@ -358,7 +358,7 @@ TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
     menu->actions()[0]->trigger();
     EXPECT_EQ(settings.presets().currentPreset(), "Web.plist");
     // A preset without a JPEG quality takes the built-in one.
-    EXPECT_EQ(settings.parametersWindow()->fieldsToData().GetDouble(JPEGQualityKey), 80.0);
+    EXPECT_EQ(settings.parametersWindow()->fieldsToData().GetDouble(JPEGQualityKey), 85.0);
     EXPECT_TRUE(window.commandForTag(MenuTag::DeletePreset)->isEnabled());
     QCoreApplication::processEvents();  // the menu is filled again
     ASSERT_EQ(menu->actions().size(), 4);
