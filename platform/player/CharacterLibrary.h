@@ -16,6 +16,7 @@
 #include "ShapeOutline.h"
 #include "SoundStarts.h"
 #include "TextLayout.h"
+#include "UrlRequests.h"
 #include "VideoDecoding.h"
 
 class CSWF;
@@ -78,6 +79,9 @@ public:
     // The sounds the timelines and buttons started since the view last took
     // them.
     SoundStarts m_SoundStarts;
+    // The addresses the timelines' scripts asked for since the view last
+    // took them.
+    UrlRequests m_UrlRequests;
 
 private:
     uint8_t m_MovieVersion;
