@@ -26,6 +26,7 @@
 #include "Reveal.h"
 #include "SWFInfo.h"
 #include "SWFInput.h"
+#include "SavePanel.h"
 #include "SplitView.h"
 #include "TRApplication.h"
 #include "TaskTableModel.h"
@@ -448,8 +449,8 @@ bool MainWindow::saveAction() {
 void MainWindow::saveAsAction() {
     const auto proposed = SavePathFor(m_Result, m_Preferences.fileSuffix);
     if (!proposed) return;
-    const QString path = QFileDialog::getSaveFileName(
-        this, Text("SaveAsTitle"), QString::fromStdString(proposed->string()), Text("SwfFilesFilter"));
+    const QString path = AskSavePath(this, Text("SaveAsTitle"), QString::fromStdString(proposed->string()),
+                                     Text("SwfFilesFilter"), QStringLiteral("swf"));
     if (path.isEmpty()) return;
     writeResult(path.toStdString());
 }

@@ -78,6 +78,16 @@ TEST_F(MainWindows, APreviewIsKeptUntilSavedBesideItsMovieAndNeverOverIt) {
     EXPECT_TRUE(window.saveAction());
     EXPECT_EQ(ReadFile(folder / "movie_opt.swf"), *window.previewResult().optData);
     EXPECT_FALSE(window.isWindowModified());
+
+    // Save As gives a name typed without an extension the movie's own.
+    for (const auto& [typed, written] :
+         {std::pair{"chosen", "chosen.swf"}, std::pair{"other.swf", "other.swf"}, std::pair{"kept.bin", "kept.bin"}}) {
+        FileDialogAnswer answer(Name(folder / typed));
+        window.saveAsAction();
+        EXPECT_EQ(answer.count, 1);
+        EXPECT_EQ(ReadFile(folder / written), *window.previewResult().optData) << typed;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "chosen"));
 }
 
 TEST_F(MainWindows, ClosingNeverLosesARunOrAnUnsavedPreview) {
