@@ -24,10 +24,11 @@
 
 namespace {
 
-// A movie of a 100 x 50 pixel stage and `frames` empty frames.
-Bytes FramesMovie(int frames) {
+// A movie of `frames` empty frames on a stage of `width` x `height` twips
+// (100 x 50 pixels unless given).
+Bytes FramesMovie(int frames, uint32_t width = 2000, uint32_t height = 1000) {
     Bytes image = {'F', 'W', 'S', 6, 0, 0, 0, 0};
-    // The frame rectangle: 13-bit fields 0, 2000, 0, 1000 twips.
+    // The frame rectangle: 13-bit fields 0, width, 0, height.
     uint64_t bits = 0;
     int count = 0;
     const auto put = [&](uint32_t value, int width) {
@@ -35,7 +36,7 @@ Bytes FramesMovie(int frames) {
         count += width;
     };
     put(13, 5);
-    for (uint32_t value : {0u, 2000u, 0u, 1000u}) put(value, 13);
+    for (uint32_t value : {0u, width, 0u, height}) put(value, 13);
     put(0, 64 - count);
     // 57 bits of rectangle take 8 bytes.
     for (int i = 7; i >= 0; --i) image.push_back(static_cast<uint8_t>(bits >> (8 * i)));
@@ -206,6 +207,36 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     window.commandForTag(MenuTag::Stop)->trigger();
     EXPECT_FALSE(pane->isLoaded());
     EXPECT_EQ(pane->viewID(), 0);
+}
+
+// A task's file that leaves the list and comes back changed is read again,
+// not shown with what was kept of it.
+TEST(PreviewPlay, AFileDeletedAndAddedAgainIsReadAgain) {
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "Delete All" : "Delete");
+        TempFolder folder;
+        const std::filesystem::path path = folder / "frames.swf";
+        WriteFile(path, FramesMovie(2));
+        MainWindow window;
+        PreviewPane* pane = window.previewPane();
+        const auto play = [&] {
+            window.takeFiles({QString::fromStdString(path.string())}, MainWindow::Route::Drop);
+            window.selectRow(0);
+            pane->playAction();
+            return QTest::qWaitFor([&] { return pane->isLoaded(); }, 10000);
+        };
+        ASSERT_TRUE(play());
+        EXPECT_EQ(pane->playerBefore()->movieSize(), QSizeF(100, 50));
+        pane->stopAction();
+        if (all)
+            window.deleteAllTasksAction();
+        else
+            window.deleteTaskAction();
+        ASSERT_TRUE(window.tasks().empty());
+        WriteFile(path, FramesMovie(2, 4000, 2000));
+        ASSERT_TRUE(play());
+        EXPECT_EQ(pane->playerBefore()->movieSize(), QSizeF(200, 100));
+    }
 }
 
 // The players never open an address: the preference for it is not offered.
