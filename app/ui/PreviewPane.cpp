@@ -1,10 +1,13 @@
 #include "PreviewPane.h"
 
+#include <QDebug>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +16,7 @@
 #include "NVFlashZoomPreview.h"
 #include "SWFInfo.h"
 #include "UiText.h"
+#include "UrlPolicy.h"
 
 namespace {
 
@@ -173,6 +177,8 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
             m_ZoomView->updateZoomView();
             m_NeedOriginal = false;
         });
+        connect(player, &NVFlashView::urlRequested, this,
+                [this](const QString& url, const QString&, bool byClick) { urlRequested(url, byClick); });
     }
     connect(m_ZoomView, &NVFlashZoomPreview::zoomRectChanged, this, [this](const QRectF& region) {
         m_NeedOriginal = false;
@@ -184,6 +190,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     connect(&m_TimerResize, &QTimer::timeout, this, &PreviewPane::zoomTick);
 
     m_ZoomView->setFlashView(m_Before);
+    m_OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setMinimumSize(300, 120);
     stopFramesTimer();
     setLoaded(false);
@@ -251,6 +258,7 @@ void PreviewPane::loadMovie(const Bytes& data, const Bytes& optData, const CSWFI
     m_ZoomView->stopAndClear();
     m_BothMovies = false;
     m_TotalFrames = 0;
+    m_LoggedRefusals.clear();
     setLoaded(false);
     setPaused(false);
     const auto load = [](NVFlashView* player, const Bytes& bytes, const CSWFInfo* movieInfo) {
@@ -619,4 +627,19 @@ void PreviewPane::zoomTick() {
     }
     placeControls();
     m_ZoomView->updateZoomView();
+}
+
+void PreviewPane::urlRequested(const QString& url, bool byClick) {
+    const UrlVerdict verdict =
+        JudgeUrlRequest(url.toStdString(), byClick ? UrlOrigin::Click : UrlOrigin::FrameScript, m_AllowURL);
+    const QUrl address(url);
+    if (verdict == UrlVerdict::Open && address.isValid() && m_OpenUrl) {
+        m_OpenUrl(address);
+        return;
+    }
+    const UrlVerdict refusal = verdict == UrlVerdict::Open ? UrlVerdict::SchemeRefused : verdict;
+    const QString line = Text(UrlRefusalKey(refusal), {url});
+    if (m_LoggedRefusals.contains(line)) return;
+    m_LoggedRefusals.insert(line);
+    qWarning().noquote() << line;
 }

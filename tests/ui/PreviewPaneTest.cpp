@@ -1,20 +1,21 @@
 // The preview area: both players loaded and driven together, the counter
 // following the player shown, the zoom controls, the layouts, the overview
-// box's animation, and Play loading the selected task's file.
+// box's animation, Play loading the selected task's file, and the addresses
+// a movie asks to open.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 
+#include "FixtureMovie.h"
 #include "ImageButton.h"
 #include "MainWindow.h"
 #include "NVFlashView.h"
 #include "NVFlashZoomPreview.h"
-#include "PreferencesSheet.h"
 #include "PreviewPane.h"
 #include "SWFInfo.h"
 #include "SWFStream.h"
@@ -239,17 +240,70 @@ TEST(PreviewPlay, AFileDeletedAndAddedAgainIsReadAgain) {
     }
 }
 
-// The players never open an address: the preference for it is not offered.
-TEST(PreviewPlay, NoChoiceAboutAddressesIsOffered) {
-    QWidget parent;
-    PreferencesSheet sheet(&parent);
-    int found = 0;
-    for (const QCheckBox* box : sheet.findChildren<QCheckBox*>()) {
-        if (box->text() != Text("AllowURLLabel")) continue;
-        ++found;
-        EXPECT_FALSE(box->isVisibleTo(&sheet));
-    }
-    EXPECT_EQ(found, 1);
+// A movie whose whole stage is a button that asks for `url` when released,
+// and whose first frame's script asks for an address by itself.
+Bytes LinkMovie(const std::string& url) {
+    FixtureMovie movie(100, 50);
+    const uint16_t face = movie.AddRectangles({{QRect(0, 0, 100, 50), Qt::blue}});
+    const uint16_t button = movie.AddButton(face, face);
+    FixtureMovie::AddGetURL(movie.ReleaseActions(button), url, "_blank");
+    movie.Place(1, button);
+    FixtureMovie::AddGetURL(movie.FrameActions(), "https://example.com/by-itself");
+    movie.Stop();
+    movie.ShowFrame();
+    return movie.Bytes();
 }
 
+// The warnings written to the log while it lives.
+class LogLines {
+public:
+    LogLines() : m_Previous(qInstallMessageHandler(&Keep)) { s_Lines.clear(); }
+    ~LogLines() { qInstallMessageHandler(m_Previous); }
+    const QStringList& lines() const { return s_Lines; }
+
+private:
+    static void Keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) s_Lines << text;
+    }
+    static inline QStringList s_Lines;
+    QtMessageHandler m_Previous;
+};
+
+TEST(PreviewLinks, AClickOpensAWebOrMailAddressOnlyWhenAllowedAndAScriptNever) {
+    struct Case {
+        bool allow;
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {false, "https://example.com/page", false}, {true, "https://example.com/page", true},
+        {true, "http://example.com/page", true},    {true, "mailto:someone@example.com", true},
+        {true, "ftp://example.com/file", false},    {true, "file:///etc/passwd", false},
+        {true, "javascript:alert(1)", false},       {true, "page.html", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        PreviewPane pane;
+        pane.resize(700, 300);
+        QStringList opened;
+        pane.setUrlOpener([&](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+        pane.setAllowURL(c.allow);
+        LogLines log;
+        const Bytes bytes = LinkMovie(c.url);
+        pane.loadMovie(std::make_shared<const Bytes>(bytes), nullptr, InfoOf(bytes).get(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane.isLoaded(); }, 10000));
+        // The frame's own request is refused and logged, whatever the preference.
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines()[0].contains("https://example.com/by-itself"));
+        // Each click asks again; a refusal is logged once for the movie.
+        NVFlashView* player = pane.playerBefore();
+        for (int click = 0; click < 2; ++click) QTest::mouseClick(player, Qt::LeftButton, {}, player->rect().center());
+        EXPECT_EQ(opened, (c.opens ? QStringList{c.url, c.url} : QStringList{}));
+        ASSERT_EQ(log.lines().size(), c.opens ? 1 : 2);
+        EXPECT_TRUE(log.lines().back().contains(c.opens ? "by-itself" : c.url));
+    }
+}
 }  // namespace
