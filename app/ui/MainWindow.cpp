@@ -115,6 +115,7 @@ void MainWindow::connectPlayerCommands() {
     const std::pair<int, std::function<void()>> commands[] = {
         {Play, [pane] { pane->playAction(); }},
         {Stop, [pane] { pane->stopAction(); }},
+        {Rewind, [pane] { pane->rewindAction(); }},
         {StepBack, [pane] { pane->backAction(); }},
         {StepForward, [pane] { pane->forwardAction(); }},
         {QualityLow, quality(QualityLow)},
@@ -126,6 +127,11 @@ void MainWindow::connectPlayerCommands() {
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, pane, slot);
     pane->setPlayerMenu(m_Menu->submenu(PlayerMenu));
+    // Play says what it will do: pause a movie that plays.
+    QAction* play = m_Menu->command(Play);
+    connect(pane, &PreviewPane::stateChanged, play, [pane, play] {
+        play->setText(Text(pane->isLoaded() && !pane->isPaused() ? "PauseCommand" : "PlayCommand"));
+    });
     addStateSource([pane](MainWindowState& state) {
         state.movieLoaded = pane->isLoaded();
         state.optimisedMovieLoaded = pane->isLoaded() && pane->bothMovies();

@@ -465,6 +465,7 @@ void PreviewPane::setPaused(bool paused) {
         m_BtnPlay->setState(Qt::Unchecked);
         m_BtnPlay->setToolTip(Text("PlayTooltip"));
     }
+    emit stateChanged();
 }
 
 void PreviewPane::restartFramesTimer() {

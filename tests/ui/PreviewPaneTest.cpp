@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -185,8 +186,11 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     WriteFile(path, FramesMovie(4));
     MainWindow window;
     PreviewPane* pane = window.previewPane();
+    QAction* play = window.commandForTag(MenuTag::Play);
+    QAction* rewind = window.commandForTag(MenuTag::Rewind);
     // Nothing to play without a task.
     EXPECT_FALSE(pane->button("play")->isEnabled());
+    EXPECT_FALSE(rewind->isEnabled());
     window.takeFiles({QString::fromStdString(path.string())}, MainWindow::Route::Drop);
     window.selectRow(0);
     EXPECT_TRUE(pane->button("play")->isEnabled());
@@ -203,8 +207,24 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     low->trigger();
     EXPECT_EQ(pane->playerBefore()->flashQuality(), 0);
     EXPECT_TRUE(low->isChecked());
+    // Play says what it will do; Rewind goes back to the start and plays.
+    EXPECT_EQ(play->text(), Text("PauseCommand"));
     window.commandForTag(MenuTag::StepForward)->trigger();
     EXPECT_TRUE(pane->isPaused());
+    EXPECT_EQ(play->text(), Text("PlayCommand"));
+    EXPECT_GT(pane->playerBefore()->currentFrame(), 0);
+    ASSERT_TRUE(rewind->isEnabled());
+    rewind->trigger();
+    EXPECT_EQ(pane->playerBefore()->currentFrame(), 0);
+    EXPECT_FALSE(pane->isPaused());
+    EXPECT_EQ(play->text(), Text("PauseCommand"));
+    // The players' context menu is the player menu, Rewind and all.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), pane->playerBefore()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(pane->playerBefore(), &click);
+    QMenu* context = window.submenuForTag(MenuTag::PlayerMenu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context->isVisible(); }, 2000));
+    EXPECT_TRUE(context->actions().contains(rewind));
+    context->close();
     window.commandForTag(MenuTag::Stop)->trigger();
     EXPECT_FALSE(pane->isLoaded());
     EXPECT_EQ(pane->viewID(), 0);
