@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,7 +59,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     connect(m_Preview, &PreviewPane::stateChanged, this, &MainWindow::updateCommands);
 
     m_Split = new SplitView(this);
-    m_Split->setPanes(m_Preview, m_Table);
+    m_Split->setPanes(m_Preview, makeTaskArea());
     m_Split->setPaneHeights({330, 250});
     setCentralWidget(m_Split);
 
@@ -72,6 +73,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
 }
 
 MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::makeTaskArea() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_Table, 1);
+    row->addWidget(m_Preview->zoomBox());
+    return area;
+}
 
 // The window answers its own commands; the other features answer theirs.
 void MainWindow::createMenus() {

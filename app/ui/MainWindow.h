@@ -105,6 +105,8 @@ protected:
 private:
     void createMenus();
     void connectPlayerCommands();
+    // The task table with the overview box at its right.
+    QWidget* makeTaskArea();
     bool startRun(bool preview);
     void runEnded(bool preview);
     bool mayLoseResult();

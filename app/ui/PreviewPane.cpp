@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QSlider>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +126,9 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     m_TextAfter = new QLabel(this);
     m_BoxZoom = new QWidget(this);
     m_ZoomView = new NVFlashZoomPreview(m_BoxZoom);
+    auto* boxLayout = new QVBoxLayout(m_BoxZoom);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(m_ZoomView);
     m_TxtFrames = new QLabel(this);
     m_TxtZoom = new QLabel(this);
     m_SliderFrames = new QSlider(Qt::Horizontal, this);
@@ -196,6 +200,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     setLoaded(false);
     setPaused(false);
     updateZoomPercent();
+    placeZoomBox();
     updateViews();
 }
 
@@ -516,8 +521,7 @@ void PreviewPane::updateViews() {
 }
 
 void PreviewPane::placeControls() {
-    const int boxWidth = zoomBoxWidth();
-    const int width = std::max(0, this->width() - boxWidth);
+    const int width = this->width();
     const int height = this->height();
     const int playerHeight = std::max(1, height - ControlsHeight - 1 - CaptionHeight - 3);
     const int playerTop = 1 + CaptionHeight + 3;
@@ -534,9 +538,6 @@ void PreviewPane::placeControls() {
     }
     m_Before->updateCurrentRect();
     m_After->updateCurrentRect();
-    m_BoxZoom->setGeometry(width, playerTop, boxWidth, playerHeight);
-    m_ZoomView->setGeometry(0, 0, boxWidth, playerHeight);
-    m_BoxZoom->setVisible(boxWidth > 0);
 
     // The controls along the bottom.
     const int y = height - ControlsHeight + (ControlsHeight - ButtonSide) / 2;
@@ -594,7 +595,7 @@ void PreviewPane::hideZoomView(bool animate) {
     if (!animate) {
         m_ZoomView->stopAndClear();
         m_ZoomBoxWidth = 0;
-        placeControls();
+        placeZoomBox();
         return;
     }
     m_TimerResize.start();
@@ -609,7 +610,7 @@ void PreviewPane::showZoomView(bool animate) {
     m_ZoomView->restart();
     if (!animate) {
         m_ZoomBoxWidth = ZoomBoxWidth;
-        placeControls();
+        placeZoomBox();
         return;
     }
     m_TimerResize.start();
@@ -626,8 +627,14 @@ void PreviewPane::zoomTick() {
     } else {
         m_ZoomBoxWidth -= ZoomBoxStep;
     }
-    placeControls();
+    placeZoomBox();
     m_ZoomView->updateZoomView();
+}
+
+// The layout the box sits in gives the table what the box leaves.
+void PreviewPane::placeZoomBox() {
+    m_BoxZoom->setFixedWidth(zoomBoxWidth());
+    m_BoxZoom->setVisible(zoomBoxWidth() > 0);
 }
 
 void PreviewPane::urlRequested(const QString& url, bool byClick) {

@@ -2,7 +2,7 @@
 // movie played side by side (or one of them alone), both stepped by one
 // clock and kept on the same region, with the transport buttons, the frame
 // and zoom sliders, the captions with each movie's size, and the overview
-// box that slides in and out beside the players.
+// box that slides in and out (the window sets it beside the task table).
 // An address a movie asks to open is opened on the desktop only when the
 // preference allows it and a click on the movie asked for it.
 #pragma once
@@ -53,6 +53,9 @@ public:
     int quality() const;
     bool zoomVisible() const { return m_IsZoomVisible; }
     int zoomBoxWidth() const;
+    // The box holding the overview, for the window to place; its width
+    // follows the box's sliding.
+    QWidget* zoomBox() const { return m_BoxZoom; }
     NVFlashView* playerBefore() const { return m_Before; }
     NVFlashView* playerAfter() const { return m_After; }
     NVFlashZoomPreview* zoomView() const { return m_ZoomView; }
@@ -125,6 +128,7 @@ private:
     void playerLoaded(NVFlashView* player, bool ok);
     void applyZoom();
     void zoomTick();
+    void placeZoomBox();
     void urlRequested(const QString& url, bool byClick);
 
     NVFlashView* m_Before;

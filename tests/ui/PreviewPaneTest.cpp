@@ -1,13 +1,14 @@
 // The preview area: both players loaded and driven together, the counter
 // following the player shown, the zoom controls, the layouts, the overview
-// box's animation, Play loading the selected task's file, and the addresses
-// a movie asks to open.
+// box's animation and place, Play loading the selected task's file, and the
+// addresses a movie asks to open.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -228,6 +229,27 @@ TEST(PreviewPlay, PlayWithNothingLoadedPlaysTheSelectedFileAlone) {
     window.commandForTag(MenuTag::Stop)->trigger();
     EXPECT_FALSE(pane->isLoaded());
     EXPECT_EQ(pane->viewID(), 0);
+}
+
+TEST(PreviewPlay, TheOverviewBoxSitsBesideTheTaskTable) {
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PreviewPane* pane = window.previewPane();
+    QWidget* box = pane->zoomBox();
+    auto* table = window.findChild<QTableView*>();
+    EXPECT_FALSE(pane->isAncestorOf(box));
+    EXPECT_EQ(box->parentWidget(), table->parentWidget());
+    EXPECT_EQ(box->geometry().left(), table->geometry().right() + 1);
+    EXPECT_EQ(box->width(), 123);
+    EXPECT_EQ(box->height(), table->height());
+    // The players have the preview area's whole width.
+    EXPECT_GT(pane->playerAfter()->geometry().right(), pane->width() - 20);
+    // The table takes what the box leaves.
+    const int tableWidth = table->width();
+    pane->hideZoomView(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->width() == tableWidth + 123; }, 2000));
+    EXPECT_FALSE(box->isVisible());
 }
 
 // A task's file that leaves the list and comes back changed is read again,
