@@ -233,6 +233,7 @@ int PreviewPane::quality() const { return m_Before->flashQuality(); }
 int PreviewPane::zoomBoxWidth() const { return static_cast<int>(std::lround(m_ZoomBoxWidth)); }
 
 QString PreviewPane::framesText() const { return m_TxtFrames->text(); }
+QString PreviewPane::zoomText() const { return m_TxtZoom->text(); }
 QString PreviewPane::captionBefore() const { return m_TextBefore->text(); }
 QString PreviewPane::captionAfter() const { return m_TextAfter->text(); }
 
@@ -307,11 +308,19 @@ void PreviewPane::playerLoaded(NVFlashView* player, bool ok) {
 }
 
 void PreviewPane::applyZoom() {
-    if (m_BtnFit->isChecked())
+    if (m_BtnFit->isChecked()) {
         forPlayers([](NVFlashView& player) { player.setFitSize(); });
-    else
+        // The slider stands where fitting took the zoom, so that moving it
+        // goes on from there.
+        const QSignalBlocker quiet(m_SliderZoom);
+        m_SliderZoom->setValue(static_cast<int>(std::lround(shownPlayer()->zoomPercent())));
+    } else {
         forPlayers([this](NVFlashView& player) { player.setZoomPercent(m_SliderZoom->value()); });
+    }
+    updateZoomPercent();
 }
+
+NVFlashView* PreviewPane::shownPlayer() const { return m_ViewID == 2 ? m_After : m_Before; }
 
 void PreviewPane::releaseData() {
     m_ViewID = 0;
@@ -378,28 +387,34 @@ void PreviewPane::framesSliderAction() {
     setPaused(true);
 }
 
+// Moving the slider while the movie fits the view leaves Fit.
 void PreviewPane::zoomSliderAction() {
-    if (m_IsLoaded && m_SliderZoom->isEnabled())
-        forPlayers([this](NVFlashView& player) { player.setZoomPercent(m_SliderZoom->value()); });
+    if (m_BtnFit->isChecked()) {
+        m_BtnFit->setState(Qt::Unchecked);
+        m_BtnDrag->setEnabled(m_IsLoaded);
+    }
+    if (m_IsLoaded) forPlayers([this](NVFlashView& player) { player.setZoomPercent(m_SliderZoom->value()); });
     updateZoomPercent();
     m_NeedOriginal = false;
 }
 
+// While the movie fits the view the readout shows the zoom fitting gave,
+// which may lie beyond the slider's range.
 void PreviewPane::updateZoomPercent() {
-    m_TxtZoom->setText(Text("ZoomString", {QString::number(m_SliderZoom->value())}));
+    const bool fitting = m_IsLoaded && m_BtnFit->isChecked();
+    const long percent = fitting ? std::lround(shownPlayer()->zoomPercent()) : m_SliderZoom->value();
+    m_TxtZoom->setText(Text("ZoomString", {QString::number(percent)}));
 }
 
 void PreviewPane::fitMovieAction() {
     if (m_BtnFit->isChecked()) {
         m_BtnFit->setState(Qt::Checked);
         applyZoom();
-        m_SliderZoom->setEnabled(false);
         m_BtnDrag->setEnabled(false);
         m_BtnDrag->setState(Qt::Unchecked);
         forPlayers([](NVFlashView& player) { player.setCanDrag(false); });
     } else {
         m_BtnFit->setState(Qt::Unchecked);
-        m_SliderZoom->setEnabled(m_IsLoaded);
         m_BtnDrag->setEnabled(m_IsLoaded);
         zoomSliderAction();
     }
@@ -448,10 +463,7 @@ void PreviewPane::setLoaded(bool loaded) {
     for (QWidget* control : std::initializer_list<QWidget*>{m_BtnStop, m_BtnForward, m_BtnBack, m_SliderFrames,
                                                             m_SliderZoom, m_BtnDrag, m_BtnFit, m_BtnOriginal})
         control->setEnabled(loaded);
-    if (loaded && m_BtnFit->isChecked()) {
-        m_SliderZoom->setEnabled(false);
-        m_BtnDrag->setEnabled(false);
-    }
+    if (loaded && m_BtnFit->isChecked()) m_BtnDrag->setEnabled(false);
     m_BtnDrag->setState(Qt::Unchecked);
     m_Before->setCanDrag(false);
     m_After->setCanDrag(false);
@@ -564,7 +576,7 @@ void PreviewPane::placeControls() {
 void PreviewPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeControls();
-    if (m_IsLoaded && m_SliderZoom->isEnabled()) applyZoom();
+    if (m_IsLoaded) applyZoom();
 }
 
 void PreviewPane::hideEvent(QHideEvent* event) {

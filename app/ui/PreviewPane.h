@@ -62,6 +62,7 @@ public:
     QSlider* framesSlider() const { return m_SliderFrames; }
     QSlider* zoomSlider() const { return m_SliderZoom; }
     QString framesText() const;
+    QString zoomText() const;
     QString captionBefore() const;
     QString captionAfter() const;
     ImageButton* button(const char* name) const;
@@ -127,6 +128,9 @@ private:
     void placeControls();
     void playerLoaded(NVFlashView* player, bool ok);
     void applyZoom();
+    // The player whose zoom the readout shows: the one shown alone, else
+    // the input player.
+    NVFlashView* shownPlayer() const;
     void zoomTick();
     void placeZoomBox();
     void urlRequested(const QString& url, bool byClick);

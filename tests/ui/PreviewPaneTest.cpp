@@ -122,10 +122,23 @@ TEST_F(PreviewPanes, FitAndOneToOneAndTheSharedRegion) {
     ImageButton* fit = pane.button("fit");
     fit->click();
     EXPECT_TRUE(fit->isChecked());
-    EXPECT_FALSE(pane.zoomSlider()->isEnabled());
     EXPECT_FALSE(pane.button("drag")->isEnabled());
     EXPECT_EQ(pane.playerBefore()->currentRect().size(), pane.playerAfter()->currentRect().size());
-    pane.zoomSlider()->setValue(300);
+    // The readout shows the zoom that fitting gave, and the slider stands
+    // there: moving it leaves Fit.
+    const long fitted = std::lround(pane.playerBefore()->zoomPercent());
+    EXPECT_NE(fitted, 100);
+    EXPECT_EQ(pane.zoomText(), Text("ZoomString", {QString::number(fitted)}));
+    EXPECT_EQ(pane.zoomSlider()->value(), fitted);
+    ASSERT_TRUE(pane.zoomSlider()->isEnabled());
+    pane.zoomSlider()->setValue(250);
+    EXPECT_FALSE(fit->isChecked());
+    EXPECT_TRUE(pane.button("drag")->isEnabled());
+    EXPECT_DOUBLE_EQ(pane.playerAfter()->zoomPercent(), 250);
+    EXPECT_EQ(pane.zoomText(), Text("ZoomString", {"250"}));
+    // 1:1 while Fit is on turns Fit off first.
+    fit->click();
+    ASSERT_TRUE(fit->isChecked());
     pane.setOriginalSizeAction();
     EXPECT_FALSE(fit->isChecked());
     EXPECT_EQ(pane.zoomSlider()->value(), 100);
