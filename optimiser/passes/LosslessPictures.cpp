@@ -7,7 +7,7 @@
 
 #include "BitmapTags.h"
 #include "Document.h"
-#include "Pictures.h"
+#include "PictureTools.h"
 #include "PixelConversion.h"
 #include "Quantize.h"
 
