@@ -48,27 +48,19 @@ def compare(a, b, threshold):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("movies", nargs="+")
-    parser.add_argument("--preset")
-    parser.add_argument("--set", "-D", action="append", default=[])
+    movierun.add_run_options(parser, "keep outputs and pictures in this folder")
     parser.add_argument("--frames", default="f1,f10,f50")
-    parser.add_argument("--largest", type=int, default=0)
-    parser.add_argument("--stride", type=int, default=1)
     parser.add_argument("--threshold", type=int, default=16)
     parser.add_argument("--share", type=float, default=1.0, help="bound in percent of pixels")
     parser.add_argument("--worst", type=int, default=10)
-    parser.add_argument("--keep", help="keep outputs and pictures in this folder")
-    parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
     soundcheck.add_bound_options(parser)
     args = parser.parse_args()
     if not RENDER.exists():
         sys.exit(f"fidelity: no renderer at {RENDER} (set SWF_RENDER)")
 
-    movies = movierun.find_movies(args.movies, args.largest, args.stride)
     with tempfile.TemporaryDirectory(prefix="trevasse-fidelity-") as tmp:
         work = Path(args.keep) if args.keep else Path(tmp)
-        staged = movierun.stage(movies, work / "in")
-        run = movierun.run_cli(staged, work / "out", args.preset, args.set, args.cli)
+        movies, staged, run = movierun.optimise(args, work)
         pictures = work / "pictures"
         pictures.mkdir(parents=True, exist_ok=True)
         changed, unchanged = [], 0

@@ -86,15 +86,9 @@ def report(lines, worst_count=10):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("movies", nargs="+")
-    parser.add_argument("--preset")
-    parser.add_argument("--set", "-D", action="append", default=[])
-    parser.add_argument("--largest", type=int, default=0)
-    parser.add_argument("--stride", type=int, default=1)
+    movierun.add_run_options(parser, "keep the outputs in this folder")
     parser.add_argument("--json", action="store_true", help="print every sound's line")
     parser.add_argument("--shown", type=int, default=20, help="sounds outside the bounds listed")
-    parser.add_argument("--keep", help="keep the outputs in this folder")
-    parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
     parser.add_argument("--tool", help="trevasse-soundcheck (default: beside the cli)")
     add_bound_options(parser)
     args = parser.parse_args()
@@ -102,11 +96,8 @@ def main():
     if not tool.exists():
         sys.exit(f"soundcheck: no {tool} (build the trevasse-soundcheck target)")
 
-    movies = movierun.find_movies(args.movies, args.largest, args.stride)
     with tempfile.TemporaryDirectory(prefix="trevasse-soundcheck-") as tmp:
-        work = Path(args.keep) if args.keep else Path(tmp)
-        staged = movierun.stage(movies, work / "in")
-        run = movierun.run_cli(staged, work / "out", args.preset, args.set, args.cli)
+        movies, staged, run = movierun.optimise(args, Path(args.keep) if args.keep else Path(tmp))
         pairs = [(movie, run.output_of(link)) for movie, link in staged if run.output_of(link).exists()]
         lines = check(pairs, tool, bound_arguments(args))
     print(f"{len(movies)} movies: {len(pairs)} optimised")
