@@ -1,6 +1,5 @@
 #include "ProgressSheet.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 
 #include "ElapsedTime.h"
 #include "ProgressSheetRules.h"
+#include "SavePanel.h"
 #include "UiText.h"
 
 namespace {
@@ -220,8 +220,8 @@ void ProgressSheet::detailsAction() {
 }
 
 void ProgressSheet::saveLogAction() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, Text("SaveLogTitle"), Text("ErrorLog") + ".txt", Text("TextFilesFilter"));
+    const QString path = AskSavePath(this, Text("SaveLogTitle"), Text("ErrorLog") + ".txt", Text("TextFilesFilter"),
+                                     QStringLiteral("txt"));
     if (path.isEmpty()) return;
     QString error;
     if (!exportLog(path, &error))

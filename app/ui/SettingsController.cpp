@@ -104,6 +104,7 @@ void ApplyPreferences(WindowPreferences& window, const Preferences& preferences)
 
 void ApplyPreviewPreferences(PreviewPane& pane, const Preferences& preferences) {
     pane.setZoomPreferences(preferences.zoomImageInterpolation, preferences.zoomImageUpdateSpeed);
+    pane.setAllowURL(preferences.allowURL);
 }
 
 }  // namespace

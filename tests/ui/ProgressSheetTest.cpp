@@ -4,6 +4,7 @@
 #include <QTest>
 #include <future>
 
+#include "ModalAnswers.h"
 #include "ProgressSheet.h"
 #include "ProgressSheetRules.h"
 #include "TempFolder.h"
@@ -48,6 +49,14 @@ TEST_F(ProgressSheets, ABatchEndsWithDoneItsRecordsAndItsLogOpenAndExported) {
     QString error;
     EXPECT_FALSE(sheet.exportLog(QString::fromStdString((folder / "missing" / "log.txt").string()), &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // Save Log gives a name typed without an extension the log's own.
+    for (const auto& [typed, written] : {std::pair{"typed", "typed.txt"}, std::pair{"kept.log", "kept.log"}}) {
+        FileDialogAnswer answer(QString::fromStdString((folder / typed).string()));
+        sheet.saveLogAction();
+        EXPECT_EQ(answer.count, 1);
+        EXPECT_EQ(ReadFile(folder / written), ReadFile(folder / "log.txt")) << typed;
+    }
 }
 
 TEST_F(ProgressSheets, TheSheetClosesByItselfAfterABatchWhenThePreferencesSaySo) {
