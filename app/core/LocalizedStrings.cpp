@@ -317,8 +317,8 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"SoundsBitrateLabel", "Bit rate"},
     {"SoundsBoxLabel", "Re-encode sounds as MP3"},
     {"SoundsFrequencyHelp",
-     "The highest sample rate, 0 to 3: 5, 11, 22 or 44 kHz. MP3 has no 5.5 kHz rate: the lowest setting writes 11 kHz, "
-     "as the next one does. Sounds at or below it keep their rate."},
+     "The highest sample rate, 0 to 3: 11, 11, 22 or 44 kHz. MP3 has no 5.5 kHz rate, so the lowest index writes "
+     "11 kHz as the next one does. Sounds at or below it keep their rate."},
     {"SoundsFrequencyLabel", "Sample rate"},
     {"SoundsHelp",
      "Event sounds (DefineSound) become MP3 within the limits below: uncompressed and ADPCM sounds always, MP3 sounds "
