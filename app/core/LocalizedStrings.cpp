@@ -109,6 +109,10 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"FramesString", "%@/%@"},
     {"HelpCommand", "Trevasse Help"},
     {"HelpMenu", "&Help"},
+    {"HelpMissingMessage", "It belongs at:\n%@\nPlease re-install Trevasse."},
+    {"HelpMissingTitle", "Trevasse Help is missing."},
+    {"HelpNotOpenedMessage", "Open this page in a web browser to read it:\n%@"},
+    {"HelpNotOpenedTitle", "Trevasse Help could not be opened in a web browser."},
     {"HeuristicInFontsHelp",
      "The factor also grows with the largest height of the texts that use the font, taking 35 pixels as the measure, "
      "so a font shown large keeps more precision."},

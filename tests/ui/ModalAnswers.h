@@ -17,6 +17,7 @@ public:
             m_Last = box;
             ++count;
             texts << box->text();
+            details << box->informativeText();
             for (QAbstractButton* candidate : box->buttons())
                 if (candidate->text() == m_Button) {
                     candidate->click();
@@ -29,6 +30,7 @@ public:
 
     int count = 0;
     QStringList texts;
+    QStringList details;  // the informative texts, in the same order
 
 private:
     QString m_Button;
