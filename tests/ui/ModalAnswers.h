@@ -39,6 +39,7 @@ public:
     explicit ModalAnswers(QString button)
         : ModalWatch([this, button = std::move(button)](QMessageBox* box) {
               texts << box->text();
+              details << box->informativeText();
               for (QAbstractButton* candidate : box->buttons())
                   if (candidate->text() == button) {
                       candidate->click();
@@ -48,6 +49,7 @@ public:
           }) {}
 
     QStringList texts;
+    QStringList details;  // the informative texts, in the same order
 };
 
 // Types `path` as the name of every file dialog that comes up while it
