@@ -16,6 +16,7 @@
 #include "ProgressSheetRules.h"
 #include "SavePanel.h"
 #include "UiText.h"
+#include "YesNoQuestion.h"
 
 namespace {
 
@@ -205,10 +206,9 @@ void ProgressSheet::stopAction() {
         return;
     }
     if (m_Queue.stopped()) return;
-    const auto answer = QMessageBox::question(this, Text("ProgressTitle"), Text("StopSheetTitle"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const bool stop = AskYesNo(this, Text("ProgressTitle"), Text("StopSheetTitle"));
     // The last file may have ended while the question was open.
-    if (answer == QMessageBox::Yes) m_Queue.stop();
+    if (stop) m_Queue.stop();
 }
 
 void ProgressSheet::detailsAction() {

@@ -66,7 +66,7 @@ TEST_F(ProgressSheets, TheSheetClosesByItselfAfterABatchWhenThePreferencesSaySo)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
-TEST_F(ProgressSheets, AStoppedRunKeepsItsLogToRead) {
+TEST_F(ProgressSheets, StopAsksYesOrNoAndAStoppedRunKeepsItsLogToRead) {
     ProgressSheet sheet(nullptr, SheetPreferences{true, false, false});
     ProgressController& run = sheet.queue().sheet();
     run.setTasks({{good.string(), 17, 0}, {bad.string(), 40, 0}});
@@ -80,7 +80,18 @@ TEST_F(ProgressSheets, AStoppedRunKeepsItsLogToRead) {
     passes.ConvertDefineBitsToDefineBitsJpeg2 = [stoppedSeen](CSWF&) { stoppedSeen.wait(); };
     run.setPasses(passes);
     ASSERT_TRUE(sheet.start());
-    sheet.queue().stop();
+    // Stop asks first, with the program's own Yes and No; No goes on.
+    {
+        ModalAnswers no(Text("NoButton"));
+        sheet.stopAction();
+        EXPECT_EQ(no.texts, QStringList{Text("StopSheetTitle")});
+        EXPECT_FALSE(sheet.queue().stopped());
+    }
+    {
+        ModalAnswers yes(Text("YesButton"));
+        sheet.stopAction();
+        EXPECT_EQ(yes.count, 1);
+    }
     stopped.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.queue().inProgress(); }, 10000));
     EXPECT_TRUE(sheet.queue().stopped());
