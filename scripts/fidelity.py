@@ -10,9 +10,12 @@ Prints the share of frame pairs whose pictures differ in at most 1 % of
 their pixels (by more than 16 of 255 in some channel), and the worst
 movies. Movies that the optimisation left as they were count as identical
 without being rendered; pairs whose input does not render are left out.
-With --cache DIR the pictures are kept there under a digest of the movie's
-bytes, so a movie already rendered (an input, or an output that another
-setting gave the same) is not rendered again: for comparing settings.
+Beside the pictures it reports the sounds of the changed movies, as
+scripts/soundcheck.py does (when trevasse-soundcheck is built beside the
+cli). With --cache DIR the pictures are kept there under a digest of the
+movie's bytes, so a movie already rendered (an input, or an output that
+another setting gave the same) is not rendered again: for comparing
+settings.
 A developer's tool: it needs the renderer (SWF_RENDER, default
 ~/.cache/swf-render/render.sh, set up by ../shared/tools/swf-render/setup.sh)."""
 import argparse
@@ -26,6 +29,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import movierun  # noqa: E402
+import soundcheck  # noqa: E402
 
 RENDER = Path(os.environ.get("SWF_RENDER", Path.home() / ".cache" / "swf-render" / "render.sh"))
 
@@ -63,27 +67,20 @@ def compare(a, b, threshold, cached):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("movies", nargs="+")
-    parser.add_argument("--preset")
-    parser.add_argument("--set", "-D", action="append", default=[])
+    movierun.add_run_options(parser, "keep outputs and pictures in this folder")
     parser.add_argument("--frames", default="f1,f10,f50")
-    parser.add_argument("--largest", type=int, default=0)
-    parser.add_argument("--stride", type=int, default=1)
     parser.add_argument("--threshold", type=int, default=16)
     parser.add_argument("--share", type=float, default=1.0, help="bound in percent of pixels")
     parser.add_argument("--worst", type=int, default=10)
-    parser.add_argument("--keep", help="keep outputs and pictures in this folder")
     parser.add_argument("--cache", help="keep the pictures here by the movies' contents, and reuse them")
-    parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
+    soundcheck.add_bound_options(parser)
     args = parser.parse_args()
     if not RENDER.exists():
         sys.exit(f"fidelity: no renderer at {RENDER} (set SWF_RENDER)")
 
-    movies = movierun.find_movies(args.movies, args.largest, args.stride)
     with tempfile.TemporaryDirectory(prefix="trevasse-fidelity-") as tmp:
         work = Path(args.keep) if args.keep else Path(tmp)
-        staged = movierun.stage(movies, work / "in")
-        run = movierun.run_cli(staged, work / "out", args.preset, args.set, args.cli)
+        movies, staged, run = movierun.optimise(args, work)
         pictures = Path(args.cache) if args.cache else work / "pictures"
         pictures.mkdir(parents=True, exist_ok=True)
         changed, unchanged = [], 0
@@ -97,7 +94,7 @@ def main():
                 continue
             stem_in = picture_stem(movie, pictures, f"{link.stem}_in", args.cache)
             stem_out = picture_stem(out, pictures, f"{link.stem}_out", args.cache)
-            changed.append((movie, stem_in, stem_out))
+            changed.append((movie, out, stem_in, stem_out))
             jobs.setdefault(stem_in, movie)
             jobs.setdefault(stem_out, out)
         if args.cache:
@@ -114,7 +111,7 @@ def main():
         frames = args.frames.split(",")
         within = compared = skipped = 0
         worst = []
-        for movie, stem_in, stem_out in changed:
+        for movie, _, stem_in, stem_out in changed:
             for frame in frames:
                 a = stem_in.parent / f"{stem_in.name}_{frame}.png"
                 b = stem_out.parent / f"{stem_out.name}_{frame}.png"
@@ -142,6 +139,14 @@ def main():
             if share <= 0:
                 break
             print(f"  {share:7.3f} %  PSNR {psnr:.1f} dB  {frame}  {movie}")
+
+        tool = soundcheck.tool_beside(args.cli)
+        if tool.exists():
+            print("the sounds of the changed movies:")
+            pairs = [(movie, out) for movie, out, _, _ in changed]
+            soundcheck.report(soundcheck.check(pairs, tool, soundcheck.bound_arguments(args)), args.worst)
+        else:
+            print(f"sounds not checked: no {tool}")
 
 
 if __name__ == "__main__":
