@@ -35,10 +35,27 @@ RENDER = Path(os.environ.get("SWF_RENDER", Path.home() / ".cache" / "swf-render"
 
 
 def render(pairs, frames, folder):
-    """Renders every (movie, picture stem) at the frames, in one browser."""
+    """Renders every (movie, picture stem) at the frames, in one browser.
+    Returns the stems that are settled: every frame rendered, or the
+    movie failed for a reason of its own rather than running out of time
+    on a busy machine."""
     listing = folder / "renders.tsv"
     listing.write_text("".join(f"{movie}\t{stem}.png\t{frames}\n" for movie, stem in pairs))
-    subprocess.run([str(RENDER), "--batch", str(listing)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    result = subprocess.run([str(RENDER), "--batch", str(listing), "--json"], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    rendered, failed = {}, set()
+    for line in result.stdout.splitlines():
+        try:
+            picture = json.loads(line)
+        except json.JSONDecodeError:
+            continue
+        if "error" not in picture:
+            stem = picture["out"].rsplit("_", 1)[0]
+            rendered[stem] = rendered.get(stem, 0) + 1
+        elif "Timeout" not in picture["error"]:
+            failed.add(picture["out"][:-len(".png")])
+    count = len(frames.split(","))
+    return {stem for _, stem in pairs if rendered.get(str(stem), 0) == count or str(stem) in failed}
 
 
 def picture_stem(movie, pictures, name, cached):
@@ -98,14 +115,13 @@ def main():
             jobs.setdefault(stem_in, movie)
             jobs.setdefault(stem_out, out)
         if args.cache:
-            # A movie tried once with these frames is not tried again, even
-            # when some of its frames did not render.
+            # A movie settled once with these frames is not rendered again,
+            # also when it failed to render.
             tried = {stem: stem.parent / f"{stem.name}.{args.frames}.tried" for stem in jobs}
             jobs = {stem: movie for stem, movie in jobs.items() if not tried[stem].exists()}
-        if jobs:
-            render([(movie, stem) for stem, movie in jobs.items()], args.frames, work)
+        settled = render([(movie, stem) for stem, movie in jobs.items()], args.frames, work) if jobs else set()
         if args.cache:
-            for stem in jobs:
+            for stem in settled:
                 tried[stem].touch()
 
         frames = args.frames.split(",")
@@ -131,6 +147,12 @@ def main():
               f"{len(movies) - len(changed) - unchanged} not optimised")
         print(f"frame pairs within {args.share:g} % of pixels (threshold {args.threshold}): {good} of {pairs}"
               f" ({100.0 * good / pairs if pairs else 100.0:.1f} %); {skipped} pairs whose input did not render")
+        tallies = []
+        for frame in frames:
+            shares = [entry[0] for entry in worst if entry[2] == frame]
+            tallies.append(f"{frame} {sum(share <= args.share for share in shares) + unchanged} of "
+                           f"{len(shares) + unchanged}")
+        print("per frame: " + ", ".join(tallies))
         if worst:
             lowest = min(worst, key=lambda entry: entry[1])
             print(f"lowest PSNR of a changed pair: {lowest[1]:.1f} dB ({lowest[2]} of {lowest[3]})")
