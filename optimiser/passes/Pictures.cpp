@@ -9,12 +9,14 @@
 #include "ControlTags.h"
 #include "Document.h"
 #include "FillStyles.h"
+#include "ItemsInOrder.h"
 #include "JPEGCanonizer.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
 #include "LosslessPictures.h"
 #include "MatrixItem.h"
 #include "MorphStyles.h"
+#include "PictureStandIn.h"
 #include "PixelConversion.h"
 #include "Resize.h"
 #include "Scaling.h"
@@ -361,11 +363,11 @@ bool ReplacePicuresTags(CSWF* doc, CTag* old, CTag* replacement, int id) {
     return true;
 }
 
-void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG) {
+void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG,
+                      WorkerPool* workers) {
     if (doc == nullptr || doc->m_pTable == nullptr) return;
     CSWFTable* table = doc->m_pTable;
     CObjectList& bitmaps = *table->m_pBitmaps;
-    std::vector<uint8_t> visited(0x10000, 0);
     const std::vector<bool> named = NamedCharacters(doc);
     const std::vector<uint8_t> definitions = DefinitionCounts(bitmaps);
     // Only a tag of the main list can be put back when its fills cannot follow.
@@ -374,6 +376,23 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
     const double k = Preobr(ratio + 1);
     const double base = 20.0 * k;
 
+    // Each picture is re-encoded on its own, on a worker thread; its fills
+    // and its place in the movie change at its turn, in dictionary order.
+    // A picture's fills show it alone, so the factors read first are those
+    // a picture-by-picture walk would read.
+    struct Picture {
+        int index;
+        int id;
+        CTag* tag;
+        double mx;
+        double my;
+        bool scale;
+        std::unique_ptr<PictureStandIn> standIn = nullptr;
+        std::unique_ptr<CTag> original = nullptr;
+        bool scaled = false;
+        bool failed = false;
+    };
+    std::vector<Picture> pictures;
     for (int i = 0; i < bitmaps.GetSize(); ++i) {
         int id = 0;
         if (!IsPicture(bitmaps.GetItem(i), id)) continue;
@@ -387,22 +406,40 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
         if (my >= 1.0) my = 0.99;
         // A picture scripts reach by name, or whose id is defined twice,
         // keeps its size: no fill could make up for scaling it.
-        const bool scale =
-            ratio > 0 && !named[id] && definitions[id] == 1 && !visited[id] && mainTags.contains(bitmaps.GetItem(i));
+        const bool scale = ratio > 0 && !named[id] && definitions[id] == 1 && mainTags.contains(bitmaps.GetItem(i));
+        pictures.push_back({i, id, static_cast<CTag*>(bitmaps.GetItem(i)), mx, my, scale});
+    }
+
+    auto reencode = [&](size_t p) {
+        Picture& picture = pictures[p];
         try {
-            std::unique_ptr<CTag> original = scale ? CopyOf(bitmaps.GetItem(i)) : nullptr;
-            if (!ScalePicture(doc, bitmaps.GetItem(i), mx, my, quality, filter, keepExif, scale, forceJPEG) || !scale)
-                continue;
-            visited[id] = 1;
-            if (SetMxMy(table, id, mx, my)) continue;
+            picture.standIn = std::make_unique<PictureStandIn>(picture.tag, mainTags.contains(picture.tag));
+            if (picture.scale) picture.original = CopyOf(picture.tag);
+            picture.scaled = ScalePicture(picture.standIn->Document(), picture.tag, picture.mx, picture.my, quality,
+                                          filter, keepExif, picture.scale, forceJPEG);
+        } catch (const std::exception&) {
+            // The kit could not finish this picture (memory): it stays as it is.
+            picture.failed = true;
+        }
+    };
+    auto settle = [&](size_t p) {
+        Picture& picture = pictures[p];
+        const std::unique_ptr<PictureStandIn> standIn = std::move(picture.standIn);
+        std::unique_ptr<CTag> original = std::move(picture.original);
+        if (picture.failed) return;
+        try {
+            standIn->PutBack(doc, picture.id);
+            if (!picture.scaled || !picture.scale || SetMxMy(table, picture.id, picture.mx, picture.my)) return;
             // A fill would take a matrix term past what the format holds:
             // the picture keeps its size and is only re-encoded.
-            auto* scaled = static_cast<CTag*>(bitmaps.GetItem(i));
-            if (ReplacePicuresTags(doc, scaled, original.get(), id)) original.release();
+            auto* scaled = static_cast<CTag*>(bitmaps.GetItem(picture.index));
+            if (ReplacePicuresTags(doc, scaled, original.get(), picture.id)) original.release();
             double keepX = 1.0, keepY = 1.0;
-            ScalePicture(doc, bitmaps.GetItem(i), keepX, keepY, quality, filter, keepExif, false, forceJPEG);
+            ScalePicture(doc, bitmaps.GetItem(picture.index), keepX, keepY, quality, filter, keepExif, false,
+                         forceJPEG);
         } catch (const std::exception&) {
             // The kit could not finish this picture (memory): it stays as it is.
         }
-    }
+    };
+    RunItemsInOrder(doc, workers, pictures.size(), reencode, settle);
 }

@@ -20,6 +20,7 @@ class CSWF;
 class CSWFObject;
 class CSWFTable;
 class CTag;
+class WorkerPool;
 
 // Resize filter codes of the pass's settings.
 namespace PictureFilter {
@@ -37,8 +38,11 @@ bool ConvertDefineBitsToDefineBitsJpeg2(CSWF* doc);
 // Re-encodes and (ratio > 0) scales every picture of the attached
 // dictionary, keeping a JPEG only when it is smaller. filter is a
 // PictureFilter code; with heuristic, a picture's factors follow the largest
-// size at which its fills show it.
-void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG);
+// size at which its fills show it. The pictures are re-encoded on the
+// threads of `workers` (all on the calling thread without), with the same
+// result.
+void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG,
+                      WorkerPool* workers = nullptr);
 
 // Whether the object is a picture the pass takes (JPEG data, not PNG or
 // GIF, or a lossless bitmap); id is then its character id.

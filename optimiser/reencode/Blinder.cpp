@@ -8,9 +8,11 @@
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "AvHandles.h"
 #include "Document.h"
+#include "ItemsInOrder.h"
 #include "SWFTable.h"
 #include "VideoTags.h"
 
@@ -93,10 +95,22 @@ void CBlinder::ProcessVideoStream() {
             frames[frame->m_StreamID].push_back(frame);
         }
     }
+    std::vector<std::pair<CDefineVideoStreamTag*, const std::vector<CVideoFrameTag*>*>> work;
     for (CDefineVideoStreamTag* stream : streams) {
         if (definitions[stream->m_CharacterID] != 1) continue;
-        ShrinkStream(*stream, frames[stream->m_CharacterID]);
+        work.emplace_back(stream, &frames[stream->m_CharacterID]);
     }
+    RunItemsInOrder(m_pSWF, m_pWorkers, work.size(), [&](size_t i) {
+        CBlinder blinder;
+        blinder.m_pSWF = m_pSWF;
+        blinder.m_BitRate = m_BitRate;
+        blinder.m_Scale = m_Scale;
+        struct BufferFree {
+            CBlinder& blinder;
+            ~BufferFree() { blinder.FreeDecodeBuffer(); }
+        } bufferFree{blinder};
+        blinder.ShrinkStream(*work[i].first, *work[i].second);
+    });
 }
 
 void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames) {

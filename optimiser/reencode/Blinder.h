@@ -22,6 +22,7 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
+class WorkerPool;
 
 // One side of the encoded picture for a decoded side: the source times the
 // scale, truncated, at least 32 (the codec's macroblocks), never more than
@@ -40,6 +41,8 @@ public:
     // Every stream of the movie's dictionary, in the dictionary's order.
     // Nothing happens without a dictionary, with a frame rate of 0 (the
     // encoder's time base is one frame of the movie) or without a bit rate.
+    // Each stream is taken on its own, on the threads of m_pWorkers, by a
+    // blinder with codecs and buffer of its own.
     void ProcessVideoStream();
     // Re-encodes one stream with its frames, in timeline order.
     void ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames);
@@ -67,6 +70,8 @@ public:
     CSWF* m_pSWF = nullptr;
     int32_t m_BitRate = 0;  // bit/s
     double m_Scale = 1.0;
+    // Null: every stream on the calling thread.
+    WorkerPool* m_pWorkers = nullptr;
 
     // One frame's bytes for the decoder, followed by the zeroed padding that
     // libavcodec's bit reader may read past the data; grown when a frame

@@ -80,8 +80,9 @@ bool FFmpeg_AVContext<CodecId>::Open() {
     const AVCodec* codec = m_codec.load();
     if (codec == nullptr) {
         // libavcodec reports damaged frames on its own log; the library
-        // prints nothing.
-        av_log_set_level(AV_LOG_QUIET);
+        // prints nothing. Set once: sounds are decoded on several threads.
+        static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+        (void)quiet;
         codec = avcodec_find_decoder(CodecId);
         if (codec == nullptr) return false;
         m_codec.store(codec);

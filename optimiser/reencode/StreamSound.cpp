@@ -5,6 +5,7 @@
 
 #include "ClassIds.h"
 #include "Document.h"
+#include "ItemsInOrder.h"
 #include "Mp3Header.h"
 #include "Muffler.h"
 #include "SoundPipeline.h"
@@ -51,13 +52,15 @@ void CMuffler::ProcessStreamSound() {
     const float frameRate = m_pSWF->m_pHeader->m_FrameRate;
     if (!(frameRate > 0)) return;
     CTagsItem& tags = *m_pSWF->m_pTags;
-    ShrinkStream(tags, frameRate);
+    std::vector<CTagsItem*> timelines{&tags};
     for (int i = 0; i < tags.GetSize(); ++i) {
         CSWFItem* tag = tags.GetAt(i);
         if (tag != nullptr && tag->GetClassID() == ClassId::CDefineSpriteTag) {
-            ShrinkStream(*static_cast<CDefineSpriteTag*>(tag)->m_pControlTags, frameRate);
+            timelines.push_back(static_cast<CDefineSpriteTag*>(tag)->m_pControlTags);
         }
     }
+    RunItemsInOrder(m_pSWF, m_pWorkers, timelines.size(),
+                    [&](size_t i) { ForOneSound()->ShrinkStream(*timelines[i], frameRate); });
 }
 
 bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate) {
