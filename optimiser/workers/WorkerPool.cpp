@@ -51,7 +51,7 @@ unsigned MachineThreads() {
 class OrderedRun {
 public:
     OrderedRun(WorkerPool& pool, size_t count, const std::function<void(size_t)>& work)
-        : m_Pool(pool), m_Work(work), m_Done(count, false), m_Errors(count), m_Window(2 * size_t{pool.Threads()}) {}
+        : m_Pool(pool), m_Work(work), m_Done(count, false), m_Errors(count), m_Window(4 * size_t{pool.Threads()}) {}
 
     ~OrderedRun() {
         m_Stopped = true;

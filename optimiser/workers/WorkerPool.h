@@ -45,8 +45,9 @@ unsigned MachineThreads();
 // calling thread, and finish(i) on the calling thread in the order of i, as
 // soon as work(i) has ended and finish(i - 1) has run: work handles an item
 // on its own, finish puts what it made where other items could see it.
-// At most two items per thread are begun and not yet finished, so what
-// waits for its finish stays bounded. An exception out of work(i) or
+// At most four items per thread are begun and not yet finished: what waits
+// for its finish stays bounded, and a thread that the system holds back
+// with the next item to finish does not stop the others at once. An exception out of work(i) or
 // finish(i) comes out of this call once the items in work have ended,
 // with no finish called for i or any later item. Without a pool, or with a
 // pool of one thread, each item's work and finish run in turn on the

@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every walk: each item's work once, the finishes in item order, each after
-// its own work, and never more than two items per thread between work and
+// its own work, and never more than four items per thread between work and
 // finish.
 TEST(WorkerPool, FinishesComeInItemOrderAfterTheirWork) {
     for (const unsigned threads : {1u, 2u, 3u, 8u}) {
@@ -50,7 +50,7 @@ TEST(WorkerPool, FinishesComeInItemOrderAfterTheirWork) {
                 EXPECT_EQ(finished[i], i);
                 EXPECT_EQ(worked[i].load(), 1);
             }
-            EXPECT_LE(mostPending, static_cast<int>(2 * threads));
+            EXPECT_LE(mostPending, static_cast<int>(4 * threads));
         }
     }
 }
