@@ -12,8 +12,8 @@
 // straight edges is sharpened into a corner; mode the fit of the merged
 // curve (0 area, 1 points, other strips).
 //
-// Each shape or glyph is reduced on its own, on the threads of `workers`
-// (all on the calling thread without), with the same result.
+// Each run is reduced on its own, on the threads of `workers` (all on the
+// calling thread without), with the same result.
 #pragma once
 
 class CSWF;
