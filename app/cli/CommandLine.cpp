@@ -1,10 +1,12 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "DataFolders.h"
 #include "OutputPath.h"
+#include "ParameterHelp.h"
 
 namespace {
 
@@ -21,6 +23,35 @@ std::optional<Number> ParseNumber(const std::string& text) {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
     return value;
+}
+
+// `text` in lines of at most `width` characters, each after `indent` spaces;
+// a word longer than a line has one of its own.
+std::string Wrapped(const std::string& text, size_t indent, size_t width) {
+    std::string wrapped;
+    std::string line;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            wrapped += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) wrapped += std::string(indent, ' ') + line + "\n";
+    return wrapped;
+}
+
+// Every setting with what it acts on.
+std::string SettingsHelp() {
+    std::string help;
+    for (const ParameterKey& key : ParameterKeys)
+        help += std::string("  ") + key.key + "\n" + Wrapped(ParameterHelp(key.key), 6, 78);
+    return help;
 }
 
 }  // namespace
@@ -183,6 +214,12 @@ std::string HelpText() {
            "                        and after, with each category's share\n"
            "  -q, --quiet           no progress display\n"
            "  -h, --help            show this text, and stop\n"
+           "\n"
+           "Settings (KEY of --set; --list-parameters shows what a run would use), and\n"
+           "what each acts on. A movie that does not get smaller is written as it was\n"
+           "read, and the run's log names every sound and video stream left as it was,\n"
+           "and why:\n" +
+           SettingsHelp() +
            "\n"
            "On a terminal the progress is shown as it goes (file k of n, and the step of\n"
            "the file in work, 0 to 22). Ctrl-C stops the run after the step in work.\n"

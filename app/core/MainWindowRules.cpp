@@ -23,6 +23,7 @@ MenuItemState ValidateMenuItem(int tag, const MainWindowState& s) {
         case RevealTask: return Enabled(s.taskSelected);
         case OptimizeAll:
         case DeleteAllTasks: return Enabled(!s.taskListEmpty);
+        case ClearRecent: return Enabled(s.recentDocuments);
         // A current preset that is gone from the folder has no file to save
         // into or delete either.
         case SavePreset:
@@ -74,6 +75,7 @@ int MenuTagOfToolbarItem(ToolbarItem item) {
         case ToolbarItem::Preview: return MenuTag::Preview;
         case ToolbarItem::OptimizeAll: return MenuTag::OptimizeAll;
         case ToolbarItem::ShowPrefs: return MenuTag::ShowSettings;
+        case ToolbarItem::Customize: return MenuTag::CustomizeToolbar;
         case ToolbarItem::Other: break;
     }
     return 0;

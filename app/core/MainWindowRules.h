@@ -21,7 +21,8 @@ struct MainWindowState {
     int inputPlayerQuality = 2;  // 0 low, 1 medium, 2 high
     bool parametersWindowOpen = false;
     bool overviewShown = false;
-    int layout = 0;  // 0 both players, 1 and 2 one player
+    int layout = 0;                // 0 both players, 1 and 2 one player
+    bool recentDocuments = false;  // the recent-documents list is not empty
 };
 
 // Menu tags: the main menu finds its parts by these, and each command's
@@ -31,6 +32,8 @@ struct MainWindowState {
 namespace MenuTag {
 inline constexpr int FileMenu = 1;
 inline constexpr int Open = 11;
+inline constexpr int OpenRecentSubmenu = 12;  // the recent documents, then Clear Menu
+inline constexpr int ClearRecent = 121;
 inline constexpr int Save = 13;
 inline constexpr int SaveAs = 14;
 inline constexpr int Info = 15;
@@ -70,6 +73,7 @@ inline constexpr int ShowOverview = 52;  // the zoom overview of the input playe
 inline constexpr int LayoutSubmenu = 53;
 inline constexpr int BothPlayers = 531;
 inline constexpr int OnePlayer = 532;
+inline constexpr int CustomizeToolbar = 54;  // the main window's toolbar
 
 inline constexpr int HelpMenu = 6;
 inline constexpr int Help = 61;
@@ -91,7 +95,7 @@ MenuItemState ValidatePresetItem(int index, const MainWindowState& state);
 // The quality a quality item sets: 0 for 431, 1 for 432, 2 for any other tag.
 int QualityOfMenuTag(int tag);
 
-enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Other };
+enum class ToolbarItem { Open, Save, SaveAs, SWFInfo, Preview, OptimizeAll, ShowPrefs, Customize, Other };
 
 // Enabled by the rule of the menu command the item stands for.
 bool IsToolbarItemEnabled(ToolbarItem item, const MainWindowState& state);

@@ -64,6 +64,57 @@ std::optional<ParameterSet> ParametersFromNode(const PropertyNode* node) {
     return ParametersFromDictionary(scalars);
 }
 
+// The strings of an array node; whatever else it holds is left out.
+std::optional<std::vector<std::string>> StringsFromNode(const PropertyNode* node) {
+    const auto* array = node == nullptr ? nullptr : node->As<PropertyArray>();
+    if (array == nullptr) return std::nullopt;
+    std::vector<std::string> strings;
+    for (const PropertyNode& element : *array)
+        if (const auto* text = element.As<std::string>()) strings.push_back(*text);
+    return strings;
+}
+
+PropertyNode NodeOfStrings(const std::vector<std::string>& strings) {
+    PropertyArray array;
+    for (const std::string& text : strings) array.push_back({text});
+    return PropertyNode{std::move(array)};
+}
+
+std::optional<std::vector<std::string>> ToolbarItemsFromNode(const PropertyNode* node) {
+    return StringsFromNode(node == nullptr ? nullptr : node->Member(ToolbarItemsKey));
+}
+
+PropertyNode NodeOfToolbarItems(const std::vector<std::string>& items) {
+    return PropertyNode{PropertyMap{{ToolbarItemsKey, NodeOfStrings(items)}}};
+}
+
+constexpr const char* ColumnIdentifierKey = "identifier";
+constexpr const char* ColumnWidthKey = "width";
+
+// A column needs its identifier; a width that is missing or no integer
+// leaves the table's own.
+std::optional<std::vector<TableColumn>> ColumnsFromNode(const PropertyNode* node) {
+    const auto* array = node == nullptr ? nullptr : node->As<PropertyArray>();
+    if (array == nullptr) return std::nullopt;
+    std::vector<TableColumn> columns;
+    for (const PropertyNode& element : *array) {
+        const auto identifier = Read<std::string>(element, ColumnIdentifierKey);
+        if (!identifier) continue;
+        TableColumn column{*identifier};
+        ReadInt(element, ColumnWidthKey, column.width);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+PropertyNode NodeOfColumns(const std::vector<TableColumn>& columns) {
+    PropertyArray array;
+    for (const TableColumn& column : columns)
+        array.push_back(
+            {PropertyMap{{ColumnIdentifierKey, {column.identifier}}, {ColumnWidthKey, {int64_t{column.width}}}}});
+    return PropertyNode{std::move(array)};
+}
+
 PropertyNode NodeOfParameters(const ParameterSet& params) {
     PropertyMap map;
     for (PropertyEntry& entry : DictionaryOfParameters(params))
@@ -108,6 +159,10 @@ UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     defaults.filterCancelFlag = Read<bool>(root, FilterCancelFlagKey);
     ReadString(root, MainWindowGeometryKey, defaults.mainWindowGeometry);
     ReadString(root, ParametersWindowGeometryKey, defaults.parametersWindowGeometry);
+    defaults.mainToolbarItems = ToolbarItemsFromNode(root.Member(MainToolbarKey));
+    defaults.parametersToolbarItems = ToolbarItemsFromNode(root.Member(ParametersToolbarKey));
+    defaults.tasksTableColumns = ColumnsFromNode(root.Member(TasksTableKey));
+    defaults.recentDocuments = StringsFromNode(root.Member(RecentDocumentsKey)).value_or(std::vector<std::string>{});
     return defaults;
 }
 
@@ -143,6 +198,11 @@ PropertyNode TreeOfUserDefaults(const UserDefaults& defaults) {
     if (!defaults.mainWindowGeometry.empty()) put(MainWindowGeometryKey, {defaults.mainWindowGeometry});
     if (!defaults.parametersWindowGeometry.empty())
         put(ParametersWindowGeometryKey, {defaults.parametersWindowGeometry});
+    if (defaults.mainToolbarItems) put(MainToolbarKey, NodeOfToolbarItems(*defaults.mainToolbarItems));
+    if (defaults.parametersToolbarItems)
+        put(ParametersToolbarKey, NodeOfToolbarItems(*defaults.parametersToolbarItems));
+    if (defaults.tasksTableColumns) put(TasksTableKey, NodeOfColumns(*defaults.tasksTableColumns));
+    put(RecentDocumentsKey, NodeOfStrings(defaults.recentDocuments));
     return PropertyNode{std::move(map)};
 }
 

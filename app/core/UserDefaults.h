@@ -16,6 +16,7 @@
 #include "ParameterSet.h"
 #include "Preset.h"
 #include "PropertyList.h"
+#include "TableColumns.h"
 #include "TaskRecord.h"
 
 inline constexpr const char* BoxFlashHeightKey = "boxFlashHeight";
@@ -40,6 +41,14 @@ inline constexpr const char* AppPathKey = "appPath";
 inline constexpr const char* FilterCancelFlagKey = "FilterCancelFlag";
 inline constexpr const char* MainWindowGeometryKey = "mainWindowGeometry";
 inline constexpr const char* ParametersWindowGeometryKey = "parametersWindowGeometry";
+inline constexpr const char* RecentDocumentsKey = "recentDocuments";
+// Each toolbar's layout, a dictionary holding its items under ToolbarItemsKey.
+inline constexpr const char* MainToolbarKey = "Trevasse Main Window";
+inline constexpr const char* ParametersToolbarKey = "Optimization Parameters Toolbar v2.0";
+inline constexpr const char* ToolbarItemsKey = "TB Item Identifiers";
+// The task table's columns in the order shown, each a dictionary of its
+// identifier and width.
+inline constexpr const char* TasksTableKey = "Tasks Table";
 
 // The nine values of the preferences sheet.
 struct Preferences {
@@ -77,6 +86,12 @@ struct UserDefaults {
     // Window frames as the window system saves them (opaque, base64).
     std::string mainWindowGeometry;
     std::string parametersWindowGeometry;
+    // The toolbars' items and the task table's columns as the user left
+    // them, nothing before any was stored; each is cleaned where it is used.
+    std::optional<std::vector<std::string>> mainToolbarItems;
+    std::optional<std::vector<std::string>> parametersToolbarItems;
+    std::optional<std::vector<TableColumn>> tasksTableColumns;
+    std::vector<std::string> recentDocuments;  // the latest first
 
     bool operator==(const UserDefaults&) const = default;
 };

@@ -32,6 +32,9 @@ using namespace MenuTag;
 constexpr Entry Entries[] = {
     {0, Kind::Menu, FileMenu, "FileMenu", ""},
     {FileMenu, Kind::Command, Open, "OpenCommand", "Ctrl+O"},
+    // The recent documents go before Clear Menu: filled by the window.
+    {FileMenu, Kind::Menu, OpenRecentSubmenu, "OpenRecentSubmenu", ""},
+    {OpenRecentSubmenu, Kind::Command, ClearRecent, "ClearRecentCommand", ""},
     {FileMenu, Kind::Separator, 0, "", ""},
     {FileMenu, Kind::Command, Preview, "PreviewCommand", "Ctrl+R"},
     {FileMenu, Kind::Command, OptimizeAll, "OptimizeAllCommand", "Ctrl+Shift+R"},
@@ -85,6 +88,8 @@ constexpr Entry Entries[] = {
     {ViewMenu, Kind::Menu, LayoutSubmenu, "LayoutSubmenu", ""},
     {LayoutSubmenu, Kind::Check, BothPlayers, "BothPlayersCommand", "Ctrl+2"},
     {LayoutSubmenu, Kind::Check, OnePlayer, "OnePlayerCommand", "Ctrl+1"},
+    {ViewMenu, Kind::Separator, 0, "", ""},
+    {ViewMenu, Kind::Command, CustomizeToolbar, "CustomizeToolbarCommand", ""},
 
     {0, Kind::Menu, HelpMenu, "HelpMenu", ""},
     {HelpMenu, Kind::Command, Help, "HelpCommand", "F1"},
@@ -114,6 +119,11 @@ MainMenu::MainMenu(QMenuBar* bar, std::function<MainWindowState()> state, QObjec
             case Kind::Check: {
                 QAction* item = into->addAction(Text(entry.titleKey));
                 item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                // The program's shortcuts act from each of its windows (the
+                // parameters window too), as long as no dialog blocks the main
+                // window. Delete acts on the task table's selection, which
+                // only the main window shows.
+                item->setShortcutContext(entry.tag == DeleteTask ? Qt::WindowShortcut : Qt::ApplicationShortcut);
                 item->setCheckable(entry.kind == Kind::Check);
                 item->setEnabled(false);
                 m_Items[entry.tag] = item;

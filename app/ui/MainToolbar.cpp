@@ -2,62 +2,57 @@
 
 #include <QAction>
 #include <QStyle>
+#include <algorithm>
 
 #include "MainMenu.h"
+#include "ToolbarItems.h"
 #include "UiText.h"
+#include "UserDefaults.h"
 
 namespace {
 
-struct ToolbarEntry {
+struct ItemIcon {
     ToolbarItem item;
-    const char* objectName;  // the item's identifier
-    const char* themeIcon;   // from the desktop's icon theme, else the style's own
+    const char* themeName;  // from the desktop's icon theme, else the style's own
     QStyle::StandardPixmap fallbackIcon;
-    const char* labelKey;
-    const char* tooltipKey;  // the settings item's follows the window's state
 };
 
-// The default items, in order, with separators after those SeparatorAfter
-// names.
-constexpr ToolbarEntry Items[] = {
-    {ToolbarItem::Open, "Open ToolbarItem", "document-open", QStyle::SP_DialogOpenButton, "OpenLabel", "OpenTooltip"},
-    {ToolbarItem::Save, "Save ToolbarItem", "document-save", QStyle::SP_DialogSaveButton, "SaveLabel", "SaveTooltip"},
-    {ToolbarItem::SaveAs, "Save As ToolbarItem", "document-save-as", QStyle::SP_DriveFDIcon, "SaveAsLabel",
-     "SaveAsTooltip"},
-    {ToolbarItem::Preview, "Preview ToolbarItem", "media-playback-start", QStyle::SP_MediaPlay, "PreviewLabel",
-     "PreviewTooltip"},
-    {ToolbarItem::OptimizeAll, "OptimizeAll ToolbarItem", "system-run", QStyle::SP_MediaSeekForward, "OptimizeAllLabel",
-     "OptimizeAllTooltip"},
-    {ToolbarItem::SWFInfo, "SWF Info ToolbarItem", "dialog-information", QStyle::SP_MessageBoxInformation,
-     "SWFInfoLabel", "SWFInfoTooltip"},
-    {ToolbarItem::ShowPrefs, "ShowPrefs ToolbarItem", "preferences-system", QStyle::SP_FileDialogDetailedView,
-     "CompressionSettingsLabel", "ShowCompressionSettingsTooltip"},
+constexpr ItemIcon Icons[] = {
+    {ToolbarItem::Open, "document-open", QStyle::SP_DialogOpenButton},
+    {ToolbarItem::Save, "document-save", QStyle::SP_DialogSaveButton},
+    {ToolbarItem::SaveAs, "document-save-as", QStyle::SP_DriveFDIcon},
+    {ToolbarItem::SWFInfo, "dialog-information", QStyle::SP_MessageBoxInformation},
+    {ToolbarItem::Preview, "media-playback-start", QStyle::SP_MediaPlay},
+    {ToolbarItem::OptimizeAll, "system-run", QStyle::SP_MediaSeekForward},
+    {ToolbarItem::ShowPrefs, "preferences-system", QStyle::SP_FileDialogDetailedView},
 };
-
-bool SeparatorAfter(ToolbarItem item) {
-    return item == ToolbarItem::SaveAs || item == ToolbarItem::OptimizeAll || item == ToolbarItem::SWFInfo;
-}
 
 }  // namespace
 
-MainToolbar::MainToolbar(const MainMenu& menu, QWidget* parent) : QToolBar(Text("ToolbarTitle"), parent), m_Menu(menu) {
-    setObjectName(QStringLiteral("Trevasse Main Window"));
+MainToolbar::MainToolbar(const MainMenu& menu, QWidget* parent)
+    : CustomizableToolbar(Text("ToolbarTitle"), MainToolbarDescription(), parent), m_Menu(menu) {
+    setObjectName(QString::fromLatin1(MainToolbarKey));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolbarEntry& entry : Items) {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(entry.themeIcon));
-        if (icon.isNull()) icon = style()->standardIcon(entry.fallbackIcon);
-        QAction* action = addAction(icon, Text(entry.labelKey));
-        action->setObjectName(QString::fromLatin1(entry.objectName));
-        action->setToolTip(Text(entry.tooltipKey));
+    // The customise button is the base's own.
+    m_Items[ToolbarItem::Customize] = itemAction(CustomizeItemIdentifier);
+    for (const MainToolbarEntry& entry : MainToolbarEntries) {
+        const auto icon = std::find_if(std::begin(Icons), std::end(Icons),
+                                       [&](const ItemIcon& candidate) { return candidate.item == entry.item; });
+        if (icon == std::end(Icons)) continue;
+        const ToolbarItemTexts& texts = entry.texts;
+        auto* action = new QAction(themeIcon(icon->themeName, icon->fallbackIcon), Text(texts.labelKey), this);
+        action->setObjectName(QString::fromLatin1(texts.identifier));
+        action->setToolTip(Text(texts.tooltipKey));
         action->setCheckable(entry.item == ToolbarItem::ShowPrefs);
-        action->setEnabled(false);
         const int tag = MenuTagOfToolbarItem(entry.item);
         connect(action, &QAction::triggered, this, [this, tag] {
             if (QAction* command = m_Menu.command(tag)) command->trigger();
         });
+        addItem(texts.identifier, action, Text(texts.paletteKey));
         m_Items[entry.item] = action;
-        if (SeparatorAfter(entry.item)) addSeparator();
     }
+    for (auto& [item, action] : m_Items) action->setEnabled(false);
+    setDefaultItems();
 }
 
 QAction* MainToolbar::item(ToolbarItem item) const {

@@ -1,16 +1,17 @@
 // The main window's toolbar: Open, Save, Save As, Preview, Optimize All, the
 // movie's info and the settings window, each item triggering the menu command
-// it stands for, enabled by the toolbar's own rules.
+// it stands for, enabled by the toolbar's own rules. The user chooses and
+// orders its items.
 #pragma once
 
-#include <QToolBar>
 #include <map>
 
+#include "CustomizableToolbar.h"
 #include "MainWindowRules.h"
 
 class MainMenu;
 
-class MainToolbar : public QToolBar {
+class MainToolbar : public CustomizableToolbar {
     Q_OBJECT
 public:
     MainToolbar(const MainMenu& menu, QWidget* parent = nullptr);

@@ -23,6 +23,7 @@
 #include "MainToolbar.h"
 #include "MimeFiles.h"
 #include "PreviewPane.h"
+#include "RecentDocumentsMenu.h"
 #include "Reveal.h"
 #include "SWFInfo.h"
 #include "SWFInput.h"
@@ -35,6 +36,10 @@ namespace {
 
 // At most this many refused names are listed in one message.
 constexpr qsizetype ListedNames = 10;
+
+// The first widths of the task table's columns; the file's name takes the rest.
+constexpr std::pair<TaskTableModel::Column, int> ColumnWidths[] = {
+    {TaskTableModel::Number, 44}, {TaskTableModel::Before, 120}, {TaskTableModel::After, 120}};
 
 QString FileName(const QString& path) { return path.section('/', -1); }
 
@@ -49,8 +54,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Table->verticalHeader()->hide();
-    m_Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_Table->horizontalHeader()->setSectionResizeMode(TaskTableModel::Name, QHeaderView::Stretch);
+    // The user may reorder and resize the columns; the layout is kept.
+    QHeaderView* header = m_Table->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(TaskTableModel::Name, QHeaderView::Stretch);
+    for (const auto& [column, width] : ColumnWidths) header->resizeSection(column, width);
     m_Table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_Table->setAlternatingRowColors(true);
     connect(m_Table, &QTableView::doubleClicked, this, &MainWindow::previewAction);
@@ -94,8 +103,15 @@ void MainWindow::createMenus() {
         {Info, [this] { showSWFInfoAction(); }},
         {About, [this] { showAboutAction(); }},
         {Help, [] { qobject_cast<TRApplication*>(qApp)->showHelp(); }},
+        {ClearRecent, [this] { m_Recent->clearAction(); }},
+        {CustomizeToolbar, [this] { m_Toolbar->customize(); }},
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, this, slot);
+
+    m_Recent = new RecentDocumentsMenu(m_Menu->submenu(OpenRecentSubmenu), m_Menu->command(ClearRecent), this);
+    connect(m_Recent, &RecentDocumentsMenu::openRequested, this,
+            [this](const QString& path) { takeFiles({path}, Route::Open); });
+    connect(m_Recent, &RecentDocumentsMenu::changed, this, &MainWindow::updateCommands);
 
     m_Toolbar = new MainToolbar(*m_Menu, this);
     addToolBar(m_Toolbar);
@@ -158,6 +174,7 @@ MainWindowState MainWindow::state() const {
     state.previewResult = m_Result.present();
     state.taskSelected = selectedRow().has_value();
     state.taskListEmpty = m_Tasks.empty();
+    state.recentDocuments = m_Recent != nullptr && !m_Recent->documents().empty();
     for (const auto& source : m_StateSources) source(state);
     return state;
 }
@@ -195,6 +212,7 @@ void MainWindow::takeFiles(const QStringList& names, Route route) {
     for (const QString& name : names) paths.push_back(name.toStdString());
     Intake intake;
     changeTasks([&](TaskList& tasks) { intake = tasks.add(paths); });
+    for (const TaskRecord& record : intake.added) m_Recent->note(record.name);
     if (route == Route::Drop || intake.refused.empty()) return;
     QStringList refused;
     for (const std::string& name : intake.refused) refused << QString::fromStdString(name);
@@ -280,11 +298,12 @@ bool MainWindow::startRun(bool preview) {
     run.setParameters(m_ParametersSource ? m_ParametersSource() : m_Params);
     run.setPasses(BuiltPasses());
     sheet->queue().setFilterQuestion(&m_Filters, &m_Filters);
-    sheet->setFileFinishedHandler([this, preview](size_t index, const TaskRecord& record) {
+    sheet->setFileFinishedHandler([this, preview, sheet](size_t index, const TaskRecord& record) {
         // A batch's rows stay where they were during the run; a preview's
         // row is found by its file.
         const std::optional<size_t> target = preview ? m_Tasks.find(record.name) : std::optional<size_t>(index);
-        if (target && (!preview || record.after > 0) && m_Tasks.replace(*target, record))
+        if (target && (!preview || record.after > 0) &&
+            m_Tasks.replace(*target, record, sheet->queue().sheet().failureReason(index)))
             m_Model->rowChanged(static_cast<int>(*target));
     });
     connect(sheet, &QDialog::finished, this, [this, preview] { runEnded(preview); });
@@ -293,6 +312,7 @@ bool MainWindow::startRun(bool preview) {
     m_Tasks.setRunning(true);
     m_Sheet = sheet;
     updateCommands();
+    emit runStarted();
     sheet->open();
     if (!sheet->start()) {
         sheet->accept();
@@ -306,11 +326,12 @@ void MainWindow::runEnded(bool preview) {
     m_Sheet = nullptr;
     if (sheet == nullptr) return;
     const ProgressController& run = sheet->queue().sheet();
+    bool infoShown = false;
     if (preview) {
         m_Result = TakePreviewResult(run);
         setWindowModified(m_Result.edited);
         showResult();
-        if (m_Preferences.showInfo) showPreviewInfo();
+        infoShown = m_Preferences.showInfo && showPreviewInfo();
     } else if (!run.terminateFlag() && m_Preferences.deleteTask) {
         changeTasks([&](TaskList& tasks) { tasks.removeOptimized(run.optimizedTasks()); });
     }
@@ -318,6 +339,10 @@ void MainWindow::runEnded(bool preview) {
     changeTasks([](TaskList& tasks) { tasks.setRunning(false); });
     sheet->deleteLater();
     updateCommands();
+    if (infoShown)
+        connect(m_InfoSheet, &QDialog::finished, this, &MainWindow::runFinished);
+    else
+        emit runFinished();
 }
 
 void MainWindow::showResult() {

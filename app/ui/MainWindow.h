@@ -23,6 +23,7 @@ class MainMenu;
 class MainToolbar;
 class SplitView;
 class PreviewPane;
+class RecentDocumentsMenu;
 class QAction;
 class QMenu;
 class QTableView;
@@ -73,6 +74,9 @@ public:
     QMenu* submenuForTag(int tag) const;
     QAction* answerCommand(int tag, const QObject* context, std::function<void()> slot);
     MainToolbar* toolbar() const { return m_Toolbar; }
+    QTableView* taskTable() const { return m_Table; }
+    // File ▸ Open Recent: the files the intake took lately.
+    RecentDocumentsMenu* recentDocuments() const { return m_Recent; }
     // The preview area above the task list; its pane heights are stored across launches.
     SplitView* splitView() const { return m_Split; }
     // Features whose state the rules read (players, presets, the parameters
@@ -95,6 +99,12 @@ public slots:
     // Play with nothing in the players: the selected task's result when it
     // was previewed, else its file alone.
     void playSelectedTask();
+
+signals:
+    // A run starts; it has finished once the sheets it opened (the progress
+    // sheet, the info sheet after a preview) have closed.
+    void runStarted();
+    void runFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +140,7 @@ private:
     std::shared_ptr<const CSWFInfo> m_SelInfo;
     MainMenu* m_Menu = nullptr;
     MainToolbar* m_Toolbar = nullptr;
+    RecentDocumentsMenu* m_Recent = nullptr;
     std::vector<std::function<void(MainWindowState&)>> m_StateSources;
     ParameterSet m_Params;
     std::function<ParameterSet()> m_ParametersSource;

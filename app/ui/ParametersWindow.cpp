@@ -7,17 +7,22 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QToolBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <algorithm>
 #include <climits>
 
+#include "CustomizableToolbar.h"
 #include "DataFolders.h"
+#include "ParameterHelp.h"
 #include "ParameterRanges.h"
+#include "ToolbarItems.h"
 #include "UiText.h"
 #include "ValueSlider.h"
 
@@ -43,6 +48,11 @@ QIcon PaneIcon(const PaneInfo& info) {
     return QFileInfo::exists(file) ? QIcon(file) : QIcon();
 }
 
+// A setting's help as a tool tip, word-wrapped (rich text is).
+QString HelpTip(const std::string& key) {
+    return Qt::convertFromPlainText(QString::fromStdString(ParameterHelp(key)), Qt::WhiteSpaceNormal);
+}
+
 Qt::CheckState QtState(CheckState state) {
     switch (state) {
         case CheckState::On: return Qt::Checked;
@@ -60,17 +70,25 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QWidget(parent, Qt::Window
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetDefaultConstraint);
 
-    m_ToolBar = new QToolBar(this);
-    auto* presetsLabel = new QLabel(Text("PresetsLabel"), m_ToolBar);
-    presetsLabel->setContentsMargins(6, 0, 4, 0);
-    m_ToolBar->addWidget(presetsLabel);
-    m_Presets = new QComboBox(m_ToolBar);
+    m_ToolBar = new CustomizableToolbar({}, ParametersToolbarDescription(), this);
+    // Small icons only, the pane's name in the tool tip and the window title.
+    m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_ToolBar->setIconSize(QSize(24, 24));
+    auto* presets = new QWidget(m_ToolBar);
+    auto* presetsRow = new QHBoxLayout(presets);
+    presetsRow->setContentsMargins(6, 0, 4, 0);
+    presetsRow->addWidget(new QLabel(Text(PresetsItemTexts.labelKey), presets));
+    m_Presets = new QComboBox(presets);
     m_Presets->setMinimumWidth(150);
-    m_Presets->setToolTip(Text("PresetsTooltip"));
+    m_Presets->setToolTip(Text(PresetsItemTexts.tooltipKey));
     m_Presets->setPlaceholderText(Text("NoPresetTitle"));
-    m_ToolBar->addWidget(m_Presets);
+    presetsRow->addWidget(m_Presets);
     connect(m_Presets, &QComboBox::activated, this, &ParametersWindow::presetChosen);
-    m_ToolBar->addSeparator();
+    auto* presetsItem = new QWidgetAction(m_ToolBar);
+    presetsItem->setDefaultWidget(presets);
+    presetsItem->setText(Text(PresetsItemTexts.labelKey));
+    m_ToolBar->addItem(PresetsItemIdentifier, presetsItem, Text(PresetsItemTexts.paletteKey));
+
     auto* panes = new QActionGroup(this);
     m_Stack = new QStackedWidget(this);
     // The current-set pane shows twins of boxes that the other panes make.
@@ -79,22 +97,23 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QWidget(parent, Qt::Window
         if (info.pane != Pane::CurrentSet) pages[static_cast<size_t>(info.pane)] = buildPane(info.pane);
     pages[0] = buildCurrentSetPane();
     for (QWidget* page : pages) m_Stack->addWidget(page);
-    // Small icons only, the pane's name in the tool tip and the window title.
-    m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_ToolBar->setIconSize(QSize(24, 24));
     for (const PaneInfo& info : Panes) {
-        QAction* action = m_ToolBar->addAction(PaneIcon(info), Text(info.labelKey));
+        auto* action = new QAction(PaneIcon(info), Text(info.labelKey), m_ToolBar);
         action->setCheckable(true);
         action->setToolTip(Text(info.labelKey));
         panes->addAction(action);
         const Pane pane = info.pane;
         connect(action, &QAction::triggered, this, [this, pane] { showPane(pane); });
+        m_ToolBar->addItem(info.identifier, action, Text(info.labelKey));
         m_PaneActions[static_cast<size_t>(pane)] = action;
     }
+    m_ToolBar->setDefaultItems();
     layout->addWidget(m_ToolBar);
     layout->addWidget(m_Stack);
-    // Wide enough for the whole toolbar, so no pane hides in its overflow.
-    setMinimumWidth(m_ToolBar->sizeHint().width());
+    // Wide enough for the whole toolbar, so no item hides in its overflow.
+    const auto fitToolbar = [this] { setMinimumWidth(m_ToolBar->sizeHint().width()); };
+    fitToolbar();
+    connect(m_ToolBar, &CustomizableToolbar::itemsChanged, this, fitToolbar);
     showPane(Pane::CurrentSet);
 }
 
@@ -164,6 +183,8 @@ void ParametersWindow::addControl(const ControlInfo& info, QWidget* page) {
             break;
         }
     }
+    // What the setting acts on, so that a user who sees no change knows why.
+    control(info.key)->setToolTip(HelpTip(key));
     if (key == SoundsMonoKey)
         connect(m_Boxes[key], &QCheckBox::clicked, this, [this] { soundChanged(SoundControl::None); });
     if (std::find(CleanUpKeys.begin(), CleanUpKeys.end(), std::string_view(key)) != CleanUpKeys.end())
@@ -178,6 +199,7 @@ QWidget* ParametersWindow::buildCurrentSetPane() {
     for (const ControlGroup& group : ControlGroups) {
         const std::string key = group.box;
         auto* twin = new QCheckBox(Text(FindControl(group.box)->labelKey), page);
+        twin->setToolTip(HelpTip(key));
         m_Twins[key] = twin;
         connect(twin, &QCheckBox::clicked, this, [this, key, twin] {
             boxToggled(key.c_str(), twin->isChecked(), true);

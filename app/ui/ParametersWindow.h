@@ -19,7 +19,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QStackedWidget;
-class QToolBar;
+class CustomizableToolbar;
 class ValueSlider;
 
 class ParametersWindow : public QWidget {
@@ -50,6 +50,8 @@ public:
     QCheckBox* twin(const char* key) const;
     QCheckBox* cleanUpSummary() const { return m_ZeroMain; }
     QComboBox* presetsPopUp() const { return m_Presets; }
+    // The toolbar whose items the user chooses: the presets pop-up and the panes.
+    CustomizableToolbar* toolbar() const { return m_ToolBar; }
     QAction* paneItem(Pane pane) const;
     QString sliderText(const char* key) const;
 
@@ -74,7 +76,7 @@ private:
     void fitToPane();
 
     ParameterSet m_BuiltIn;
-    QToolBar* m_ToolBar;
+    CustomizableToolbar* m_ToolBar;
     QComboBox* m_Presets;
     QStackedWidget* m_Stack;
     std::array<QAction*, PaneCount> m_PaneActions{};

@@ -3,8 +3,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,18 +14,26 @@
 #include <QSessionManager>
 #include <QTableView>
 #include <QTimer>
-#include <algorithm>
+#include <QWindow>
 
+#include "CustomizableToolbar.h"
+#include "HeaderColumns.h"
+#include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ParametersWindow.h"
 #include "PreferencesSheet.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
 #include "PreviewPane.h"
+#include "RecentDocumentsMenu.h"
 #include "SplitView.h"
+#include "TaskTableModel.h"
 #include "UiText.h"
+#include "WindowPlacement.h"
 
 namespace {
+
+static_assert(TaskColumnIdentifiers.size() == TaskTableModel::ColumnCount);
 
 // Long enough to gather a slider's drag into one write.
 constexpr int WriteDelayMs = 800;
@@ -46,16 +56,32 @@ Preferences PreferencesOfWindow(Preferences stored, const WindowPreferences& win
     return stored;
 }
 
-// Where a window `width` wide stands right of `window`: moved left as far
-// as it takes to stay on the screen, so none of it is out of reach.
-QPoint PlaceBeside(const QWidget& window, int width) {
+// Between the main window and the parameters window placed beside it.
+constexpr int WindowGap = 8;
+
+WindowRect RectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
-    QPoint where = frame.topRight() + QPoint(8, 0);
-    if (const QScreen* screen = window.screen()) {
-        const QRect available = screen->availableGeometry();
-        where.setX(std::max(available.left(), std::min(where.x(), available.right() + 1 - width)));
-    }
-    return where;
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Moves the frame of `window` beside that of `beside`, wholly on the screen.
+// Until the window system has framed `window`, its frame is taken to be
+// as thick as that of `beside`.
+void PlaceBeside(QWidget& window, const QWidget& beside) {
+    const QScreen* screen = beside.screen();
+    if (screen == nullptr) return;
+    QMargins margins = FrameMargins(window);
+    if (margins.isNull()) margins = FrameMargins(beside);
+    const QSize frame = window.size().grownBy(margins);
+    const WindowPoint at = FramePositionBeside(RectOf(beside.frameGeometry()), frame.width(), frame.height(),
+                                               RectOf(screen->availableGeometry()), WindowGap);
+    // A window's position is its frame's: before the window is first shown,
+    // the window system puts the frame there, whatever its thickness.
+    window.move(at.x, at.y);
 }
 
 // A question answered Yes or No; No is the default.
@@ -100,6 +126,10 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     if (!m_Defaults.isZoomVisible) m_Window.previewPane()->hideZoomView(false);
     m_Window.filterQuestion().resetFilterCancelFlag(m_Defaults.filterCancelFlag);
     if (!m_Defaults.mainWindowGeometry.empty()) m_Window.restoreGeometry(FromBase64(m_Defaults.mainWindowGeometry));
+    if (m_Defaults.mainToolbarItems) m_Window.toolbar()->setItems(*m_Defaults.mainToolbarItems);
+    ApplyColumns(*m_Window.taskTable()->horizontalHeader(),
+                 m_Defaults.tasksTableColumns.value_or(std::vector<TableColumn>{}), TaskColumnIdentifiers);
+    m_Window.recentDocuments()->restore(m_Defaults.recentDocuments);
 
     // The presets, then the parameters window with the stored set.
     m_Presets.rescan();
@@ -112,6 +142,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     m_Params->setBuiltInParameters(builtInSet.value_or(ParameterSet{}));
     if (!m_Defaults.parametersWindowGeometry.empty())
         m_Params->restoreGeometry(FromBase64(m_Defaults.parametersWindowGeometry));
+    if (m_Defaults.parametersToolbarItems) m_Params->toolbar()->setItems(*m_Defaults.parametersToolbarItems);
     m_Params->showPaneWithIdentifier(QString::fromStdString(m_Defaults.currentPane));
     ParameterSet params = m_Defaults.optimizationParameters.value_or(builtInSet.value_or(ParameterSet{}));
     m_Params->dataToField(params);
@@ -123,7 +154,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
         state.presetCount = static_cast<int>(m_Presets.presets().size());
         const auto checked = m_Presets.presetID();
         state.currentPresetIndex = checked ? static_cast<int>(*checked) : -1;
-        state.parametersWindowOpen = m_Params->isVisible();
+        state.parametersWindowOpen = m_Params->isVisible() || m_ParamsOrderedOut;
     });
 
     connect(this, &SettingsController::presetsChanged, &m_Window, &MainWindow::updateCommands);
@@ -137,10 +168,16 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
         m_Window.updateCommands();
         scheduleWrite();
     });
-    if (auto* table = m_Window.findChild<QTableView*>()) {
-        connect(table->model(), &QAbstractItemModel::modelReset, this, &SettingsController::scheduleWrite);
-        connect(table->model(), &QAbstractItemModel::dataChanged, this, &SettingsController::scheduleWrite);
-    }
+    QTableView* table = m_Window.taskTable();
+    connect(table->model(), &QAbstractItemModel::modelReset, this, &SettingsController::scheduleWrite);
+    connect(table->model(), &QAbstractItemModel::dataChanged, this, &SettingsController::scheduleWrite);
+    connect(table->horizontalHeader(), &QHeaderView::sectionMoved, this, &SettingsController::scheduleWrite);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &SettingsController::scheduleWrite);
+    connect(m_Window.toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
+    connect(m_Params->toolbar(), &CustomizableToolbar::itemsChanged, this, &SettingsController::scheduleWrite);
+    connect(m_Window.recentDocuments(), &RecentDocumentsMenu::changed, this, &SettingsController::scheduleWrite);
+    connect(&m_Window, &MainWindow::runStarted, this, &SettingsController::runStarted);
+    connect(&m_Window, &MainWindow::runFinished, this, &SettingsController::runFinished);
     if (auto* split = m_Window.findChild<SplitView*>())
         connect(split, &QSplitter::splitterMoved, this, &SettingsController::scheduleWrite);
     connectMenus();
@@ -154,6 +191,14 @@ SettingsController::~SettingsController() = default;
 
 bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) scheduleWrite();
+    // On the screen at last, both windows have their frames and the main
+    // window stands where the window manager put it.
+    if (event->type() == QEvent::Expose && watched == m_Params->windowHandle() && m_PlaceOnExpose &&
+        m_Params->windowHandle()->isExposed()) {
+        m_PlaceOnExpose = false;
+        watched->removeEventFilter(this);
+        PlaceBeside(*m_Params, m_Window);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -187,23 +232,52 @@ bool SettingsController::writeDefaults() {
     d.optimizationParameters = m_Params->fieldsToData();
     d.currentPane = m_Params->currentPaneIdentifier().toStdString();
     d.parametersWindowGeometry = ToBase64(m_Params->saveGeometry());
+    d.mainToolbarItems = m_Window.toolbar()->items();
+    d.parametersToolbarItems = m_Params->toolbar()->items();
+    d.tasksTableColumns = ColumnsOfHeader(*m_Window.taskTable()->horizontalHeader(), TaskColumnIdentifiers);
+    d.recentDocuments = m_Window.recentDocuments()->documents().paths();
     return WriteUserDefaults(m_DefaultsFile, d);
 }
 
 void SettingsController::showParametersAction() {
     m_ParamsVisible = true;
-    // The first time, beside the main window rather than over it.
-    // (once shown, when its layout has settled its width).
+    // The first time, beside the main window rather than over it: placed
+    // before it shows, and again once it is on the screen with its size and
+    // frame settled.
     const bool place = m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced;
+    if (place) PlaceBeside(*m_Params, m_Window);
     m_Params->show();
     if (place) {
-        m_Params->move(PlaceBeside(m_Window, m_Params->frameGeometry().width()));
         m_ParamsPlaced = true;
+        if (m_Params->windowHandle()->isExposed()) {
+            PlaceBeside(*m_Params, m_Window);
+        } else {
+            m_PlaceOnExpose = true;
+            m_Params->windowHandle()->installEventFilter(this);
+        }
     }
     m_Params->raise();
     m_Params->activateWindow();
     m_Window.updateCommands();
     scheduleWrite();
+}
+
+// A run puts the parameters window away and keeps its presets from
+// changing the set; its end brings the window back without the focus.
+void SettingsController::runStarted() {
+    m_Params->presetsPopUp()->setEnabled(false);
+    if (!m_Params->isVisible()) return;
+    m_ParamsOrderedOut = true;
+    m_Params->hide();
+}
+
+void SettingsController::runFinished() {
+    m_Params->presetsPopUp()->setEnabled(true);
+    if (!m_ParamsOrderedOut) return;
+    m_ParamsOrderedOut = false;
+    m_Params->show();
+    m_Params->raise();
+    m_Window.updateCommands();
 }
 
 void SettingsController::toggleParametersAction() {
@@ -260,6 +334,7 @@ void SettingsController::presetFailed(const char* messageKey, const QString& nam
 }
 
 void SettingsController::selectPresetAction(int index) {
+    if (m_Window.inProgress()) return;
     const bool inList = index >= 0 && static_cast<size_t>(index) < m_Presets.presets().size();
     const QString title = inList ? Localized(m_Presets.presets()[static_cast<size_t>(index)].name) : QString();
     auto params = inList ? m_Presets.select(static_cast<size_t>(index)) : std::nullopt;

@@ -63,6 +63,8 @@ private:
     void updatePresets();
     void presetFailed(const char* messageKey, const QString& name);
     QString currentPresetTitle() const;
+    void runStarted();
+    void runFinished();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     MainWindow& m_Window;
@@ -72,5 +74,7 @@ private:
     ParametersWindow* m_Params;  // a window of the main window, which owns it
     bool m_ParamsVisible = true;
     bool m_ParamsPlaced = false;
+    bool m_PlaceOnExpose = false;
+    bool m_ParamsOrderedOut = false;  // put away for a run, open all the same
     QTimer* m_WriteSoon;
 };

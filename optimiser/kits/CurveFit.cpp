@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,23 +19,6 @@ _geoNode2d_t_ midpoint(const _geoNode2d_t_& a, const _geoNode2d_t_& b) {
 }
 
 double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
-// Twice the unsigned area of strip k (1 to 16) between the samples s and the
-// candidate points q.
-double stripArea(const _geoNode2d_t_* s, const _geoNode2d_t_* q, unsigned k) {
-    const _geoNode2d_t_& s0 = s[k - 1];
-    const _geoNode2d_t_& s1 = s[k];
-    const _geoNode2d_t_& q0 = q[k - 1];
-    const _geoNode2d_t_& q1 = q[k];
-    return std::fabs(cross(s0.x - q1.x, s0.y - q1.y, q0.x - q1.x, q0.y - q1.y) +
-                     cross(s0.x - s1.x, s0.y - s1.y, q1.x - s1.x, q1.y - s1.y));
-}
-
-void candidatePoints(const _geoNode2d_t_* samples, const _geoNode2d_t_& control, _geoNode2d_t_* q) {
-    for (unsigned k = 0; k <= kLast; ++k) q[k] = quadAt(samples[0], control, samples[kLast], double(k) / kLast);
-    q[0] = samples[0];
-    q[kLast] = samples[kLast];
-}
 
 // Balanced sampling of two real segments: the samples follow each segment in
 // proportion to its length, sample `split` being the joint.
@@ -85,41 +69,70 @@ bool keepOverChord(const _geoNode2d_t_& p, const _geoNode2d_t_& q, _geoNode2d_t_
     return true;
 }
 
-RdcFit fitControl(uint8_t mode, const _geoNode2d_t_* samples, const _geoNode2d_t_& areaGuess,
+RdcFit fitControl(uint8_t mode, const RdcStrips& strips, const _geoNode2d_t_& areaGuess,
                   const _geoNode2d_t_& stripGuess, double scale) {
-    if (mode == 0) return rdcApproxByArea(samples, areaGuess, scale);
-    if (mode == 1) return rdcApproxByDeviation(samples);
-    return rdcApproxByArea0(samples, stripGuess);
+    if (mode == 0) return rdcApproxByArea(strips, areaGuess, scale);
+    if (mode == 1) return rdcApproxByDeviation(strips);
+    return rdcApproxByArea0(strips, stripGuess);
 }
 
-// Downhill simplex (Nelder-Mead) over the control point.
+// Downhill simplex (Nelder-Mead) over the control point, minimising the
+// strip measure. A vertex holds the range that the quick estimate puts its
+// measure in, and is measured only when a comparison needs it, so that
+// every step is the one the measure alone would take.
 class Amoeba {
 public:
-    Amoeba(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) : m_samples(samples) {
+    Amoeba(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) : m_strips(strips) {
+        rdcPrepareSlopes(strips, &m_slopes);
         constexpr double kSin60 = 0.8660254037844386;
-        m_u[0] = {guess.x - kSin60 * scale, guess.y - 0.5 * scale};
-        m_u[1] = {guess.x + kSin60 * scale, guess.y - 0.5 * scale};
-        m_u[2] = {guess.x, guess.y + scale};
-        for (int i = 0; i < 3; ++i) m_f[i] = value(m_u[i]);
+        m_slot[0] = estimate({guess.x - kSin60 * scale, guess.y - 0.5 * scale});
+        m_slot[1] = estimate({guess.x + kSin60 * scale, guess.y - 0.5 * scale});
+        m_slot[2] = estimate({guess.x, guess.y + scale});
     }
 
     RdcFit run() {
-        for (unsigned steps = 0;; ++steps) {
-            sort();
-            if ((m_f[2] - m_f[0]) / (m_f[2] + m_f[0] + kTiny) < 1e-5 || steps > 100) break;
-            step();
+        sort();
+        for (unsigned steps = 0; steps <= 100 && !flat(); ++steps) {
+            if (step())
+                sort();
+            else
+                sortLast();
         }
-        return {m_u[0], m_f[0]};
+        return {at(0).point, measure(at(0))};
     }
 
 private:
-    double value(const _geoNode2d_t_& k) const { return rdcCalcDiffArea(m_samples, &k); }
+    // The measure lies in [low, high]; both are the measure once measured.
+    struct Vertex {
+        _geoNode2d_t_ point;
+        double low;
+        double high;
+    };
+
+    Vertex estimate(const _geoNode2d_t_& point) const {
+        const RdcEstimate e = rdcEstimateDiffArea(m_slopes, point);
+        return {point, e.value - e.bound, e.value + e.bound};
+    }
+
+    double measure(Vertex& v) const {
+        // Only an exact estimate has a range of nil.
+        if (v.low != v.high) v.low = v.high = rdcCalcDiffArea(m_strips, v.point);
+        return v.low;
+    }
+
+    // Whether the measure of a is greater than that of b.
+    bool greater(Vertex& a, Vertex& b) const {
+        if (a.low > b.high) return true;
+        if (a.high <= b.low) return false;
+        return measure(a) > measure(b);
+    }
+
+    // U0, U1 and U2 live in slots, and a step works out its new point in
+    // the spare one: the simplex moves by swapping slot numbers.
+    Vertex& at(int i) { return m_slot[m_at[i]]; }
 
     void order(int i, int j) {
-        if (m_f[i] > m_f[j]) {
-            std::swap(m_u[i], m_u[j]);
-            std::swap(m_f[i], m_f[j]);
-        }
+        if (greater(at(i), at(j))) std::swap(m_at[i], m_at[j]);
     }
 
     void sort() {
@@ -128,35 +141,58 @@ private:
         order(0, 1);
     }
 
-    // The point c * U2 + (1 - c) * m, with m the middle of U0 and U1.
-    _geoNode2d_t_ mirror(double c) const {
-        const _geoNode2d_t_ m = midpoint(m_u[0], m_u[1]);
-        return {c * m_u[2].x + (1.0 - c) * m.x, c * m_u[2].y + (1.0 - c) * m.y};
+    // The same after a step that replaced U2 alone: U0 and U1 are in order
+    // from the last sort, so its first comparison, and its last one when
+    // the second swaps nothing, would change nothing.
+    void sortLast() {
+        if (!greater(at(1), at(2))) return;
+        std::swap(m_at[1], m_at[2]);
+        order(0, 1);
     }
 
-    void step() {
-        _geoNode2d_t_ taken = mirror(-1.0);
-        double takenValue = value(taken);
-        if (m_f[0] > takenValue) {
-            taken = mirror(-2.0);
-            takenValue = value(taken);
-        } else if (takenValue > m_f[1]) {
-            taken = mirror(0.5);
-            takenValue = value(taken);
-            if (takenValue > m_f[2]) {
-                m_u[1] = midpoint(m_u[1], m_u[0]);
-                m_f[1] = value(m_u[1]);
-                taken = midpoint(m_u[2], m_u[0]);
-                takenValue = value(taken);
+    // Whether the measures F of the sorted vertices meet the stop rule
+    // (F2 - F0) / (F2 + F0 + 1e-8) < 1e-5, from their ranges when these
+    // keep the ratio clear of the threshold.
+    bool flat() {
+        constexpr double kFlat = 1e-5;
+        Vertex& v0 = at(0);
+        Vertex& v2 = at(2);
+        if (v2.low - v0.high > kFlat * (1.0 + 1e-9) * (v2.high + v0.high + kTiny)) return false;
+        if (v2.high - v0.low < kFlat * (1.0 - 1e-9) * (v2.low + v0.low + kTiny)) return true;
+        const double f0 = measure(v0);
+        const double f2 = measure(v2);
+        return (f2 - f0) / (f2 + f0 + kTiny) < kFlat;
+    }
+
+    // Replaces U2; true when it shrank the simplex, which replaces U1 too.
+    bool step() {
+        // The trial points c U2 + (1 - c) m, with m the middle of U0 and U1.
+        const _geoNode2d_t_ m = midpoint(at(0).point, at(1).point);
+        const _geoNode2d_t_ u2 = at(2).point;
+        auto mirror = [&](double c) -> _geoNode2d_t_ {
+            return {c * u2.x + (1.0 - c) * m.x, c * u2.y + (1.0 - c) * m.y};
+        };
+        Vertex& taken = m_slot[m_spare];
+        taken = estimate(mirror(-1.0));
+        if (greater(at(0), taken)) {
+            taken = estimate(mirror(-2.0));
+        } else if (greater(taken, at(1))) {
+            taken = estimate(mirror(0.5));
+            if (greater(taken, at(2))) {
+                at(1) = estimate(midpoint(at(1).point, at(0).point));
+                at(2) = estimate(midpoint(at(2).point, at(0).point));
+                return true;
             }
         }
-        m_u[2] = taken;
-        m_f[2] = takenValue;
+        std::swap(m_spare, m_at[2]);
+        return false;
     }
 
-    const _geoNode2d_t_* m_samples;
-    _geoNode2d_t_ m_u[3];
-    double m_f[3];
+    const RdcStrips& m_strips;
+    RdcStripSlopes m_slopes;
+    Vertex m_slot[4];
+    int m_at[3] = {0, 1, 2};
+    int m_spare = 3;
 };
 
 }  // namespace
@@ -198,18 +234,32 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     const _geoNode2d_t_& cb = nodes[sb.control];
     const _geoNode2d_t_& q = nodes[sb.end];
     const double ratio = std::max(la, lb) / (std::min(la, lb) + kTiny);
+    const bool balanced = rdc->cutOffRatio > ratio;
+
+    pair->key = {a, b};
+    pair->jointCosine = balanced ? jointCosine(ca, j, cb) : jointCosine(p, j, q);
+    pair->closed = geo2nrel(&p, &q, kTiny) == 0 ? 1 : 0;
+    // A pair that is never merged, its joint too sharp or its ends one
+    // point, is not fitted: nearly a third of the pairs of real outlines.
+    if (!(pair->jointCosine < rdc->jointCosineLimit) || pair->closed) {
+        pair->cost = std::numeric_limits<double>::infinity();
+        pair->area = 0.0;
+        pair->controlX = j.x;
+        pair->controlY = j.y;
+        return;
+    }
 
     _geoNode2d_t_ real[rdcSampleCount];
     const unsigned split = sampleSegments(nodes, sa, sb, real);
+    RdcStrips realStrips;
+    rdcPrepareStrips(real, &realStrips);
     RdcFit fit;
-    pair->key = {a, b};
-    if (rdc->cutOffRatio > ratio) {
-        fit = fitControl(rdc->approxMode, real, ca, j, la + lb);
-        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(real, &fit.control);
-        pair->jointCosine = jointCosine(ca, j, cb);
+    if (balanced) {
+        fit = fitControl(rdc->approxMode, realStrips, ca, j, la + lb);
+        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(realStrips, fit.control);
         double areaA = 0.0;
         double areaB = 0.0;
-        rdcCalcDiffAreaBySide(real, &fit.control, split, &areaA, &areaB);
+        rdcCalcDiffAreaBySide(realStrips, fit.control, split, &areaA, &areaB);
         pair->cost = std::max(areaA / (la + kTiny), areaB / (lb + kTiny));
     } else {
         // One segment dwarfs the other: fit to one smooth quadratic through
@@ -219,42 +269,27 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
         for (unsigned k = 0; k < rdcSampleCount; ++k) smooth[k] = quadAt(p, h, q, double(k) / kLast);
         smooth[0] = p;
         smooth[kLast] = q;
-        fit = fitControl(rdc->approxMode, smooth, j, j, la + lb);
-        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(smooth, &fit.control);
-        pair->jointCosine = jointCosine(p, j, q);
+        RdcStrips smoothStrips;
+        rdcPrepareStrips(smooth, &smoothStrips);
+        fit = fitControl(rdc->approxMode, smoothStrips, j, j, la + lb);
+        if (keepOverChord(p, q, &fit.control)) fit.area = rdcCalcDiffArea(smoothStrips, fit.control);
         // ...but judge the fit against the real two segments too: the smooth
         // quadratic ignores how far the short segment turns away.
-        const double realArea = rdcCalcDiffArea(real, &fit.control);
+        const double realArea = rdcCalcDiffArea(realStrips, fit.control);
         pair->cost = std::max(fit.area, realArea) / (la + lb + kTiny);
         fit.area = realArea;
     }
     pair->area = fit.area;
     pair->controlX = fit.control.x;
     pair->controlY = fit.control.y;
-    pair->closed = geo2nrel(&real[0], &real[kLast], kTiny) == 0 ? 1 : 0;
 }
 
-double rdcCalcDiffArea(const _geoNode2d_t_* samples, const _geoNode2d_t_* control) {
-    double areaA = 0.0;
-    double areaB = 0.0;
-    rdcCalcDiffAreaBySide(samples, control, kLast, &areaA, &areaB);
-    return areaA;
+RdcFit rdcApproxByArea(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) {
+    return Amoeba(strips, guess, scale).run();
 }
 
-void rdcCalcDiffAreaBySide(const _geoNode2d_t_* samples, const _geoNode2d_t_* control, unsigned split, double* areaA,
-                           double* areaB) {
-    _geoNode2d_t_ q[rdcSampleCount];
-    candidatePoints(samples, *control, q);
-    *areaA = 0.0;
-    *areaB = 0.0;
-    for (unsigned k = 1; k <= kLast; ++k) (k <= split ? *areaA : *areaB) += stripArea(samples, q, k);
-}
-
-RdcFit rdcApproxByArea(const _geoNode2d_t_* samples, _geoNode2d_t_ guess, double scale) {
-    return Amoeba(samples, guess, scale).run();
-}
-
-RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples) {
+RdcFit rdcApproxByDeviation(const RdcStrips& strips) {
+    const _geoNode2d_t_* samples = strips.samples;
     const _geoNode2d_t_& s0 = samples[0];
     const _geoNode2d_t_& s16 = samples[kLast];
     double sumX = 0.0;
@@ -270,11 +305,12 @@ RdcFit rdcApproxByDeviation(const _geoNode2d_t_* samples) {
     }
     RdcFit fit;
     fit.control = {sumX / sumB2, sumY / sumB2};
-    fit.area = rdcCalcDiffArea(samples, &fit.control);
+    fit.area = rdcCalcDiffArea(strips, fit.control);
     return fit;
 }
 
-RdcFit rdcApproxByArea0(const _geoNode2d_t_* samples, _geoNode2d_t_ guess) {
+RdcFit rdcApproxByArea0(const RdcStrips& strips, _geoNode2d_t_ guess) {
+    const _geoNode2d_t_* samples = strips.samples;
     // g_k(K) = (Q((k-1)/16) - s_k) x (Q(k/16) - s_{k-1}) is twice the signed
     // area of strip k and affine in K: g0 + alpha K.x + beta K.y.
     const _geoNode2d_t_& s0 = samples[0];
@@ -311,6 +347,6 @@ RdcFit rdcApproxByArea0(const _geoNode2d_t_* samples, _geoNode2d_t_ guess) {
         fit.control = guess;
     else
         fit.control = {(-ag * bb + bg * ab) / det, (-bg * aa + ag * ab) / det};
-    fit.area = rdcCalcDiffArea(samples, &fit.control);
+    fit.area = rdcCalcDiffArea(strips, fit.control);
     return fit;
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
+constexpr unsigned kPairTableStart = 19;  // the slots of a new pair table
+
 // Heap order: the candidate of lowest cost on top, the earlier one on equal
 // costs, as a scan along the path would find it.
 bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
     if (x.cost != y.cost) return x.cost > y.cost;
     return x.orderKey > y.orderKey;
 }
-
-double jointCosineLimit(const _rdc_t_* rdc) { return std::cos(std::numbers::pi * rdc->jointAngleThreshold / 180.0); }
 
 // Costs the pair (a, b) and stores it, over an older costing of the same
 // pair. Room for one more pair must have been reserved.
@@ -31,8 +31,8 @@ _swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
 }
 
 // Queues a pair when it may be merged at all; the queue has room reserved.
-void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair, double cosineLimit) {
-    if (!(pair.cost < rdc->deviation && pair.jointCosine < cosineLimit && !pair.closed)) return;
+void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair) {
+    if (!(pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)) return;
     rdc->queue.push_back({pair.cost, pair.area, rdc->orderKey[pair.key.a], pair.key});
     std::push_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
 }
@@ -110,6 +110,7 @@ _rdc_t_* rdcCreate() {
 
 int rdcEngage(_rdc_t_* rdc) {
     *rdc = _rdc_t_();
+    rdcPutJointAngleThreshold(rdc, 0.0);
     rdc->head = rdcNone;
     rdc->cursor = rdcNone;
     rdc->nodes = snoarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
@@ -138,7 +139,10 @@ void rdcDemolish(_rdc_t_* rdc) {
 
 void rdcPutDeviation(_rdc_t_* rdc, double deviation) { rdc->deviation = deviation; }
 
-void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees) { rdc->jointAngleThreshold = degrees; }
+void rdcPutJointAngleThreshold(_rdc_t_* rdc, double degrees) {
+    rdc->jointAngleThreshold = degrees;
+    rdc->jointCosineLimit = std::cos(std::numbers::pi * degrees / 180.0);
+}
 
 void rdcPutRectifyTolerance(_rdc_t_* rdc, double tolerance) { rdc->rectifyTolerance = tolerance; }
 
@@ -150,7 +154,17 @@ void rdcRestartPutting(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarEmpty(rdc->nodes);
     sararEmpty(rdc->segments);
-    spahaEmpty(rdc->pairs);
+    // Emptying the pair table visits every slot. After a long path, each of
+    // many short ones would pay for the long one again: a table that the
+    // last path filled to an eighth or less starts small instead, so that
+    // emptying costs no more than the pairs inserted.
+    _spaha_t_* pairs = rdc->pairs;
+    if (pairs->capacity > kPairTableStart && pairs->count <= pairs->capacity / 8) {
+        spahaPutCap(pairs, 0);
+        spahaPutCap(pairs, kPairTableStart);  // on failure the table grows from nothing
+    } else {
+        spahaEmpty(pairs);
+    }
 }
 
 int rdcPutAnchor(_rdc_t_* rdc, int x, int y) {
@@ -262,9 +276,8 @@ int rdcPerformSubstitution(_rdc_t_* rdc) {
     rdc->next[a] = rdcNone;
     rdc->prev[a] = rdcNone;
 
-    const double cosineLimit = jointCosineLimit(rdc);
-    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged), cosineLimit);
-    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after), cosineLimit);
+    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged));
+    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after));
     return 1;
 }
 
@@ -299,11 +312,10 @@ int rdcSimplify(_rdc_t_* rdc) {
 
         rdcSharpen(rdc);  // a corner that could not be made is no failure
 
-        const double cosineLimit = jointCosineLimit(rdc);
         for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) {
             const _swfPairKey_t_ key = {s, rdc->next[s]};
             const _spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &key);
-            queuePair(rdc, slot ? slot->pair : storePair(rdc, key.a, key.b), cosineLimit);
+            queuePair(rdc, slot ? slot->pair : storePair(rdc, key.a, key.b));
         }
 
         double sum = 0.0;

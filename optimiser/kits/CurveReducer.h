@@ -31,7 +31,10 @@ struct _rdc_t_ {
     std::vector<uint32_t> order;  // live segments in path order, set by rdcSimplify
     double deviation;             // twips
     double jointAngleThreshold;   // degrees
-    double rectifyTolerance;      // relative
+    // Its cosine: two segments whose joint cosine is not below it (their
+    // joint is not wider than the threshold) are never merged.
+    double jointCosineLimit;
+    double rectifyTolerance;  // relative
     double cutOffRatio;
     double chosenArea;  // area of the pair chosen by the last search
     _swfPairKey_t_ chosen;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "AssetTags.h"
@@ -147,8 +148,12 @@ std::optional<std::vector<uint8_t>> AlphaValues(CZDumpItem* block, uint64_t coun
     inflated.SetPosition(0);
     // Whatever inflates far beyond the picture's size is not its alpha.
     const uint64_t limit = (stored.size() + count) * 2 + 66048;
-    if (!DeCompressComplete(&inflated, static_cast<int64_t>(stored.size()), static_cast<uint32_t>(count), limit))
+    bool outOfMemory = false;
+    if (!DeCompressComplete(&inflated, static_cast<int64_t>(stored.size()), static_cast<uint32_t>(count), limit,
+                            &outOfMemory)) {
+        if (outOfMemory) throw std::bad_alloc();
         return std::nullopt;
+    }
     std::span<const uint8_t> values = BytesOf(&inflated);
     if (values.size() < count) return std::nullopt;
     return std::vector<uint8_t>(values.begin(), values.begin() + static_cast<long>(count));
@@ -242,8 +247,8 @@ void GetMxMy(CSWFTable* table, int id, double& mx, double& my) {
 
 bool SetMxMyForMatrix(CMatrixItem* matrix, double mx, double my) { return SetRatio(matrix, mx, my, false); }
 
-bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
-    const bool allFit = ForEachFillMatrix(table, id, [&](CMatrixItem* matrix) {
+bool FillsTakeMxMy(CSWFTable* table, int id, double mx, double my) {
+    return ForEachFillMatrix(table, id, [&](CMatrixItem* matrix) {
         if (matrix == nullptr) return true;
         CMatrixItem trial;
         trial.m_ScaleX = matrix->m_ScaleX;
@@ -254,18 +259,23 @@ bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
         trial.m_TranslateY = matrix->m_TranslateY;
         return SetMxMyForMatrix(&trial, mx, my);
     });
-    if (!allFit) return false;
+}
+
+bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
+    if (!FillsTakeMxMy(table, id, mx, my)) return false;
     ForEachFillMatrix(table, id, [&](CMatrixItem* matrix) { return SetMxMyForMatrix(matrix, mx, my); });
     return true;
 }
 
-std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif) {
-    return imaging::JpegDecoder::Decode(jpeg, &exif);
+std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif,
+                                       imaging::JpegForm* form) {
+    return imaging::JpegDecoder::Decode(jpeg, &exif, imaging::JpegDecoder::CorruptData::Fail, imaging::kMaxBitmapPixels,
+                                        form);
 }
 
-std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8_t>& exif) {
+std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8_t>& exif, imaging::JpegForm* form) {
     if (data == nullptr) return std::nullopt;
-    return GetJpeg(CanonizeJpeg(data), exif);
+    return GetJpeg(CanonizeJpeg(data), exif, form);
 }
 
 bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter) {
@@ -284,18 +294,27 @@ bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter) {
 }
 
 std::optional<std::vector<uint8_t>> EncodePicture(const imaging::Bitmap& bitmap, int quality,
-                                                  std::span<const uint8_t> exif) {
-    return imaging::JpegEncoder::Encode(bitmap, quality, true, exif);
+                                                  std::span<const uint8_t> exif, const imaging::JpegForm& form) {
+    imaging::JpegForm baseline = form;
+    baseline.progressive = false;
+    std::optional<std::vector<uint8_t>> jpeg = imaging::JpegEncoder::Encode(bitmap, quality, true, exif, baseline);
+    if (!form.progressive) return jpeg;
+    // Only a movie whose picture was progressive already is read by players
+    // that take progressive scans.
+    std::optional<std::vector<uint8_t>> progressive = imaging::JpegEncoder::Encode(bitmap, quality, true, exif, form);
+    if (progressive && (!jpeg || progressive->size() < jpeg->size())) return progressive;
+    return jpeg;
 }
 
 bool ScaleJPEG2(CDefineBitsJPEG2Tag* tag, double& mx, double& my, int quality, int filter, bool keepExif, bool scale) {
     std::vector<uint8_t> exif;
-    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif);
+    imaging::JpegForm form;
+    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif, &form);
     if (!bitmap) return false;
     int width = 0, height = 0;
     const bool scaled =
         scale && ScaledPictureSize(*bitmap, mx, my, width, height) && ScalePLBmp(*bitmap, width, height, filter);
-    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes);
+    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes, form);
     const uint32_t oldSize = tag->m_pJPEGData->m_pStream->GetSize();
     if (!jpeg || oldSize == 0 || jpeg->size() >= oldSize) return false;
     SetDumpBytes(tag->m_pJPEGData, *jpeg);
@@ -305,7 +324,8 @@ bool ScaleJPEG2(CDefineBitsJPEG2Tag* tag, double& mx, double& my, int quality, i
 
 bool ScaleJPEG3(CDefineBitsJPEG3Tag* tag, double& mx, double& my, int quality, int filter, bool keepExif, bool scale) {
     std::vector<uint8_t> exif;
-    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif);
+    imaging::JpegForm form;
+    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif, &form);
     if (!bitmap) return false;
     const uint64_t pixels = static_cast<uint64_t>(bitmap->Width()) * static_cast<uint64_t>(bitmap->Height());
     std::optional<std::vector<uint8_t>> alpha = AlphaValues(tag->m_pBitMapAlphaData, pixels);
@@ -317,7 +337,7 @@ bool ScaleJPEG3(CDefineBitsJPEG3Tag* tag, double& mx, double& my, int quality, i
         scale && ScaledPictureSize(*bitmap, mx, my, width, height) && ScalePLBmp(*bitmap, width, height, filter);
     if (scaled) alpha = imaging::ExtractAlpha(*bitmap);
     bitmap->SetHasAlpha(false);
-    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes);
+    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes, form);
     const uint32_t oldSize = tag->m_pJPEGData->m_pStream->GetSize();
     if (!jpeg || oldSize == 0 || jpeg->size() >= oldSize) return false;
     SetDumpBytes(tag->m_pJPEGData, *jpeg);
@@ -414,11 +434,18 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
         Picture& picture = pictures[p];
         try {
             picture.standIn = std::make_unique<PictureStandIn>(picture.tag, mainTags.contains(picture.tag));
-            if (picture.scale) picture.original = CopyOf(picture.tag);
+            std::unique_ptr<CTag> original = picture.scale ? CopyOf(picture.tag) : nullptr;
             picture.scaled = ScalePicture(picture.standIn->Document(), picture.tag, picture.mx, picture.my, quality,
                                           filter, keepExif, picture.scale, forceJPEG);
+            // Only the picture's own fills are read, and only its turn
+            // changes them. The copy waits for that turn only when it is
+            // needed then, so that waiting pictures hold little memory.
+            if (picture.scaled && !FillsTakeMxMy(table, picture.id, picture.mx, picture.my))
+                picture.original = std::move(original);
+        } catch (const std::bad_alloc&) {
+            throw;  // memory ran out: the movie fails rather than pass for optimised
         } catch (const std::exception&) {
-            // The kit could not finish this picture (memory): it stays as it is.
+            // The kit could not finish this picture: it stays as it is.
             picture.failed = true;
         }
     };
@@ -429,7 +456,12 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
         if (picture.failed) return;
         try {
             standIn->PutBack(doc, picture.id);
-            if (!picture.scaled || !picture.scale || SetMxMy(table, picture.id, picture.mx, picture.my)) return;
+            if (!picture.scaled) return;
+            // Its work kept the original only for fills that cannot follow.
+            if (original == nullptr) {
+                SetMxMy(table, picture.id, picture.mx, picture.my);
+                return;
+            }
             // A fill would take a matrix term past what the format holds:
             // the picture keeps its size and is only re-encoded.
             auto* scaled = static_cast<CTag*>(bitmaps.GetItem(picture.index));
@@ -437,8 +469,10 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
             double keepX = 1.0, keepY = 1.0;
             ScalePicture(doc, bitmaps.GetItem(picture.index), keepX, keepY, quality, filter, keepExif, false,
                          forceJPEG);
+        } catch (const std::bad_alloc&) {
+            throw;  // memory ran out: the movie fails rather than pass for optimised
         } catch (const std::exception&) {
-            // The kit could not finish this picture (memory): it stays as it is.
+            // The kit could not finish this picture: it stays as it is.
         }
     };
     RunItemsInOrder(doc, workers, pictures.size(), reencode, settle);

@@ -7,17 +7,19 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "AvHandles.h"
+#include "AvLog.h"
 #include "Document.h"
 #include "ItemsInOrder.h"
+#include "LeftAsItWas.h"
 #include "SWFTable.h"
+#include "SorensonHeader.h"
 #include "VideoTags.h"
 
 extern "C" {
-#include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 }
@@ -29,6 +31,14 @@ namespace {
 
 // The SWF codec id of Sorenson H.263, the only embedded codec re-encoded.
 constexpr uint8_t SorensonH263 = 2;
+
+// The quantisers the encoder may use.
+constexpr int32_t MinQuantiser = 2;
+constexpr int32_t MaxQuantiser = 31;
+
+// The least bit rate the encoder is given, bit/s: far below what the
+// coarsest quantiser needs for the smallest picture.
+constexpr int64_t MinBitRate = 1000;
 
 // The smallest side the encoder is given: two macroblocks.
 constexpr double MinimumSide = 32.0;
@@ -48,11 +58,7 @@ AVRational MovieFrameRate(const CSWF* movie) {
 }
 
 const AVCodec* LookUp(std::atomic<const AVCodec*>& known, const AVCodec* (*find)(AVCodecID), const char* missing) {
-    // The codecs would write what they meet in damaged frames to the
-    // standard error; the optimiser prints nothing, and the frame's fate
-    // tells all there is to tell.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
+    QuietCodecLog();
     const AVCodec* codec = known.load();
     if (codec == nullptr) {
         codec = find(AV_CODEC_ID_FLV1);
@@ -60,6 +66,34 @@ const AVCodec* LookUp(std::atomic<const AVCodec*>& known, const AVCodec* (*find)
         known.store(codec);
     }
     return codec;
+}
+
+// The finest quantiser of the frames' picture headers, at least the
+// encoder's least (2); the least when no header tells.
+int32_t FinestQuantiser(const std::vector<CVideoFrameTag*>& frames) {
+    int32_t finest = MaxQuantiser;
+    for (const CVideoFrameTag* frame : frames) {
+        const CSWFStream& bytes = *frame->m_pVideoData->GetData();
+        const int quantiser = SorensonQuantiser(bytes.GetData(), bytes.GetSize());
+        finest = std::min(finest, quantiser == 0 ? MinQuantiser : quantiser);
+    }
+    return std::max(finest, MinQuantiser);
+}
+
+std::string StreamName(const CDefineVideoStreamTag& stream) {
+    return "Video stream " + std::to_string(stream.m_CharacterID);
+}
+
+// The video codecs of the format besides Sorenson H.263, by id.
+const char* CodecName(uint8_t codec) {
+    switch (codec) {
+        case 3: return "Screen video";
+        case 4: return "VP6 video";
+        case 5: return "VP6 video with alpha";
+        case 6: return "Screen video 2";
+        case 7: return "H.264 video";
+        default: return "Video of an unknown codec";
+    }
 }
 
 }  // namespace
@@ -75,7 +109,6 @@ int32_t DestinationSide(int32_t source, double scale) {
 
 void CBlinder::ProcessVideoStream() {
     if (m_pSWF == nullptr || m_pSWF->m_pTable == nullptr || m_BitRate <= 0) return;
-    if (MovieFrameRate(m_pSWF).num == 0) return;
 
     // One walk sorts the frames by stream. An id defined by more than one
     // stream leaves its frames alone: which definition they follow is not
@@ -95,12 +128,16 @@ void CBlinder::ProcessVideoStream() {
             frames[frame->m_StreamID].push_back(frame);
         }
     }
-    std::vector<std::pair<CDefineVideoStreamTag*, const std::vector<CVideoFrameTag*>*>> work;
+    // The workers only read what the maps hold for their streams.
+    std::vector<const std::vector<CVideoFrameTag*>*> framesOf;
     for (CDefineVideoStreamTag* stream : streams) {
-        if (definitions[stream->m_CharacterID] != 1) continue;
-        work.emplace_back(stream, &frames[stream->m_CharacterID]);
+        framesOf.push_back(definitions[stream->m_CharacterID] == 1 ? &frames[stream->m_CharacterID] : nullptr);
     }
-    RunItemsInOrder(m_pSWF, m_pWorkers, work.size(), [&](size_t i) {
+    RunItemsInOrder(m_pSWF, m_pWorkers, streams.size(), [&](size_t i) {
+        if (framesOf[i] == nullptr) {
+            NoteLeftAsItWas(m_pSWF, StreamName(*streams[i]), "its id is defined more than once");
+            return;
+        }
         CBlinder blinder;
         blinder.m_pSWF = m_pSWF;
         blinder.m_BitRate = m_BitRate;
@@ -109,12 +146,28 @@ void CBlinder::ProcessVideoStream() {
             CBlinder& blinder;
             ~BufferFree() { blinder.FreeDecodeBuffer(); }
         } bufferFree{blinder};
-        blinder.ShrinkStream(*work[i].first, *work[i].second);
+        blinder.ShrinkStream(*streams[i], *framesOf[i]);
     });
 }
 
 void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames) {
-    if (stream.m_CodecID != SorensonH263 || stream.m_Width == 0 || stream.m_Height == 0 || frames.empty()) return;
+    // A stream without frames shows video from outside the movie: there is
+    // nothing to re-encode.
+    if (frames.empty()) return;
+    const std::string name = StreamName(stream);
+    if (stream.m_CodecID != SorensonH263) {
+        NoteLeftAsItWas(m_pSWF, name, std::string(CodecName(stream.m_CodecID)) + " is not re-encoded");
+        return;
+    }
+    if (stream.m_Width == 0 || stream.m_Height == 0) {
+        NoteLeftAsItWas(m_pSWF, name, "it declares no picture size");
+        return;
+    }
+    // The encoder's time base is one frame of the movie.
+    if (MovieFrameRate(m_pSWF).num == 0) {
+        NoteLeftAsItWas(m_pSWF, name, "the movie has no frame rate");
+        return;
+    }
 
     // The codecs and the scaler live for one stream and go on every way out,
     // a throw included.
@@ -130,19 +183,31 @@ void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVi
     CommenceDecoder();
     m_SrcWidth = m_SrcHeight = m_DstWidth = m_DstHeight = 0;
 
+    m_MinQuantiser = FinestQuantiser(frames);
     std::vector<std::unique_ptr<CSWFStream>> encoded;
     uint64_t before = 0;
     uint64_t after = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         encoded.push_back(std::make_unique<CSWFStream>());
-        if (!ShrinkFrame(*frames[i], static_cast<int64_t>(i), *encoded.back())) return;
+        if (!ShrinkFrame(*frames[i], static_cast<int64_t>(i), *encoded.back())) {
+            NoteLeftAsItWas(m_pSWF, name, "its frame " + std::to_string(i + 1) + " does not decode or encode");
+            return;
+        }
         before += frames[i]->m_pVideoData->GetData()->GetSize();
         after += encoded.back()->GetSize();
     }
-    if (!DrainEncoder()) return;
+    if (!DrainEncoder()) {
+        NoteLeftAsItWas(m_pSWF, name, "the encoder held back a frame");
+        return;
+    }
     // A lossy re-encode is worth keeping only when it is smaller, smaller
     // pictures included: a scaled stream at a high bit rate can grow.
-    if (after >= before) return;
+    if (after >= before) {
+        NoteLeftAsItWas(m_pSWF, name,
+                        "its new frames would take " + std::to_string(after) + " bytes, not fewer than its " +
+                            std::to_string(before));
+        return;
+    }
 
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i]->m_pVideoData->SetData(encoded[i].get());
@@ -258,14 +323,37 @@ void CBlinder::CommenceEncoder(int width, int height) {
     // the time base is one frame of the movie, which the rate control needs
     // to spread the bit rate over the frames.
     const AVRational rate = MovieFrameRate(m_pSWF);
+    // The bit rate is the video's at its own size: a smaller picture gets the
+    // share of it that it keeps of the pixels, so that a scaled stream is
+    // smaller than the unscaled one at the same rate.
+    const double sourcePixels = double(m_SrcWidth) * m_SrcHeight;
+    const double share = sourcePixels > 0 ? std::min(double(width) * height / sourcePixels, 1.0) : 1.0;
+    const int64_t bitRate = std::max<int64_t>(std::llround(m_BitRate * share), MinBitRate);
     m_pEncoder->max_b_frames = 0;
     m_pEncoder->thread_count = 1;
     m_pEncoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    m_pEncoder->bit_rate = m_BitRate;
+    m_pEncoder->bit_rate = bitRate;
     m_pEncoder->width = width;
     m_pEncoder->height = height;
     m_pEncoder->framerate = rate;
     m_pEncoder->time_base = av_inv_q(rate);
+    // The bit rate governs every frame, key frames included: the encoder
+    // keeps to a buffer of one second at the rate (at least two frames'
+    // worth), and quantises key frames like the frames around them, up to
+    // the coarsest quantiser. Its own default gives key frames a fine
+    // quantiser whatever the rate, so short streams, mostly key frames, came
+    // out alike at every rate. A buffer must hold a frame's worth; only a
+    // rate far past the settings' range in a very slow movie cannot have
+    // one, and is left to the default.
+    const double frameBits = double(bitRate) / av_q2d(rate);
+    const double buffer = std::min(std::max(double(bitRate), 2.0 * frameBits), double(INT_MAX));
+    if (buffer >= frameBits) {
+        m_pEncoder->rc_max_rate = bitRate;
+        m_pEncoder->rc_buffer_size = static_cast<int>(buffer);
+    }
+    m_pEncoder->i_quant_factor = -1.0f;
+    // Finer than the source would only spend bytes on the losses it has.
+    m_pEncoder->qmin = m_MinQuantiser;
     if (avcodec_open2(m_pEncoder, codec, nullptr) < 0) {
         CompleteEncoder();
         throw std::runtime_error("The h263 encoder does not open.");

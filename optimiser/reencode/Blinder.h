@@ -1,6 +1,8 @@
 // The video re-encoder: the embedded Sorenson H.263 streams of a movie are
 // decoded, scaled and encoded again with libavcodec's FLV1 codec, at a lower
-// bit rate or a smaller picture.
+// bit rate or a smaller picture. The bit rate is the video's at its own
+// size and governs every frame, key frames included; a smaller picture gets
+// the share of it that it keeps of the pixels.
 //
 // A stream is re-encoded as a whole: its predicted frames refer to the
 // picture before them, so old and new frames can never be mixed. Its frames
@@ -39,10 +41,11 @@ int32_t DestinationSide(int32_t source, double scale);
 class CBlinder {
 public:
     // Every stream of the movie's dictionary, in the dictionary's order.
-    // Nothing happens without a dictionary, with a frame rate of 0 (the
-    // encoder's time base is one frame of the movie) or without a bit rate.
-    // Each stream is taken on its own, on the threads of m_pWorkers, by a
-    // blinder with codecs and buffer of its own.
+    // Nothing happens without a dictionary or without a bit rate. A stream
+    // with frames that is left as it was (another codec, no frame rate, a
+    // frame that does not decode, new frames no smaller) gets a line in the
+    // movie's log that says why. Each stream is taken on its own, on the
+    // threads of m_pWorkers, by a blinder with codecs and buffer of its own.
     void ProcessVideoStream();
     // Re-encodes one stream with its frames, in timeline order.
     void ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames);
@@ -78,6 +81,10 @@ public:
     // needs more, kept across frames and streams.
     uint8_t* m_pDecodeBuffer = nullptr;
     uint32_t m_DecodeBufferSize = 0;
+
+    // The finest quantiser the encoder may use for the stream in work: the
+    // finest of its source frames.
+    int32_t m_MinQuantiser = 2;
 
     // Decoded picture size, and the size it is encoded at.
     int32_t m_SrcWidth = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "ClassIds.h"
 #include "Document.h"
 #include "ItemsInOrder.h"
+#include "LeftAsItWas.h"
 #include "Mp3Header.h"
 #include "SoundPipeline.h"
 #include "SoundTags.h"
@@ -62,15 +64,17 @@ bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {
     CDumpItem& dump = *tag.m_pAudioData->m_pSoundData->m_pData;
     CSWFStream& data = *dump.GetData();
     const bool mp3 = parameters.m_SoundFormat == SoundFormatMP3;
+    const std::string sound = "Sound " + std::to_string(tag.m_SoundID);
 
     Pipeline pipeline;
-    if (!pipeline.PrepareForEating(parameters, mp3 ? SeekFieldBytes : 0)) return false;
+    if (!pipeline.PrepareForEating(parameters, mp3 ? SeekFieldBytes : 0))
+        return NoteLeftAsItWas(m_pSWF, sound, RefusalReason(parameters));
     m_BitRate = 0;
     if (mp3) {
         const int32_t found = FindMp3BitRate(data.GetData(), data.GetSize());
         m_BitRate = found != 0 ? found : DefaultMp3BitRate;
     }
-    if (!pipeline.Eat(data)) return false;
+    if (!pipeline.Eat(data)) return NoteLeftAsItWas(m_pSWF, sound, NotDecodedWhole);
     if (mp3 && data.GetSize() >= SeekFieldBytes && parameters.m_SampleCount > 0) {
         // The sound is what a player plays of the frames: the declared count
         // after the seek. The old encoder's lead-in and padding are not part
@@ -78,10 +82,12 @@ bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {
         data.SetPosition(0);
         pipeline.KeepSamples(static_cast<uint32_t>(std::max<int16_t>(data.GetS16(), 0)), parameters.m_SampleCount);
     }
-    if (pipeline.GetSampleCount() == 0) return false;
-    if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels)) return false;
-    if (!Encode(pipeline, SeekFieldBytes)) return false;
-    if (m_Output.GetSize() >= data.GetSize()) return false;
+    if (pipeline.GetSampleCount() == 0) return NoteLeftAsItWas(m_pSWF, sound, NoSamples);
+    if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels))
+        return NoteLeftAsItWas(m_pSWF, sound, WithinLimits);
+    if (!Encode(pipeline, SeekFieldBytes)) return NoteLeftAsItWas(m_pSWF, sound, EncoderRefusal());
+    if (m_Output.GetSize() >= data.GetSize())
+        return NoteLeftAsItWas(m_pSWF, sound, NotSmaller(m_Output.GetSize(), data.GetSize()));
 
     m_Output.SetPosition(0);
     m_Output.WriteS16(static_cast<int16_t>(pipeline.m_Lame.GetEncoderDelay() + Mp3DecoderDelay));
@@ -122,6 +128,20 @@ bool CMuffler::DeriveRealParamaters(const CSoundParametersItem& parameters, int3
         reencode = true;
     }
     return reencode;
+}
+
+const char* CMuffler::RefusalReason(const CSoundParametersItem& parameters) {
+    const char* reason = NotDecodedReason(parameters);
+    return reason != nullptr ? reason : "the MP3 decoder did not open";
+}
+
+std::string CMuffler::EncoderRefusal() const {
+    return "the MP3 encoder refused " + std::to_string(m_Rate) + " Hz, " + (m_Channels == 1 ? "mono" : "stereo") +
+           ", " + std::to_string(m_BitRate / 1000) + " kbit/s";
+}
+
+std::string CMuffler::NotSmaller(uint64_t encoded, uint64_t old) {
+    return "as MP3 it would take " + std::to_string(encoded) + " bytes, not fewer than its " + std::to_string(old);
 }
 
 bool CMuffler::Encode(Pipeline& pipeline, int32_t offset) {

@@ -3,11 +3,13 @@
 // and, when asked, the streaming sound of each timeline are decoded to PCM,
 // encoded with LAME at a constant bit rate, and take the place of the old
 // samples only when they are fewer bytes. Sounds it cannot decode or encode
-// faithfully are left as they are.
+// faithfully are left as they are, each with a line in the movie's log that
+// says why.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "SWFStream.h"
 
@@ -61,6 +63,17 @@ private:
     // m_Output, after `offset` zero bytes; false when the encoder does not
     // open or fails, or nothing came out.
     bool Encode(Pipeline& pipeline, int32_t offset);
-    // One timeline's stream; true when it was replaced.
-    bool ShrinkStream(CTagsItem& timeline, float frameRate);
+    // One timeline's stream, named `stream` in the log; true when it was
+    // replaced.
+    bool ShrinkStream(CTagsItem& timeline, float frameRate, const std::string& stream);
+
+    // Why a sound is left as it was, for the movie's log.
+    static constexpr const char* NotDecodedWhole = "its samples do not decode";
+    static constexpr const char* NoSamples = "it holds no samples";
+    static constexpr const char* WithinLimits = "it is MP3 within the limits already";
+    // Why the pipeline refused a sound: its format or rate, or the decoder.
+    static const char* RefusalReason(const CSoundParametersItem& parameters);
+    // The encoder refused the derived output format.
+    std::string EncoderRefusal() const;
+    static std::string NotSmaller(uint64_t encoded, uint64_t old);
 };

@@ -7,11 +7,9 @@
 
 namespace {
 
-// The formats decoded besides MP3: uncompressed samples (in the machine's
-// order, taken as little-endian), ADPCM, and little-endian uncompressed.
-constexpr int32_t Uncompressed = 0;
+// ADPCM's format id. The other formats decoded are MP3 and uncompressed
+// samples (0 in the machine's order, taken as little-endian, and 3).
 constexpr int32_t Adpcm = 1;
-constexpr int32_t UncompressedLittleEndian = 3;
 
 // ADPCM is decoded through trays of this many bytes.
 constexpr uint32_t ChunkBytes = 192000;
@@ -30,11 +28,35 @@ int32_t RateOfCode(int32_t code) {
     }
 }
 
+const char* NotDecodedReason(const CSoundParametersItem& parameters) {
+    // The 4-bit format field's values, as far as the format defines them.
+    static constexpr const char* Formats[16] = {
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        "Nellymoser (16 kHz) sounds are not decoded",
+        "Nellymoser (8 kHz) sounds are not decoded",
+        "Nellymoser sounds are not decoded",
+        "G.711 A-law sounds are not decoded",
+        "G.711 mu-law sounds are not decoded",
+        "its sound format (9) is unknown",
+        "AAC sounds are not decoded",
+        "Speex sounds are not decoded",
+        "its sound format (12) is unknown",
+        "its sound format (13) is unknown",
+        "MP3 (8 kHz) sounds are not decoded",
+        "device-specific sounds are not decoded",
+    };
+    if (parameters.m_SoundFormat >= 16) return "its sound format is unknown";
+    if (const char* format = Formats[parameters.m_SoundFormat]) return format;
+    if (parameters.m_SoundRate == 0) return "5.5 kHz sounds are not decoded";
+    return nullptr;
+}
+
 bool Pipeline::PrepareForEating(const CSoundParametersItem& parameters, int32_t skip) {
+    if (NotDecodedReason(parameters) != nullptr) return false;
     const int32_t format = parameters.m_SoundFormat;
-    const bool decoded =
-        format == Uncompressed || format == Adpcm || format == SoundFormatMP3 || format == UncompressedLittleEndian;
-    if (parameters.m_SoundRate == 0 || !decoded) return false;
     m_Format = format;
     m_Channels = parameters.m_SoundType != 0 ? 2 : 1;
     m_BytesPerSample = parameters.m_SoundSize != 0 ? 2 : 1;

@@ -15,6 +15,10 @@ class CSoundParametersItem;
 // The rate of a rate code 1 to 3 (11025, 22050, 44100 Hz); 0 for any other.
 int32_t RateOfCode(int32_t code);
 
+// Why a sound of these parameters is not decoded (its 5.5 kHz rate, or its
+// format, named); null for a sound the pipeline decodes.
+const char* NotDecodedReason(const CSoundParametersItem& parameters);
+
 class Pipeline {
 public:
     Pipeline() = default;

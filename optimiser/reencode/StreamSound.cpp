@@ -1,11 +1,13 @@
 // The streaming sound of each timeline: its blocks decoded in order into one
 // PCM run, encoded once, and the MP3 frames dealt back out to the same
 // blocks so that each movie frame still carries its frame's worth of sound.
+#include <string>
 #include <vector>
 
 #include "ClassIds.h"
 #include "Document.h"
 #include "ItemsInOrder.h"
+#include "LeftAsItWas.h"
 #include "Mp3Header.h"
 #include "Muffler.h"
 #include "SoundPipeline.h"
@@ -48,22 +50,26 @@ bool SameSoundFormat(const CSoundParametersItem& a, const CSoundParametersItem& 
 
 void CMuffler::ProcessStreamSound() {
     if (m_pSWF == nullptr || m_pSWF->m_pTags == nullptr || m_pSWF->m_pHeader == nullptr) return;
-    // The blocks are spread by movie frames; without a frame rate there are none.
     const float frameRate = m_pSWF->m_pHeader->m_FrameRate;
-    if (!(frameRate > 0)) return;
     CTagsItem& tags = *m_pSWF->m_pTags;
-    std::vector<CTagsItem*> timelines{&tags};
+    struct Timeline {
+        CTagsItem* tags;
+        std::string name;
+    };
+    std::vector<Timeline> timelines{{&tags, "The stream sound of the main timeline"}};
     for (int i = 0; i < tags.GetSize(); ++i) {
         CSWFItem* tag = tags.GetAt(i);
         if (tag != nullptr && tag->GetClassID() == ClassId::CDefineSpriteTag) {
-            timelines.push_back(static_cast<CDefineSpriteTag*>(tag)->m_pControlTags);
+            auto* sprite = static_cast<CDefineSpriteTag*>(tag);
+            timelines.push_back(
+                {sprite->m_pControlTags, "The stream sound of sprite " + std::to_string(sprite->m_SpriteID)});
         }
     }
     RunItemsInOrder(m_pSWF, m_pWorkers, timelines.size(),
-                    [&](size_t i) { ForOneSound()->ShrinkStream(*timelines[i], frameRate); });
+                    [&](size_t i) { ForOneSound()->ShrinkStream(*timelines[i].tags, frameRate, timelines[i].name); });
 }
 
-bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate) {
+bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate, const std::string& stream) {
     std::vector<CDefineSoundStreamHeadTag*> heads;
     std::vector<CSoundStreamBlockTag*> blocks;
     for (int i = 0; i < timeline.GetSize(); ++i) {
@@ -76,35 +82,42 @@ bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate) {
             blocks.push_back(static_cast<CSoundStreamBlockTag*>(tag));
         }
     }
-    if (heads.empty() || blocks.empty()) return false;
+    if (blocks.empty()) return false;
+    if (heads.empty()) return NoteLeftAsItWas(m_pSWF, stream, "its blocks have no stream head");
     // Heads of different formats would leave the blocks' format in doubt.
     const CSoundParametersItem& parameters = *heads.back()->m_pSoundParameters;
     for (const CDefineSoundStreamHeadTag* head : heads) {
-        if (!SameSoundFormat(*head->m_pSoundParameters, parameters)) return false;
+        if (!SameSoundFormat(*head->m_pSoundParameters, parameters))
+            return NoteLeftAsItWas(m_pSWF, stream, "its stream heads differ in format");
     }
+    // The blocks are spread by movie frames; without a frame rate there are none.
+    if (!(frameRate > 0)) return NoteLeftAsItWas(m_pSWF, stream, "the movie has no frame rate");
     const bool mp3 = parameters.m_SoundFormat == SoundFormatMP3;
 
     Pipeline pipeline;
-    if (!pipeline.PrepareForEating(parameters, mp3 ? BlockHeaderBytes : 0)) return false;
+    if (!pipeline.PrepareForEating(parameters, mp3 ? BlockHeaderBytes : 0))
+        return NoteLeftAsItWas(m_pSWF, stream, RefusalReason(parameters));
     m_BitRate = 0;
     uint64_t oldBytes = 0;
     for (CSoundStreamBlockTag* block : blocks) {
         CSWFStream& data = *block->m_pSoundData->m_pData->GetData();
         oldBytes += data.GetSize();
         if (mp3 && m_BitRate == 0) m_BitRate = FindMp3BitRate(data.GetData(), data.GetSize());
-        if (!pipeline.Eat(data)) return false;
+        if (!pipeline.Eat(data)) return NoteLeftAsItWas(m_pSWF, stream, NotDecodedWhole);
     }
     if (mp3 && m_BitRate == 0) m_BitRate = DefaultMp3BitRate;
-    if (pipeline.GetSampleCount() == 0) return false;
-    if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels)) return false;
-    if (!Encode(pipeline, 0)) return false;
+    if (pipeline.GetSampleCount() == 0) return NoteLeftAsItWas(m_pSWF, stream, NoSamples);
+    if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels))
+        return NoteLeftAsItWas(m_pSWF, stream, WithinLimits);
+    if (!Encode(pipeline, 0)) return NoteLeftAsItWas(m_pSWF, stream, EncoderRefusal());
 
     // Samples of one movie frame; a block's and the head's counts are U16.
     const float perFrame = static_cast<float>(m_Rate) / frameRate;
-    if (!(perFrame >= 1.0f && perFrame < 65536.0f)) return false;
+    if (!(perFrame >= 1.0f && perFrame < 65536.0f))
+        return NoteLeftAsItWas(m_pSWF, stream, "a movie frame's share of it does not fit a stream block");
     const int32_t samplesPerBlock = static_cast<int32_t>(perFrame);
     const std::vector<Mp3Frame> frames = FramesOf(m_Output);
-    if (frames.empty()) return false;
+    if (frames.empty()) return NoteLeftAsItWas(m_pSWF, stream, "the MP3 encoder gave no whole frame");
     std::vector<int32_t> frameSamples;
     frameSamples.reserve(frames.size());
     for (const Mp3Frame& frame : frames) frameSamples.push_back(frame.samples);
@@ -119,7 +132,7 @@ bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate) {
             newBytes += last.offset + last.length - frames[share.firstFrame].offset;
         }
     }
-    if (newBytes >= oldBytes) return false;
+    if (newBytes >= oldBytes) return NoteLeftAsItWas(m_pSWF, stream, NotSmaller(newBytes, oldBytes));
 
     for (size_t b = 0; b < blocks.size(); ++b) {
         const StreamBlockShare& share = shares[b];

@@ -14,20 +14,22 @@ MainWindowState Idle() {
     s.currentPresetIsDefault = false;
     s.presetCount = 3;
     s.currentPresetIndex = 1;
+    s.recentDocuments = true;
     return s;
 }
 
 TEST(MainWindowRules, ARunDisablesEveryMenuItemAndToolbarItem) {
     MainWindowState s = Idle();
     s.running = true;
-    for (int tag : {11, 13, 15, 16, 17, 181, 32, 33, 41, 44, 431, 433, 51, 52, 531, 310, 999}) {
+    for (int tag : {11, 121, 13, 15, 16, 17, 181, 32, 33, 41, 44, 431, 433, 51, 52, 531, 54, 310, 999}) {
         SCOPED_TRACE(tag);
         const MenuItemState item = ValidateMenuItem(tag, s);
         EXPECT_FALSE(item.enabled);
         EXPECT_FALSE(item.checked.has_value());
     }
-    for (ToolbarItem t : {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo,
-                          ToolbarItem::Preview, ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs, ToolbarItem::Other}) {
+    for (ToolbarItem t :
+         {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo, ToolbarItem::Preview,
+          ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs, ToolbarItem::Customize, ToolbarItem::Other}) {
         EXPECT_FALSE(IsToolbarItemEnabled(t, s));
     }
 }
@@ -82,6 +84,8 @@ TEST(MainWindowRules, MenuItemsFollowTheState) {
         {"edited", &edited, 431, true, true},        {"edited", &edited, 531, true, true},
         {"alone", &alone, 41, true, keep},           {"alone", &alone, 433, true, true},
         {"alone", &alone, 531, false, false},        {"alone", &alone, 532, false, true},
+        {"empty", &empty, 121, false, keep},         {"previewed", &previewed, 121, true, keep},
+        {"empty", &empty, 54, true, keep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.tag));
@@ -111,8 +115,9 @@ TEST(MainWindowRules, ToolbarItemsPairWithTheirMenuItems) {
     MainWindowState open = Idle();
     open.parametersWindowOpen = true;
     for (const MainWindowState& state : {empty, selected, Idle(), running, open}) {
-        for (ToolbarItem item : {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo,
-                                 ToolbarItem::Preview, ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs}) {
+        for (ToolbarItem item :
+             {ToolbarItem::Open, ToolbarItem::Save, ToolbarItem::SaveAs, ToolbarItem::SWFInfo, ToolbarItem::Preview,
+              ToolbarItem::OptimizeAll, ToolbarItem::ShowPrefs, ToolbarItem::Customize}) {
             const int tag = MenuTagOfToolbarItem(item);
             SCOPED_TRACE(tag);
             EXPECT_EQ(IsToolbarItemEnabled(item, state), ValidateMenuItem(tag, state).enabled);

@@ -26,7 +26,8 @@ TEST(PassArguments, SoundLimits) {
         SoundLimits expected;
     };
     const Case cases[] = {
-        {0, false, 64, {2, 5500, 0, 128000, false}},  {1, false, 64, {2, 11025, 1, 128000, false}},
+        // MP3 has no 5.5 kHz: the lowest index takes the lowest rate it has.
+        {0, false, 64, {2, 11025, 1, 128000, false}}, {1, false, 64, {2, 11025, 1, 128000, false}},
         {2, true, 64, {1, 22050, 2, 64000, false}},   {3, true, 32, {1, 44100, 3, 32000, false}},
         {7, false, 64, {2, 44100, 7, 128000, false}},  // any other index is 44100 Hz, its code as read
     };

@@ -27,6 +27,10 @@ TEST(UserDefaults, EveryValueComesBackAfterAWrite) {
     written.filterCancelFlag = true;
     written.mainWindowGeometry = "AdnQywADAAA=";
     written.parametersWindowGeometry = "AdnQywADAAB=";
+    written.mainToolbarItems = std::vector<std::string>{"Open ToolbarItem", "NSToolbarFlexibleSpaceItem"};
+    written.parametersToolbarItems = std::vector<std::string>{};  // emptied by the user
+    written.tasksTableColumns = std::vector<TableColumn>{{"Name", 320}, {"Number", 0}};
+    written.recentDocuments = {"/movies/b.exe", "/movies/a.swf"};
 
     TempFolder folder;
     const auto path = folder / "config" / "Norvane Software" / "Trevasse.plist";
@@ -67,6 +71,16 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
         {"boxFlashHeight", {int64_t{200}}},
         {"boxTasksHeight", {1e300}},
         {"showInfo", {false}},
+        {"Trevasse Main Window", {std::string("Open ToolbarItem")}},
+        {"Optimization Parameters Toolbar v2.0",
+         {PropertyMap{{"TB Item Identifiers", {PropertyArray{{std::string("ParametersSounds")}, {int64_t{4}}}}}}}},
+        {"Tasks Table",
+         {PropertyArray{
+             {PropertyMap{{"identifier", {std::string("Name")}}, {"width", {std::string("wide")}}}},
+             {PropertyMap{{"width", {int64_t{40}}}}},  // no identifier
+             {std::string("Number")},
+         }}},
+        {"recentDocuments", {PropertyMap{}}},
     }};
     const UserDefaults read = UserDefaultsFromTree(root);
     ASSERT_EQ(read.optimizeTasks.size(), 1u);
@@ -82,6 +96,10 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
     for (double damaged : {std::nan(""), -1.0, HUGE_VAL})
         EXPECT_FALSE(UserDefaultsFromTree(PropertyNode{PropertyMap{{"boxFlashHeight", {damaged}}}}).boxFlashHeight);
     EXPECT_FALSE(read.preferences.showInfo);
+    EXPECT_FALSE(read.mainToolbarItems);
+    EXPECT_EQ(read.parametersToolbarItems, std::vector<std::string>{"ParametersSounds"});
+    EXPECT_EQ(read.tasksTableColumns, (std::vector<TableColumn>{{"Name", 0}}));
+    EXPECT_TRUE(read.recentDocuments.empty());
     // The list of a root that is no dictionary at all.
     EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), UserDefaults{});
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "CommandLine.h"
+#include "ParameterHelp.h"
 
 namespace {
 
@@ -34,6 +37,25 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(defaults.options->threads, 0u);
     EXPECT_TRUE(Parse({"--help"}).options);
     EXPECT_TRUE(Parse({"--list-parameters"}).options);
+}
+
+// The help says what every setting acts on, each in its own words (the
+// string table has a text for each), so that a user who sees no change can
+// tell why.
+TEST(CommandLine, HelpSaysWhatEverySettingActsOn) {
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string joined, word;
+        while (in >> word) joined += word + ' ';
+        return joined;
+    };
+    const std::string help = words(HelpText());
+    for (const ParameterKey& key : ParameterKeys) {
+        SCOPED_TRACE(key.key);
+        const std::string text = ParameterHelp(key.key);
+        EXPECT_NE(text, std::string(key.key) + "Help");
+        EXPECT_NE(help.find(std::string(key.key) + ' ' + words(text)), std::string::npos);
+    }
 }
 
 TEST(CommandLine, Mistakes) {

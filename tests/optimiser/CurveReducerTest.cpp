@@ -186,13 +186,15 @@ TEST(CurveFit, StripMeasureIsTwiceTheAreaBetweenTheCurves) {
     // region between is 2/3 * 1600 * 100, measured on 16 chords.
     _geoNode2d_t_ samples[rdcSampleCount];
     for (unsigned k = 0; k < rdcSampleCount; ++k) samples[k] = {100.0 * k, 0.0};
+    RdcStrips strips;
+    rdcPrepareStrips(samples, &strips);
     const _geoNode2d_t_ control = {800.0, 100.0};
     const double exactTwice = 2.0 * (2.0 / 3.0) * 1600.0 * 50.0;
-    EXPECT_NEAR(rdcCalcDiffArea(samples, &control), exactTwice, exactTwice * 0.01);
+    EXPECT_NEAR(rdcCalcDiffArea(strips, control), exactTwice, exactTwice * 0.01);
     double areaA = 0.0, areaB = 0.0;
-    rdcCalcDiffAreaBySide(samples, &control, 8, &areaA, &areaB);
+    rdcCalcDiffAreaBySide(strips, control, 8, &areaA, &areaB);
     EXPECT_DOUBLE_EQ(areaA, areaB);
-    EXPECT_DOUBLE_EQ(areaA + areaB, rdcCalcDiffArea(samples, &control));
+    EXPECT_DOUBLE_EQ(areaA + areaB, rdcCalcDiffArea(strips, control));
 }
 
 TEST(CurveFit, EveryFitFindsTheQuadraticTheSamplesLieOn) {
@@ -202,8 +204,10 @@ TEST(CurveFit, EveryFitFindsTheQuadraticTheSamplesLieOn) {
         const double t = i / 16.0, u = 1 - t;
         samples[i] = {u * u * s.x + 2 * t * u * k.x + t * t * e.x, u * u * s.y + 2 * t * u * k.y + t * t * e.y};
     }
-    const RdcFit fits[] = {rdcApproxByArea(samples, {500, 0}, 1000.0), rdcApproxByDeviation(samples),
-                           rdcApproxByArea0(samples, {500, 0})};
+    RdcStrips strips;
+    rdcPrepareStrips(samples, &strips);
+    const RdcFit fits[] = {rdcApproxByArea(strips, {500, 0}, 1000.0), rdcApproxByDeviation(strips),
+                           rdcApproxByArea0(strips, {500, 0})};
     for (const RdcFit& fit : fits) {
         EXPECT_NEAR(fit.control.x, 300.0, 2.0);
         EXPECT_NEAR(fit.control.y, 400.0, 2.0);

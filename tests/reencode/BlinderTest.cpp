@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -107,9 +108,9 @@ TEST(Blinder, ReplacesEveryFrameOrNone) {
     };
     const Case cases[] = {
         {"full scale, low rate: smaller", FineFrames(), 32000, 1.0, true, 160, 120},
-        {"full scale, high rate: would grow", CoarseFrames(), 2000000, 1.0, false, 160, 120},
         {"smaller in total though not frame by frame", MixedFrames(), 16000, 1.0, true, 160, 120},
-        {"half scale, high rate: would grow", CoarseFrames(), 2000000, 0.5, false, 160, 120},
+        // Never finer than the source, so smaller at any rate.
+        {"half scale of coarse frames, high rate: smaller", CoarseFrames(), 2000000, 0.5, true, 80, 60},
         {"least scale: the smallest picture", FineFrames(), 32000, 0.01, true, 32, 32},
         {"half scale of the smallest picture: would grow", TinyCoarseFrames(), 2000000, 0.5, false, 32, 32},
     };
@@ -138,34 +139,41 @@ TEST(Blinder, ReplacesEveryFrameOrNone) {
     }
 }
 
-TEST(Blinder, StreamsItCannotReencodeWholeStayAsTheyWere) {
+// Each stream left as it was gets a line in the movie's log that says why.
+TEST(Blinder, StreamsItCannotReencodeWholeStayAsTheyWereAndAreLogged) {
     std::vector<Bytes> damaged = FineFrames();
     damaged[10] = Bytes(200, 0x5A);
+    std::vector<Bytes> empty = FineFrames();
+    empty[5].clear();
     struct Case {
         const char* name;
         Bytes tags;
         float frameRate;
+        int32_t bitRate;
+        const char* reason;
     };
     const Case cases[] = {
-        {"screen video", OneStream(FineFrames(), 3), 12.0f},
-        {"VP6", OneStream(FineFrames(), 4), 12.0f},
-        {"a frame that does not decode", OneStream(damaged), 12.0f},
-        {"an empty frame", OneStream([] {
-             auto f = FineFrames();
-             f[5].clear();
-             return f;
-         }()),
-         12.0f},
-        {"no frame rate", OneStream(FineFrames()), 0.0f},
-        {"the id defined twice", Cat({VideoStreamTag(1, 24, Width, Height, 2), OneStream(FineFrames())}), 12.0f},
+        {"screen video", OneStream(FineFrames(), 3), 12.0f, 32000, "Screen video is not re-encoded"},
+        {"VP6", OneStream(FineFrames(), 4), 12.0f, 32000, "VP6 video is not re-encoded"},
+        {"a frame that does not decode", OneStream(damaged), 12.0f, 32000, "its frame 11 does not decode or encode"},
+        {"an empty frame", OneStream(empty), 12.0f, 32000, "its frame 6 does not decode or encode"},
+        {"no frame rate", OneStream(FineFrames()), 0.0f, 32000, "the movie has no frame rate"},
+        {"the id defined twice", Cat({VideoStreamTag(1, 24, Width, Height, 2), OneStream(FineFrames())}), 12.0f, 32000,
+         "its id is defined more than once"},
+        {"not smaller", OneStream(TinyCoarseFrames()), 12.0f, 2000000, "its new frames would take "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VideoMovie movie(c.tags, c.frameRate);
         const std::vector<Bytes> before = movie.Frames(1);
         ASSERT_EQ(before.size(), 24u);
-        movie.Reencode(32000, 1.0);
+        movie.sink.strings.clear();
+        movie.Reencode(c.bitRate, 1.0);
         EXPECT_EQ(movie.Frames(1), before);
+        ASSERT_FALSE(movie.sink.strings.empty());
+        for (const std::string& line : movie.sink.strings) {
+            EXPECT_EQ(line.rfind(std::string("Video stream 1 left as it was: ") + c.reason, 0), 0u) << line;
+        }
     }
 }
 
@@ -184,6 +192,28 @@ TEST(Blinder, DamagedStreamsStayWholeOrDecodeWhole) {
         if (after == frames) continue;
         for (const Picture& picture : DecodeFlv1(after)) EXPECT_EQ(picture.width, 80);
     }
+}
+
+// A short stream, mostly key frames, as the movies hold them: its bytes fall
+// with the bit rate, and at every rate the stream at half size is smaller
+// than at full size.
+TEST(Blinder, TheBitRateGovernsKeyFrames) {
+    constexpr int Big = 320;
+    const std::vector<Bytes> source = EncodeFlv1(Pictures(3, Big, Big * 3 / 4), 2);
+    const Bytes tags = Cat({VideoStreamTag(1, 3, Big, Big * 3 / 4, 2), VideoFrameTags(1, source)});
+    const int32_t rates[] = {2000000, 64000, 16000};
+    size_t bytes[2][std::size(rates)] = {};
+    for (size_t s = 0; s < 2; ++s) {
+        for (size_t r = 0; r < std::size(rates); ++r) {
+            VideoMovie movie(tags);
+            movie.Reencode(rates[r], s == 0 ? 1.0 : 0.5);
+            bytes[s][r] = Total(movie.Frames(1));
+            for (const Picture& picture : DecodeFlv1(movie.Frames(1))) EXPECT_GT(picture.width, 0);
+        }
+        EXPECT_GT(bytes[s][0], bytes[s][1]) << "scale " << s;
+        EXPECT_GT(bytes[s][1], bytes[s][2]) << "scale " << s;
+    }
+    for (size_t r = 0; r < std::size(rates); ++r) EXPECT_LT(bytes[1][r], bytes[0][r]) << rates[r] << " bit/s";
 }
 
 // One tick of the encoder's clock is one frame of the movie, so the same

@@ -129,6 +129,19 @@ double LumaPsnr(const Picture& a, const Picture& b) {
     return 10.0 * std::log10(255.0 * 255.0 * double(a.y.size()) / squares);
 }
 
+Picture Resampled(const Picture& picture, int width, int height) {
+    AvFramePtr source = FrameOf(picture);
+    AvFramePtr target(av_frame_alloc());
+    target->format = AV_PIX_FMT_YUV420P;
+    target->width = width;
+    target->height = height;
+    EXPECT_GE(av_frame_get_buffer(target.get(), 0), 0);
+    const SwsContextPtr scaler(sws_getContext(picture.width, picture.height, AV_PIX_FMT_YUV420P, width, height,
+                                              AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    sws_scale(scaler.get(), source->data, source->linesize, 0, picture.height, target->data, target->linesize);
+    return PictureOf(*target);
+}
+
 Bytes VideoStreamTag(uint16_t id, uint16_t frameCount, uint16_t width, uint16_t height, uint8_t codec) {
     return TagRecord(60, Cat({U16(id), U16(frameCount), U16(width), U16(height), {0x00, codec}}));
 }

@@ -29,6 +29,10 @@ std::vector<Picture> DecodeFlv1(const std::vector<Bytes>& frames);
 // Peak signal-to-noise ratio of the luma planes of two pictures of one size.
 double LumaPsnr(const Picture& a, const Picture& b);
 
+// The picture resampled to another size with libswscale's bicubic filter,
+// as the re-encoder scales.
+Picture Resampled(const Picture& picture, int width, int height);
+
 // A DefineVideoStream tag record, and one VideoFrame tag record per frame,
 // numbered from 0, each followed by a ShowFrame.
 Bytes VideoStreamTag(uint16_t id, uint16_t frameCount, uint16_t width, uint16_t height, uint8_t codec);

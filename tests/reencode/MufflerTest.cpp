@@ -176,7 +176,8 @@ TEST(EventSound, AnMp3SoundIsReencodedOnlyAboveALimit) {
     EXPECT_LT(frames.samples, 576 + 529 + 22050u + 576);
 }
 
-TEST(EventSound, WhatCannotBeDecodedEncodedOrMadeSmallerIsLeftAsItWas) {
+// Each sound left as it was gets one line in the movie's log that says why.
+TEST(EventSound, WhatCannotBeDecodedEncodedOrMadeSmallerIsLeftAsItWasAndLogged) {
     const Bytes pcm = Pcm16Bytes(SineTone(440, 22050, 1, 2000));
     const Bytes mp3 = Mp3Frames(SineTone(440, 22050, 1, 2000), 22050, 1, 32000);
     // 2-bit ADPCM at 11 kHz is 22 kbit/s: smaller than any MP3 LAME writes
@@ -187,21 +188,33 @@ TEST(EventSound, WhatCannotBeDecodedEncodedOrMadeSmallerIsLeftAsItWas) {
         const char* name;
         EventSound sound;
         Limits limits;
+        const char* reason;
     };
     const Case cases[] = {
-        {"5.5 kHz", {3, 0, 1, 0, 2000, pcm}, {}},
-        {"Nellymoser", {6, 2, 1, 0, 2000, pcm}, {}},
-        {"a rate MP3 does not have", {3, 2, 1, 0, 2000, pcm}, {2, 5500, 0, 32000}},
-        {"no samples", {3, 2, 1, 0, 2000, {}}, {}},
+        {"5.5 kHz", {3, 0, 1, 0, 2000, pcm}, {}, "5.5 kHz sounds are not decoded"},
+        {"Nellymoser", {6, 2, 1, 0, 2000, pcm}, {}, "Nellymoser sounds are not decoded"},
+        {"G.711", {8, 1, 1, 0, 2000, pcm}, {}, "G.711 mu-law sounds are not decoded"},
+        {"Speex", {11, 1, 1, 0, 2000, pcm}, {}, "Speex sounds are not decoded"},
+        {"a rate MP3 does not have",
+         {3, 2, 1, 0, 2000, pcm},
+         {2, 5500, 0, 32000},
+         "the MP3 encoder refused 5500 Hz, mono, 32 kbit/s"},
+        {"no samples", {3, 2, 1, 0, 2000, {}}, {}, "it holds no samples"},
         {"no MP3 frame in the first 256 bytes",
          {2, 2, 1, 0, 2000, Cat({U16(0), Bytes(300, 0), mp3})},
-         {2, 44100, 3, 8000}},
-        {"a bigger MP3", {1, 1, 1, 0, 11000, adpcm2}, {}},
+         {2, 44100, 3, 8000},
+         "its samples do not decode"},
+        {"MP3 within every limit", {2, 2, 1, 0, 2000, Cat({U16(0), mp3})}, {}, "it is MP3 within the limits already"},
+        {"a bigger MP3", {1, 1, 1, 0, 11000, adpcm2}, {}, "as MP3 it would take "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SoundMovie movie({c.sound});
         movie.Run(c.limits);
-        EXPECT_TRUE(movie.Unchanged()) << c.name;
+        EXPECT_TRUE(movie.Unchanged());
+        ASSERT_EQ(movie.sink.strings.size(), 1u);
+        EXPECT_EQ(movie.sink.strings[0].rfind(std::string("Sound 1 left as it was: ") + c.reason, 0), 0u)
+            << movie.sink.strings[0];
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -219,6 +220,66 @@ TEST(SoundCorpus, DecodingAgreesWithIndependentDecoders) {
         "%d uncompressed and ADPCM sounds decode exactly as libavcodec does; %d MP3 sounds within %d of "
         "LAME's decoder\n",
         exact, mp3, worstMp3);
+}
+
+uint64_t SoundBytes(const CorpusSound& sound) {
+    uint64_t bytes = 0;
+    for (const Bytes& record : sound.records) bytes += record.size();
+    return bytes;
+}
+
+// Every sample-rate setting re-encodes, and the lowest never does less than
+// the next one up: MP3 has no rate for the lowest setting's 5.5 kHz, which
+// made the encoder refuse every sound. Prints, per setting, the sounds
+// re-encoded and their bytes before and after, and the sounds left as they
+// were, each of which has its line in the log.
+TEST(SoundCorpus, EverySampleRateSettingReencodes) {
+    if (SoundMovies().empty()) GTEST_SKIP() << "no corpus on this machine";
+    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
+    ASSERT_TRUE(preset);
+    const auto reencode = BuiltPasses().ReencodeSounds;
+    ASSERT_TRUE(reencode);
+    // The sanitizer build compares the two lowest settings only.
+    const int32_t settings = CorpusSampleStride() == 1 ? 4 : 2;
+    int reencoded[4] = {};
+    for (int32_t frequency = 0; frequency < settings; ++frequency) {
+        ParameterSet parameters = preset->parameters;
+        parameters.Set(SoundsFrequencyKey, frequency);
+        parameters.Set(SoundsStreamingKey, true);
+        const SoundLimits limits = SoundLimitsOf(parameters);
+        uint64_t before = 0;
+        uint64_t after = 0;
+        int sounds = 0;
+        size_t logged = 0;
+        for (const CorpusFile& file : SoundMovies()) {
+            RecordingSink sink;
+            CSWF document(nullptr, NoItemStyle, false);
+            if (!ReadMovie(ReadWholeFile(file.path), document, sink).read) continue;
+            // The records are copies: they keep the bytes as read.
+            const std::vector<CorpusSound> old = SoundsOf(document, file.name);
+            document.SetTable(new CSWFTable(document.m_pTags));
+            sink.strings.clear();
+            reencode(document, limits);
+            logged += sink.strings.size();
+            const std::vector<CorpusSound> now = SoundsOf(document, file.name);
+            ASSERT_EQ(now.size(), old.size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                ++sounds;
+                if (now[i].records == old[i].records) continue;
+                ++reencoded[frequency];
+                before += SoundBytes(old[i]);
+                after += SoundBytes(now[i]);
+            }
+        }
+        std::printf(
+            "SoundsFrequency %d (%d Hz): %d of %d sounds re-encoded, their bytes %llu -> %llu; %zu left "
+            "as they were and logged\n",
+            frequency, limits.MaxRate, reencoded[frequency], sounds, static_cast<unsigned long long>(before),
+            static_cast<unsigned long long>(after), logged);
+        EXPECT_EQ(logged + static_cast<size_t>(reencoded[frequency]), static_cast<size_t>(sounds));
+    }
+    EXPECT_GT(reencoded[0], 0);
+    EXPECT_GE(reencoded[0], reencoded[1]);
 }
 
 // The re-encoder as the driver runs it at the default preset, and with

@@ -192,34 +192,47 @@ TEST(StreamSound, AnMp3StreamIsReencodedFromTheFramesAfterEachBlocksCountAndSeek
     EXPECT_NEAR(MeasuredPitch(sound.samples, 1, 22050, 2000, 20000), 440, 4);
 }
 
-TEST(StreamSound, StreamsThatCannotBeSpreadOrMadeSmallerAreLeftAsTheyWere) {
+// Each stream left as it was gets one line in the movie's log that says why;
+// a head without blocks is no sound and gets none.
+TEST(StreamSound, StreamsThatCannotBeSpreadOrMadeSmallerAreLeftAsTheyWereAndLogged) {
     std::vector<Bytes> pcm;
     for (const Samples& block : Cut(SineTone(440, 22050, 1, 12 * 1838), 1, 1838, 12)) pcm.push_back(Pcm16Bytes(block));
     const Bytes stream = StreamTags(SoundFlags(3, 2, 1, 0), 1838, pcm);
-    {
-        StreamMovie movie(stream);
-        movie.document.m_pHeader->m_FrameRate = 0;
-        movie.original = WriteUncompressed(movie.document);
-        movie.Run(2, 44100, 3, 32000);
-        EXPECT_TRUE(movie.Unchanged()) << "frame rate 0";
-    }
-    {
+    std::vector<Bytes> adpcm(12, Bytes(230, 0x5A));
+    for (Bytes& block : adpcm) block[0] = 0x00;  // 2-bit codes, 919 samples a block
+    struct Case {
+        const char* name;
+        Bytes tags;
+        float frameRate;
+        int32_t bitRate;
+        const char* line;  // empty for none
+    };
+    const Case cases[] = {
+        {"frame rate 0", stream, 0.0f, 32000, "the movie has no frame rate"},
         // A second head of another format in the same timeline.
-        StreamMovie movie(Cat({TagRecord(45, StreamHeadBody(SoundFlags(3, 1, 1, 1), 919)), stream}));
-        movie.Run(2, 44100, 3, 32000);
-        EXPECT_TRUE(movie.Unchanged()) << "heads of two formats";
-    }
-    {
-        std::vector<Bytes> adpcm(12, Bytes(230, 0x5A));
-        for (Bytes& block : adpcm) block[0] = 0x00;  // 2-bit codes, 919 samples a block
-        StreamMovie movie(StreamTags(SoundFlags(1, 1, 1, 0), 919, adpcm));
-        movie.Run(2, 44100, 3, 128000);
-        EXPECT_TRUE(movie.Unchanged()) << "a bigger MP3";
-    }
-    {
-        StreamMovie movie(TagRecord(45, StreamHeadBody(SoundFlags(3, 2, 1, 0), 1838)));
-        movie.Run(2, 44100, 3, 32000);
-        EXPECT_TRUE(movie.Unchanged()) << "a head without blocks";
+        {"heads of two formats", Cat({TagRecord(45, StreamHeadBody(SoundFlags(3, 1, 1, 1), 919)), stream}), 12.0f,
+         32000, "its stream heads differ in format"},
+        {"Nellymoser", StreamTags(SoundFlags(6, 2, 1, 0), 1838, pcm), 12.0f, 32000,
+         "Nellymoser sounds are not decoded"},
+        {"a bigger MP3", StreamTags(SoundFlags(1, 1, 1, 0), 919, adpcm), 12.0f, 128000, "as MP3 it would take "},
+        {"a head without blocks", TagRecord(45, StreamHeadBody(SoundFlags(3, 2, 1, 0), 1838)), 12.0f, 32000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamMovie movie(c.tags);
+        movie.document.m_pHeader->m_FrameRate = c.frameRate;
+        movie.original = WriteUncompressed(movie.document);
+        movie.Run(2, 44100, 3, c.bitRate);
+        EXPECT_TRUE(movie.Unchanged());
+        if (*c.line == 0) {
+            EXPECT_TRUE(movie.sink.strings.empty());
+            continue;
+        }
+        ASSERT_EQ(movie.sink.strings.size(), 1u);
+        EXPECT_EQ(movie.sink.strings[0].rfind(
+                      std::string("The stream sound of the main timeline left as it was: ") + c.line, 0),
+                  0u)
+            << movie.sink.strings[0];
     }
 }
 

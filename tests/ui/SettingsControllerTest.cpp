@@ -2,22 +2,30 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 
+#include "InfoController.h"
+#include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "ParametersWindow.h"
 #include "Preset.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
+#include "RecentDocumentsMenu.h"
 #include "SettingsController.h"
 #include "SplitView.h"
+#include "TaskTableModel.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
+#include "ToolbarItems.h"
 #include "UiText.h"
 
 namespace fs = std::filesystem;
@@ -97,15 +105,62 @@ TEST_F(Settings, ASecondLaunchFindsWhatTheFirstLeft) {
     EXPECT_EQ(window.size(), QSize(900, 640));
 }
 
-TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
-    fs::create_directories(defaultsFile.parent_path());
-    ASSERT_TRUE(WritePropertyTreeFile(defaultsFile, PropertyNode{PropertyMap{
-                                                        {"presetName", {std::string("../../outside.plist")}},
-                                                        {"currentPane", {std::string("Gone")}},
-                                                        {"optimizeTasks", {std::string("broken")}},
-                                                    }}));
+TEST_F(Settings, ToolbarsColumnsAndRecentFilesComeBackAsTheyWereLeft) {
+    const std::vector<std::string> mainItems = {"Preview ToolbarItem", FlexibleSpaceItemIdentifier, "Open ToolbarItem"};
+    const std::vector<std::string> paramsItems = {"ParametersSounds", SeparatorItemIdentifier, PresetsItemIdentifier};
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        window.toolbar()->setItems(mainItems);
+        settings.parametersWindow()->toolbar()->setItems(paramsItems);
+        QHeaderView* header = window.taskTable()->horizontalHeader();
+        header->moveSection(header->visualIndex(TaskTableModel::After), 0);
+        header->resizeSection(TaskTableModel::Before, 150);
+        window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+        ASSERT_TRUE(settings.writeDefaults());
+    }
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
+    EXPECT_EQ(window.toolbar()->items(), mainItems);
+    EXPECT_EQ(settings.parametersWindow()->toolbar()->items(), paramsItems);
+    const QHeaderView* header = window.taskTable()->horizontalHeader();
+    EXPECT_EQ(header->logicalIndex(0), TaskTableModel::After);
+    EXPECT_EQ(header->logicalIndex(1), TaskTableModel::Number);
+    EXPECT_EQ(header->sectionSize(TaskTableModel::Before), 150);
+    EXPECT_EQ(window.recentDocuments()->documents().paths(), std::vector<std::string>{movie.string()});
+}
+
+TEST_F(Settings, StaleAndDamagedDefaultsStartCleanly) {
+    fs::create_directories(defaultsFile.parent_path());
+    const auto strings = [](std::initializer_list<const char*> texts) {
+        PropertyArray array;
+        for (const char* text : texts) array.push_back({std::string(text)});
+        return PropertyNode{std::move(array)};
+    };
+    const auto column = [](const char* identifier, int64_t width) {
+        return PropertyNode{PropertyMap{{"identifier", {std::string(identifier)}}, {"width", {width}}}};
+    };
+    ASSERT_TRUE(WritePropertyTreeFile(
+        defaultsFile,
+        PropertyNode{PropertyMap{
+            {"presetName", {std::string("../../outside.plist")}},
+            {"currentPane", {std::string("Gone")}},
+            {"optimizeTasks", {std::string("broken")}},
+            {"Trevasse Main Window",
+             {PropertyMap{{"TB Item Identifiers", strings({"Gone", "Open ToolbarItem", "Open ToolbarItem"})}}}},
+            {"Optimization Parameters Toolbar v2.0", {std::string("broken")}},
+            {"Tasks Table", {PropertyArray{column("Bogus", 40), column("Name", 99999), column("After", -3)}}},
+            {"recentDocuments", strings({"", "/gone/a.swf", "/gone/a.swf"})},
+        }}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    EXPECT_EQ(window.toolbar()->items(), std::vector<std::string>{"Open ToolbarItem"});
+    const ToolbarDescription& parameters = ParametersToolbarDescription();
+    EXPECT_EQ(settings.parametersWindow()->toolbar()->items(),
+              std::vector<std::string>(parameters.defaults.begin(), parameters.defaults.end()));
+    EXPECT_EQ(window.taskTable()->horizontalHeader()->logicalIndex(0), TaskTableModel::Name);
+    EXPECT_EQ(window.taskTable()->horizontalHeader()->logicalIndex(1), TaskTableModel::After);
+    EXPECT_EQ(window.recentDocuments()->documents().paths(), std::vector<std::string>{"/gone/a.swf"});
     EXPECT_FALSE(settings.presets().canChangeCurrent());  // the stored name is no listed file
     EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->currentText(), "Default");
     EXPECT_EQ(settings.parametersWindow()->currentPane(), Pane::CurrentSet);
@@ -162,6 +217,129 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
     settings.parametersWindow()->close();
     ASSERT_TRUE(settings.writeDefaults());
     EXPECT_TRUE(ReadUserDefaults(defaultsFile).isVisibleParameters);
+}
+
+TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Where the main window stands, and where the parameters window's frame
+    // then has its top.
+    enum Top { LevelWithMain, ScreenTop, ScreenBottom };
+    struct Case {
+        const char* what;
+        QRect main;
+        Top top;
+    };
+    const Case cases[] = {
+        {"room beside", QRect(screen.left() + 10, screen.top() + 40, 300, 300), LevelWithMain},
+        {"no room beside", screen.adjusted(0, 0, -100, -100), LevelWithMain},
+        {"partly above the screen", QRect(screen.left() + 10, screen.top() - 150, 300, 300), ScreenTop},
+        {"near the bottom", QRect(screen.left() + 10, screen.bottom() - 100, 300, 300), ScreenBottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        window.setGeometry(c.main);
+        window.show();
+        settings.showParametersAction();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.parametersWindow()));
+        const QRect frame = settings.parametersWindow()->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame));
+        switch (c.top) {
+            case LevelWithMain: EXPECT_EQ(frame.top(), window.frameGeometry().top()); break;
+            case ScreenTop: EXPECT_EQ(frame.top(), screen.top()); break;
+            case ScreenBottom: EXPECT_EQ(frame.bottom(), screen.bottom()); break;
+        }
+    }
+}
+
+TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet) {
+    ASSERT_TRUE(WritePresetFile(presets / "Web.plist", {"Web", {}}));
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ParametersWindow* params = settings.parametersWindow();
+    window.show();
+    settings.showParametersAction();
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    window.preferences().sheet = SheetPreferences{true, false, false};
+    window.preferences().showInfo = true;
+
+    window.selectRow(0);
+    window.previewAction();
+    ASSERT_TRUE(window.inProgress());
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_TRUE(window.state().parametersWindowOpen);  // put away, open all the same
+    EXPECT_FALSE(params->presetsPopUp()->isEnabled());
+    emit params->presetsPopUp()->activated(0);  // "Web"
+    EXPECT_EQ(settings.presets().currentPreset(), "default.plist");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+    // The info sheet that follows a preview is part of the run.
+    ASSERT_NE(window.infoSheet(), nullptr);
+    EXPECT_FALSE(params->isVisible());
+    window.infoSheet()->reject();
+    EXPECT_TRUE(params->isVisible());
+    EXPECT_TRUE(params->presetsPopUp()->isEnabled());
+
+    // Closed before a run, it stays closed after it.
+    settings.toggleParametersAction();
+    window.preferences().showInfo = false;
+    ModalAnswers dropPreview(Text("DontSaveButton"));
+    window.optimizeAllAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_FALSE(window.state().parametersWindowOpen);
+}
+
+TEST_F(Settings, TheProgramsShortcutsActFromTheParametersWindowButDeleteOnlyFromTheTable) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    window.selectRow(0);
+    window.show();
+    settings.showParametersAction();
+    ParametersWindow* params = settings.parametersWindow();
+    params->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(params));
+    QSignalSpy quit(window.commandForTag(MenuTag::Quit), &QAction::triggered);
+
+    QTest::keyClick(params, Qt::Key_Delete);
+    EXPECT_EQ(window.tasks().size(), 1u);
+    QTest::keyClick(params, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(Settings, OpenRecentTakesAFileInAgainAndAMissingOneIsRefusedAsUsual) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    QAction* clear = window.commandForTag(MenuTag::ClearRecent);
+    EXPECT_FALSE(clear->isEnabled());
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    EXPECT_TRUE(clear->isEnabled());
+    const auto recentItem = [&] { return window.submenuForTag(MenuTag::OpenRecentSubmenu)->actions().front(); };
+    EXPECT_EQ(recentItem()->text(), "movie.swf");
+
+    window.deleteAllTasksAction();
+    recentItem()->trigger();
+    ASSERT_EQ(window.tasks().size(), 1u);
+    EXPECT_EQ(window.tasks().records()[0].name, movie.string());
+
+    window.deleteAllTasksAction();
+    fs::remove(movie);
+    {
+        ModalAnswers answers(Text("OKButton"));
+        recentItem()->trigger();
+        QTest::qWait(20);
+        ASSERT_EQ(answers.count, 1);
+        EXPECT_EQ(answers.texts[0], Text("NotSupportedFileTitle", {"movie.swf"}));
+    }
+    EXPECT_TRUE(window.tasks().empty());
+
+    clear->trigger();
+    EXPECT_TRUE(window.recentDocuments()->documents().empty());
+    EXPECT_FALSE(clear->isEnabled());
+    ASSERT_TRUE(settings.writeDefaults());
+    EXPECT_TRUE(ReadUserDefaults(defaultsFile).recentDocuments.empty());
 }
 
 TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
