@@ -399,7 +399,11 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
     // Each picture is re-encoded on its own, on a worker thread; its fills
     // and its place in the movie change at its turn, in dictionary order.
     // A picture's fills show it alone, so the factors read first are those
-    // a picture-by-picture walk would read.
+    // a picture-by-picture walk would read. The movie's inflate budget was
+    // charged when its pixel blocks were inflated, as it was read: the work
+    // inflates nothing through it (an alpha plane is inflated on its own,
+    // bounded by its picture's size), so no thread's share depends on
+    // another's timing.
     struct Picture {
         int index;
         int id;
