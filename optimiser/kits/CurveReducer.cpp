@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned kPairTableStart = 19;  // the slots of a new pair table
-
 // Heap order: the candidate of lowest cost on top, the earlier one on equal
 // costs, as a scan along the path would find it.
 bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
@@ -18,16 +16,18 @@ bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
     return x.orderKey > y.orderKey;
 }
 
-// Costs the pair (a, b) and stores it, over an older costing of the same
-// pair. Room for one more pair must have been reserved.
-_swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
-    _swfPair_t_ pair;
+// Costs the pair (a, b) into a's slot, over the pair a began before.
+const _swfPair_t_& storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
+    _swfPair_t_& pair = rdc->pairs->items[a];
     rdcFillPair(rdc, a, b, &pair);
-    if (_spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &pair.key))
-        slot->pair = pair;
-    else
-        spahaInsert(rdc->pairs, &pair);
     return pair;
+}
+
+// A segment's slot before its pair is costed, or when it begins none.
+void clearPair(_rdc_t_* rdc, uint32_t a) {
+    _swfPair_t_& pair = rdc->pairs->items[a];
+    pair = {};
+    pair.key = {a, rdcNone};
 }
 
 // Queues a pair when it may be merged at all; the queue has room reserved.
@@ -115,7 +115,7 @@ int rdcEngage(_rdc_t_* rdc) {
     rdc->cursor = rdcNone;
     rdc->nodes = snoarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     rdc->segments = sararCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
-    rdc->pairs = spahaCreate(0xFFFFFFFFu);
+    rdc->pairs = spaarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     if (rdc->nodes && rdc->segments && rdc->pairs) return 1;
     rdcShutdown(rdc);
     return 0;
@@ -125,7 +125,7 @@ void rdcShutdown(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarDemolish(rdc->nodes);
     sararDemolish(rdc->segments);
-    spahaDemolish(rdc->pairs);
+    spaarDemolish(rdc->pairs);
     rdc->nodes = nullptr;
     rdc->segments = nullptr;
     rdc->pairs = nullptr;
@@ -154,17 +154,7 @@ void rdcRestartPutting(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarEmpty(rdc->nodes);
     sararEmpty(rdc->segments);
-    // Emptying the pair table visits every slot. After a long path, each of
-    // many short ones would pay for the long one again: a table that the
-    // last path filled to an eighth or less starts small instead, so that
-    // emptying costs no more than the pairs inserted.
-    _spaha_t_* pairs = rdc->pairs;
-    if (pairs->capacity > kPairTableStart && pairs->count <= pairs->capacity / 8) {
-        spahaPutCap(pairs, 0);
-        spahaPutCap(pairs, kPairTableStart);  // on failure the table grows from nothing
-    } else {
-        spahaEmpty(pairs);
-    }
+    spaarEmpty(rdc->pairs);
 }
 
 int rdcPutAnchor(_rdc_t_* rdc, int x, int y) {
@@ -188,7 +178,7 @@ int rdcPutQuad(_rdc_t_* rdc, int cdx, int cdy, int adx, int ady) {
 
 int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady) {
     if (rdc->nodes->count == 0) return 0;
-    if (!snoarReserve(rdc->nodes, 2) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 1)) return 0;
+    if (!snoarReserve(rdc->nodes, 2) || !sararReserve(rdc->segments, 1) || !spaarReserve(rdc->pairs, 1)) return 0;
     const uint32_t start = rdc->nodes->count - 1;
     const _geoNode2d_t_ p = rdc->nodes->items[start];
     const _geoNode2d_t_ k = {p.x + cdx, p.y + cdy};
@@ -197,7 +187,9 @@ int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady) {
     _swfArea_t_* segment = sararDirtyAppend(rdc->segments);
     *segment = {start, start + 1, start + 2, 0.0, 0};
     rdcFillQuad(rdc, segment);
+    spaarDirtyAppend(rdc->pairs);
     const uint32_t count = rdc->segments->count;
+    clearPair(rdc, count - 1);
     if (count >= 2) storePair(rdc, count - 2, count - 1);
     return 1;
 }
@@ -214,7 +206,7 @@ int rdcSharpen(_rdc_t_* rdc) {
             a = m;
             continue;
         }
-        if (!snoarReserve(rdc->nodes, 1) || !spahaReserve(rdc->pairs, 3)) return 0;
+        if (!snoarReserve(rdc->nodes, 1)) return 0;
         unlink(rdc, m);
         const uint32_t cornerNode = rdc->nodes->count;
         *snoarDirtyAppend(rdc->nodes) = corner;
@@ -234,6 +226,12 @@ int rdcSharpen(_rdc_t_* rdc) {
     return 1;
 }
 
+const _swfPair_t_* rdcFindPair(const _rdc_t_* rdc, uint32_t a, uint32_t b) {
+    if (a >= rdc->pairs->count) return nullptr;
+    const _swfPair_t_& pair = rdc->pairs->items[a];
+    return pair.key.b == b ? &pair : nullptr;
+}
+
 int rdcFindMinimalSubstitution(_rdc_t_* rdc) {
     if (rdc->liveCount < 2) return 0;
     while (!rdc->queue.empty()) {
@@ -250,8 +248,8 @@ int rdcFindMinimalSubstitution(_rdc_t_* rdc) {
 }
 
 int rdcPerformSubstitution(_rdc_t_* rdc) {
-    if (!snoarReserve(rdc->nodes, 1) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 2)) return 0;
-    const _swfPair_t_ pair = spahaDirtyFind(rdc->pairs, &rdc->chosen)->pair;
+    if (!snoarReserve(rdc->nodes, 1) || !sararReserve(rdc->segments, 1) || !spaarReserve(rdc->pairs, 1)) return 0;
+    const _swfPair_t_ pair = rdc->pairs->items[rdc->chosen.a];
     const uint32_t a = pair.key.a;
     const uint32_t b = pair.key.b;
     const uint32_t control = rdc->nodes->count;
@@ -260,6 +258,8 @@ int rdcPerformSubstitution(_rdc_t_* rdc) {
     _swfArea_t_* segment = sararDirtyAppend(rdc->segments);
     *segment = {rdc->segments->items[a].start, control, rdc->segments->items[b].end, 0.0, 0};
     rdcFillQuad(rdc, segment);
+    spaarDirtyAppend(rdc->pairs);
+    clearPair(rdc, merged);
 
     // The merged segment takes the place of a; b leaves the order.
     const uint32_t before = rdc->prev[a];
@@ -312,11 +312,10 @@ int rdcSimplify(_rdc_t_* rdc) {
 
         rdcSharpen(rdc);  // a corner that could not be made is no failure
 
-        for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) {
-            const _swfPairKey_t_ key = {s, rdc->next[s]};
-            const _spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &key);
-            queuePair(rdc, slot ? slot->pair : storePair(rdc, key.a, key.b));
-        }
+        // Every segment's pair was costed with the neighbour it has now:
+        // when it was put, and again whenever that neighbour changed.
+        for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s])
+            queuePair(rdc, rdc->pairs->items[s]);
 
         double sum = 0.0;
         while (rdcFindMinimalSubstitution(rdc) && sum + rdc->chosenArea < budget) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "GeoArrays.h"
-#include "PairHash.h"
 
 // A pair that may be merged, queued by cost and then by path order.
 struct RdcCandidate {
@@ -24,9 +23,13 @@ struct RdcCandidate {
 };
 
 struct _rdc_t_ {
-    _snoar_t_* nodes;             // only appended
-    _sarar_t_* segments;          // only appended; merged segments leave the order
-    _spaha_t_* pairs;             // every pair ever costed
+    _snoar_t_* nodes;     // only appended
+    _sarar_t_* segments;  // only appended; merged segments leave the order
+    // One per segment: the pair it begins, as last costed with the segment
+    // that followed it then. A pair is always two neighbours of the path,
+    // so the first one's slot holds it; a segment's new neighbour replaces
+    // the pair of its old one, which nothing looks up again.
+    _spaar_t_* pairs;
     uint8_t approxMode;           // 0 area fit, 1 point fit, other strip fit
     std::vector<uint32_t> order;  // live segments in path order, set by rdcSimplify
     double deviation;             // twips
@@ -77,6 +80,10 @@ bool rdcSucc(_rdc_t_* rdc);
 int rdcGetKind(const _rdc_t_* rdc);  // 1 quadratic, 0 straight
 int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady);
 int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy);
+
+// The pair of a and b as last costed, or null when a's pair was costed with
+// another neighbour or a began none (the last segment of the path).
+const _swfPair_t_* rdcFindPair(const _rdc_t_* rdc, uint32_t a, uint32_t b);
 
 // Steps of rdcSimplify, working on the live list it sets up.
 int rdcSharpen(_rdc_t_* rdc);
