@@ -1,14 +1,18 @@
 // The player over the corpus: frames drawn per second of one core at the
 // movies' own sizes, for the movies it can play (scripts of timeline control
-// only), and how many movies draw faster than their own frame rate.
+// only), and how many movies draw faster than their own frame rate. Beside
+// it, generated shapes of 1,000 to 200,000 edges on a 550 x 400 stage: the
+// first picture of a movie, and the pictures after it.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "CorpusFiles.h"
+#include "FixtureMovie.h"
 #include "MoviePlayer.h"
 
 namespace {
@@ -65,6 +69,73 @@ void BM_PlayerFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+enum class ShapeKind { Lines, Curves, Cells };
+constexpr int StageWidth = 550, StageHeight = 400;
+
+// A movie of one shape of about `edges` edges: a closed walk of straight or
+// curved steps of up to 20 pixels that crosses itself all over the stage,
+// or a grid of pixel squares.
+std::vector<uint8_t> ShapeMovie(ShapeKind kind, int edges) {
+    std::vector<std::vector<QPoint>> runs;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-20, 20);
+    const auto near = [&](QPoint p) {
+        return QPoint(std::clamp(p.x() + step(random), 0, StageWidth),
+                      std::clamp(p.y() + step(random), 0, StageHeight));
+    };
+    if (kind == ShapeKind::Cells) {
+        for (int i = 0; i < edges / 4; ++i) {
+            const QPoint at(2 * (i % (StageWidth / 2)), 2 * (i / (StageWidth / 2)) % StageHeight);
+            runs.push_back({at, at + QPoint(1, 0), at + QPoint(1, 1), at + QPoint(0, 1), at});
+        }
+    } else {
+        const QPoint start(StageWidth / 2, StageHeight / 2);
+        std::vector<QPoint> walk{start};
+        for (int i = 1; i < edges; ++i) {
+            if (kind == ShapeKind::Curves) walk.push_back(near(walk.back()));
+            walk.push_back(near(walk.back()));
+        }
+        if (kind == ShapeKind::Curves) walk.push_back(near(walk.back()));
+        walk.push_back(start);
+        runs.push_back(std::move(walk));
+    }
+    FixtureMovie movie(StageWidth, StageHeight);
+    const uint16_t shape = movie.AddEdgeRuns(runs, QColor(40, 120, 60), kind == ShapeKind::Curves);
+    movie.Place(1, shape);
+    movie.ShowFrame();
+    return movie.Bytes();
+}
+
+void ShapeSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"kind", "edges"});
+    for (int kind : {0, 1, 2})
+        for (int edges : {1000, 10000, 100000, 200000}) benchmark->Args({kind, edges});
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+// The first picture of a freshly loaded movie: the shape drawn from its edges.
+void BM_ShapeFirstPicture(benchmark::State& state) {
+    const std::vector<uint8_t> bytes =
+        ShapeMovie(static_cast<ShapeKind>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        MoviePlayer player;
+        player.Load(bytes);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(player.Render());
+    }
+}
+BENCHMARK(BM_ShapeFirstPicture)->Apply(ShapeSizes);
+
+// Pictures after the first, of the shape standing still.
+void BM_ShapeLaterPictures(benchmark::State& state) {
+    MoviePlayer player;
+    player.Load(ShapeMovie(static_cast<ShapeKind>(state.range(0)), static_cast<int>(state.range(1))));
+    player.Render();
+    for (auto _ : state) benchmark::DoNotOptimize(player.Render());
+}
+BENCHMARK(BM_ShapeLaterPictures)->Apply(ShapeSizes);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "BitmapTags.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "BodyRest.h"
@@ -157,6 +156,10 @@ void CDefineBitsJPEG4Tag::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*
 
 // Lossless bitmaps.
 
+bool FitsBitmapLimit(uint64_t width, uint64_t height) {
+    return width <= BitmapLimit::MaxSide && height <= BitmapLimit::MaxSide && width * height <= BitmapLimit::MaxPixels;
+}
+
 uint64_t CalculateBitMapSize(uint8_t format, uint64_t width, uint64_t height, uint8_t tableSize, bool hasAlpha) {
     switch (format) {
         case BitmapFormat::ColorMapped:
@@ -180,11 +183,12 @@ bool CBitsLossLessItem::ReadSWF(CSWFStream* stream) {
     m_BitmapHeight = stream->GetU16();
     m_BitmapColorTableSize = m_BitmapFormat == BitmapFormat::ColorMapped ? stream->GetU8() : 0;
     if (!stream->NotOverrun()) return false;
-    // The size only bounds the first inflate step; the inflate itself never
-    // grows past what the block can hold, so a huge header costs nothing.
-    const uint64_t size =
-        CalculateBitMapSize(m_BitmapFormat, m_BitmapWidth, m_BitmapHeight, m_BitmapColorTableSize, HasAlpha());
-    m_pData->m_OutEstimate = static_cast<uint32_t>(std::min<uint64_t>(size, CZDumpItem::NoEstimate - 1));
+    // A picture no player draws is not worth its memory: without an
+    // estimate its block is never inflated.
+    m_pData->m_OutEstimate = CZDumpItem::NoEstimate;
+    if (FitsBitmapLimit(m_BitmapWidth, m_BitmapHeight))
+        m_pData->m_OutEstimate = static_cast<uint32_t>(
+            CalculateBitMapSize(m_BitmapFormat, m_BitmapWidth, m_BitmapHeight, m_BitmapColorTableSize, HasAlpha()));
     return ReadBodyRest(m_pData, stream);
 }
 

@@ -122,6 +122,15 @@ inline constexpr uint8_t RGB15 = 4;
 inline constexpr uint8_t RGB32 = 5;
 }  // namespace BitmapFormat
 
+// The largest bitmap players draw: at most 8191 pixels a side and
+// 16,777,215 pixels in all. The pixel block of a bitmap past it is never
+// inflated: it stays as read.
+namespace BitmapLimit {
+inline constexpr uint64_t MaxSide = 8191;
+inline constexpr uint64_t MaxPixels = 16777215;
+}  // namespace BitmapLimit
+bool FitsBitmapLimit(uint64_t width, uint64_t height);
+
 // The byte size of an inflated lossless pixel block as the inflate bound:
 // for format 3 the colour table and rows padded to 4 bytes, for format 4
 // 16-bit pixels in rows of an even width, for format 5 four bytes a pixel
@@ -141,7 +150,8 @@ public:
     CBitsLossLessItem(CSWFObject* owner = nullptr, uint8_t style = NoItemStyle);
     ~CBitsLossLessItem() override;
     int GetClassID() const override { return ClassId::CBitsLossLessItem; }
-    // The pixel block is inflated while reading when it inflates whole;
+    // The pixel block is inflated while reading when it inflates whole, the
+    // bitmap fits BitmapLimit and the document's inflate budget allows;
     // otherwise it is kept, and written back, as read.
     bool ReadSWF(CSWFStream* stream) override;
     bool WriteSWF(CSWFStream* stream) override;

@@ -59,9 +59,13 @@ bool CHeaderItem::ReadSWF(CSWFStream* stream) {
     const int64_t body = std::max<int64_t>(0, stream->GetDataRest());
     const uint32_t estimate = m_FileLength > HeaderSize ? m_FileLength - HeaderSize : 0;
     if (m_Compressed) {
-        if (!DeCompress(stream, body, estimate)) {
+        bool outOfMemory = false;
+        if (!DeCompress(stream, body, estimate, &outOfMemory)) {
             m_Compressed = false;
-            Report(MessageCode::CantDecompress, 0, MessageLevel::Warning);
+            if (outOfMemory)
+                Report(MessageCode::CantCreate, 0, MessageLevel::Fatal);
+            else
+                Report(MessageCode::CantDecompress, 0, MessageLevel::Warning);
             return false;
         }
     } else if (stream->GetSize() != m_FileLength && DeCompressComplete(stream, body, estimate)) {
@@ -86,11 +90,13 @@ bool CHeaderItem::WriteSWF(CSWFStream* stream) {
            m_pFrameRect->WriteSWF(stream) && stream->WriteFixed8(m_FrameRate);
 }
 
+bool CHeaderItem::WritesCompressed() const { return m_Compressed && m_Version >= FirstCompressedVersion; }
+
 bool CHeaderItem::MakeCompleteSWF(CSWFStream* stream) {
     stream->SetPosition(4);
     stream->SetBit(8);
     if (!stream->WriteU32(stream->GetSize())) return false;
-    if (m_Compressed) {
+    if (WritesCompressed()) {
         if (Compress(stream, stream->GetDataRest())) {
             stream->SetPosition(0);
             stream->WriteU8(SignatureCompressed);
@@ -135,7 +141,7 @@ void CSWF::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
 
 bool CSWF::ReadSWF(CSWFStream* stream) {
     DepthGuard depth(this);
-    return m_pHeader->ReadSWF(stream) && m_pTags->ReadSWF(stream);
+    return m_pHeader->ReadSWF(stream) && m_pTags->ReadSWF(stream) && !m_InflateBudget.OutOfMemory();
 }
 
 bool CSWF::WriteSWF(CSWFStream* stream) {

@@ -2,6 +2,7 @@
 // list, and written back, compressed with zlib or not.
 #pragma once
 
+#include "InflateBudget.h"
 #include "RectItem.h"
 #include "SWFStream.h"
 #include "SWFTable.h"
@@ -18,8 +19,13 @@ public:
     // frame rectangle and the frame rate.
     bool WriteSWF(CSWFStream* stream) override;
     void MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const override;
-    // Patches the length and, when compressed, deflates the body.
+    // Patches the length and, when the image is written compressed,
+    // deflates the body.
     bool MakeCompleteSWF(CSWFStream* stream);
+    // Whether the image is written compressed: asked for, and of a version
+    // whose players read compressed movies (6 and later). An older movie
+    // is written uncompressed whatever m_Compressed says.
+    bool WritesCompressed() const;
 
     void SetVersion(uint8_t version);
     void SetFrameRect(const CRectItem* rect);
@@ -37,6 +43,8 @@ public:
     ~CSWF() override;
     int GetClassID() const override { return ClassId::CSWF; }
 
+    // False too when memory ran out while a block was inflated: the movie
+    // was not read whole.
     bool ReadSWF(CSWFStream* stream) override;
     // Writes the whole image into an empty stream.
     bool WriteSWF(CSWFStream* stream) override;
@@ -53,7 +61,9 @@ public:
     CLowCoreInterface* m_pMessages = nullptr;
     bool m_ParseActions;
     CSWFTable* m_pTable = nullptr;
+    CInflateBudget m_InflateBudget;
 
 protected:
     CLowCoreInterface* GetDocumentSink() const override { return m_pMessages; }
+    CInflateBudget* GetDocumentInflateBudget() override { return &m_InflateBudget; }
 };

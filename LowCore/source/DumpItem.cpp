@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "InflateBudget.h"
 #include "SWFStream.h"
 
 CDumpItem::CDumpItem(CSWFObject* owner, uint8_t style) : CSWFItem(owner, style), m_pStream(new CSWFStream) {}
@@ -72,11 +73,29 @@ bool CZDumpItem::SetCompressed(bool compressed) {
     // A block holds what its owner expects: what inflates far beyond that
     // (the work area the format's writers size from the expected size) is
     // not this block's data, and is not allowed to take the memory.
-    const uint64_t limit = (static_cast<uint64_t>(size) + m_OutEstimate) * 2 + 66048;
-    if (!DeCompressComplete(m_pStream, size, m_OutEstimate, limit)) {
-        Report(MessageCode::CantDecompress, 0, MessageLevel::Warning);
+    uint64_t limit = (static_cast<uint64_t>(size) + m_OutEstimate) * 2 + 66048;
+    CInflateBudget* budget = GetInflateBudget();
+    if (budget != nullptr) {
+        // Once memory ran out the document's read fails: nothing more is
+        // inflated. Past the document's budget the block stays as read.
+        if (budget->OutOfMemory()) return false;
+        if (m_OutEstimate > budget->Left()) {
+            Report(MessageCode::CantDecompress, m_OutEstimate, MessageLevel::Warning);
+            return false;
+        }
+        limit = std::min(limit, budget->Left());
+    }
+    bool outOfMemory = false;
+    if (!DeCompressComplete(m_pStream, size, m_OutEstimate, limit, &outOfMemory)) {
+        if (outOfMemory) {
+            Report(MessageCode::CantCreate, 0, MessageLevel::Fatal);
+            if (budget != nullptr) budget->SetOutOfMemory();
+        } else {
+            Report(MessageCode::CantDecompress, 0, MessageLevel::Warning);
+        }
         return false;
     }
+    if (budget != nullptr) budget->Spend(m_pStream->GetSize());
     m_Compressed = false;
     return true;
 }

@@ -18,6 +18,10 @@ bool CSWFObject::WriteSWF(CSWFStream*) { return true; }
 
 CLowCoreInterface* CSWFObject::GetSink() const { return m_pOwner != nullptr ? m_pOwner->GetDocumentSink() : nullptr; }
 
+CInflateBudget* CSWFObject::GetInflateBudget() const {
+    return m_pOwner != nullptr ? m_pOwner->GetDocumentInflateBudget() : nullptr;
+}
+
 bool CSWFObject::RefuseWrite(int64_t value) const {
     Report(MessageCode::CantWrite, value, MessageLevel::Error);
     return false;

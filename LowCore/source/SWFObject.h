@@ -6,6 +6,7 @@
 #include "LowCoreInterface.h"
 #include "LowCoreObject.h"
 
+class CInflateBudget;
 class CSWFStream;
 
 // Item style: the record-layout variant handed down by the containing tag.
@@ -31,6 +32,9 @@ public:
 
     // The sink of the document this object belongs to (null when there is none).
     CLowCoreInterface* GetSink() const;
+    // What the document this object belongs to may still inflate (null when
+    // there is no document).
+    CInflateBudget* GetInflateBudget() const;
     // Reports a coded message with this object as source; silent without a
     // sink. The detail text's format and its arguments reach the sink as
     // given, unformatted, so that the sink can look the format up in its
@@ -49,8 +53,10 @@ public:
     uint8_t m_Style;
 
 protected:
-    // The sink a document hands to the objects it owns; only documents have one.
+    // The sink and the inflate budget a document hands to the objects it
+    // owns; only documents have them.
     virtual CLowCoreInterface* GetDocumentSink() const { return nullptr; }
+    virtual CInflateBudget* GetDocumentInflateBudget() { return nullptr; }
 
     // The object a derived MakeCopy fills, or null when there is nothing to copy
     // (copy failed, or the object was copied onto itself).

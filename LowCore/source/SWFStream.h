@@ -164,10 +164,13 @@ bool CheckReserved(CSWFObject* reporter, CSWFStream* stream, uint8_t n, uint32_t
 // True while the stream has not overrun; otherwise reports and returns false.
 bool CheckDataLow(CSWFObject* reporter, CSWFStream* stream);
 
-// Replace `n` bytes at the cursor by their inflated or deflated form.
-bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate);
+// Replace `n` bytes at the cursor by their inflated or deflated form. An
+// inflate that fails sets *outOfMemory (when given) to whether memory ran
+// out, rather than the bytes not inflating.
+bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate, bool* outOfMemory = nullptr);
 bool Compress(CSWFStream* stream, int64_t n);
 // Like DeCompress, but replaces the bytes only when they inflate to the end
 // of one valid zlib stream of at most `limit` bytes; otherwise nothing
 // changes and the result is false.
-bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit = UINT64_MAX);
+bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit = UINT64_MAX,
+                        bool* outOfMemory = nullptr);

@@ -197,6 +197,7 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
                 break;
             case ClassId::CDefineBitsJPEG2Tag:
             case ClassId::CDefineBitsJPEG3Tag:
+            case ClassId::CDefineBitsJPEG4Tag:
                 Register(static_cast<CDefineBitsJPEG2Tag*>(item)->m_CharacterID, item, maxId);
                 m_pBitmaps->AddObject(item);
                 break;
@@ -380,7 +381,7 @@ uint8_t CSWFTable::TypeOfClass(int classId) {
         case ClassId::CDefineButtonTag: case ClassId::CDefineButton2Tag: case ClassId::CDefineButtonCXFormTag:
             return CharacterType::Button;
         case ClassId::CDefineBitsTag: case ClassId::CDefineBitsJPEG2Tag: case ClassId::CDefineBitsJPEG3Tag:
-        case ClassId::CDefineBitsLossLessTag: case ClassId::CDefineBitsLossLess2Tag:
+        case ClassId::CDefineBitsJPEG4Tag: case ClassId::CDefineBitsLossLessTag: case ClassId::CDefineBitsLossLess2Tag:
             return CharacterType::Bitmap;
         case ClassId::CDefineSoundTag: case ClassId::CStartSoundTag: case ClassId::CStartSound2Tag:
         case ClassId::CDefineButtonSoundTag: case ClassId::CSoundStreamBlockTag: case ClassId::CSoundStreamHeadTag:

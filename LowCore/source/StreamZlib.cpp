@@ -22,9 +22,10 @@ struct Inflated {
 
 // Inflates `n` bytes in steps into a growing buffer. The estimate only
 // sizes the first step and is trusted no further than the input allows.
+// False only when memory ran out.
 bool Inflate(const uint8_t* source, uint32_t n, uint32_t estimate, uint64_t cap, Inflated& out) {
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;
+    if (inflateInit(&zs) != Z_OK) return false;  // zlib's own state could not be allocated
     zs.next_in = const_cast<uint8_t*>(source);
     zs.avail_in = n;
     uint64_t step = std::min<uint64_t>({uint64_t{estimate} + 64, uint64_t{n} * 4 + InflateSlack, cap});
@@ -49,7 +50,7 @@ bool Inflate(const uint8_t* source, uint32_t n, uint32_t estimate, uint64_t cap,
     }
     out.complete = status == Z_STREAM_END;
     inflateEnd(&zs);
-    return true;
+    return status != Z_MEM_ERROR;
 }
 
 uint32_t BytesToReplace(const CSWFStream* stream, int64_t n) {
@@ -57,14 +58,17 @@ uint32_t BytesToReplace(const CSWFStream* stream, int64_t n) {
     return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(n), static_cast<uint64_t>(rest)));
 }
 
+enum class Replaced { Done, TooLarge, OutOfMemory };
+
 // Replaces `k` bytes at the cursor by `bytes`, leaving the cursor where they start.
-bool Replace(CSWFStream* stream, uint32_t k, const uint8_t* bytes, size_t m) {
+Replaced Replace(CSWFStream* stream, uint32_t k, const uint8_t* bytes, size_t m) {
     const uint32_t start = stream->GetPosition();
-    if (uint64_t{stream->GetSize()} - k + m > UINT32_MAX) return false;
+    if (uint64_t{stream->GetSize()} - k + m > UINT32_MAX) return Replaced::TooLarge;
+    // The stream owns its bytes and the size fits: only growing can fail.
     bool done = stream->Insert(static_cast<int64_t>(m) - k);
     done = done && stream->WriteBuf(bytes, static_cast<uint32_t>(m));
     stream->SetPosition(start);
-    return done;
+    return done ? Replaced::Done : Replaced::OutOfMemory;
 }
 
 uint64_t InflateCap(const CSWFStream* stream, uint32_t k) {
@@ -76,29 +80,38 @@ uint64_t InflateCap(const CSWFStream* stream, uint32_t k) {
 
 namespace {
 
-bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepPartial, uint64_t limit) {
+bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepPartial, uint64_t limit,
+                    bool* outOfMemoryFlag) {
+    bool unused = false;
+    bool& outOfMemory = outOfMemoryFlag != nullptr ? *outOfMemoryFlag : unused;
+    outOfMemory = false;
     if (stream == nullptr || n < 0) return false;
     const uint32_t k = BytesToReplace(stream, n);
     if (k == 0) return keepPartial;
     if (!stream->OwnsData()) return false;
     Inflated inflated;
-    if (!Inflate(stream->GetCurrent(), k, estimate, std::min(InflateCap(stream, k), limit), inflated)) return false;
+    if (!Inflate(stream->GetCurrent(), k, estimate, std::min(InflateCap(stream, k), limit), inflated)) {
+        outOfMemory = true;
+        return false;
+    }
     if (!inflated.complete) {
         if (!keepPartial || inflated.bytes.empty()) return false;
         if (stream->m_pMessages != nullptr)
             stream->m_pMessages->AddMessage(stream, MessageCode::CantDecompress, 0, MessageLevel::Warning, nullptr);
     }
-    return Replace(stream, k, inflated.bytes.data(), inflated.bytes.size());
+    const Replaced replaced = Replace(stream, k, inflated.bytes.data(), inflated.bytes.size());
+    outOfMemory = replaced == Replaced::OutOfMemory;
+    return replaced == Replaced::Done;
 }
 
 }  // namespace
 
-bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate) {
-    return InflateInPlace(stream, n, estimate, true, UINT64_MAX);
+bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate, bool* outOfMemory) {
+    return InflateInPlace(stream, n, estimate, true, UINT64_MAX, outOfMemory);
 }
 
-bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit) {
-    return InflateInPlace(stream, n, estimate, false, limit);
+bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit, bool* outOfMemory) {
+    return InflateInPlace(stream, n, estimate, false, limit, outOfMemory);
 }
 
 bool Compress(CSWFStream* stream, int64_t n) {
@@ -114,5 +127,5 @@ bool Compress(CSWFStream* stream, int64_t n) {
         return false;
     }
     if (compress2(deflated.data(), &length, stream->GetCurrent(), k, 9) != Z_OK) return false;
-    return Replace(stream, k, deflated.data(), length);
+    return Replace(stream, k, deflated.data(), length) == Replaced::Done;
 }

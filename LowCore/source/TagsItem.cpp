@@ -94,16 +94,21 @@ CTagsItem::CTagsItem(CSWFObject* owner, uint8_t style) : CSWFItemsUnCountable(ow
     m_ItemClassID = ClassId::CTag;
 }
 
-int CTagsItem::GetTagClass(uint16_t code) const {
+int CTagsItem::MappedClass(uint16_t code) const {
     if (code > HighestMappedCode) return ClassId::CUnKnownTag;
     const TagClass& entry = TagClasses[code];
     if (m_SpriteMode != 0 && !entry.inSprites) return ClassId::CUnKnownTag;
-    if (code == 12 || code == 59) {
-        if (m_pOwner != nullptr && m_pOwner->GetClassID() == ClassId::CSWF &&
-            !static_cast<const CSWF*>(m_pOwner)->m_ParseActions)
-            return ClassId::CUnKnownTag;
-    }
     return CanBuild(entry.classId) ? entry.classId : ClassId::CUnKnownTag;
+}
+
+bool CTagsItem::KeepsScriptAsBytes(uint16_t code) const {
+    return (code == 12 || code == 59) && m_pOwner != nullptr && m_pOwner->GetClassID() == ClassId::CSWF &&
+           !static_cast<const CSWF*>(m_pOwner)->m_ParseActions;
+}
+
+int CTagsItem::GetTagClass(uint16_t code) const {
+    const int mapped = MappedClass(code);
+    return mapped != ClassId::CUnKnownTag && KeepsScriptAsBytes(code) ? ClassId::CUnKnownTag : mapped;
 }
 
 bool CTagsItem::IsLastItem(const CSWFItem* item) const {
@@ -125,6 +130,7 @@ uint32_t CTagsItem::CountFrames() const {
 }
 
 bool CTagsItem::ReadSWF(CSWFStream* stream) {
+    m_CutTagOffset = -1;
     m_FrameCount = stream->GetU16();
     CSWFItemsUnCountable::ReadSWF(stream);
     const uint32_t frames = CountFrames();
@@ -144,7 +150,11 @@ bool CTagsItem::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int) {
     body.m_pMessages = stream->m_pMessages;
     uint16_t code = 0;
     bool longHeader = false;
+    const uint32_t start = stream->GetPosition();
     if (!stream->GetNexTag(&code, &longHeader, &body)) {
+        // A header read whole leaves the stream without shortage: it is the
+        // body that runs past the end. (A header cut short is the end.)
+        if (stream->NotOverrun()) m_CutTagOffset = start;
         CSWFStream empty;
         if (!CreateItem(slot, ClassId::CEndTag)) return false;
         return ItemReadSWF(&empty, slot);
@@ -170,7 +180,11 @@ void CTagsItem::KeepRaw(CSWFStream* body, CSWFItem*& slot) {
 }
 
 bool CTagsItem::ItemReadSWF(CSWFStream* body, CSWFItem* tag) {
-    if (IsUnknown(tag)) Report(MessageCode::UnknownTag, static_cast<CTag*>(tag)->m_Code, MessageLevel::Warning);
+    // Only a code the list does not know is news; a script kept as bytes is
+    // the document's own choice.
+    const uint16_t code = static_cast<CTag*>(tag)->m_Code;
+    if (IsUnknown(tag) && MappedClass(code) == ClassId::CUnKnownTag)
+        Report(MessageCode::UnknownTag, code, MessageLevel::Warning);
     if (!CSWFItemsUnCountable::ItemReadSWF(body, tag)) return false;
     const int64_t left = body->GetDataRest();
     if (left > 0) tag->Report(MessageCode::RestTooLarge, left, MessageLevel::Warning);

@@ -26,8 +26,17 @@ public:
 
     uint16_t m_FrameCount = 0;
     uint8_t m_SpriteMode = 0;
+    // Where the tag begins whose body runs past the end of the data: the
+    // data ends inside it, and the list holds only the tags before it. -1
+    // when the list was read to its end.
+    int64_t m_CutTagOffset = -1;
 
 private:
+    // The class the list's own table gives a code, before the document's
+    // choice to keep its scripts as bytes.
+    int MappedClass(uint16_t code) const;
+    // A script tag that the document keeps as bytes instead of parsing it.
+    bool KeepsScriptAsBytes(uint16_t code) const;
     // Replaces a tag that could not be read whole by a CUnKnownTag holding
     // its original body, so it is written back as it was and no pass edits it.
     void KeepRaw(CSWFStream* body, CSWFItem*& slot);

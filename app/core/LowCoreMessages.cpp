@@ -41,6 +41,7 @@ void CLowCoreMessages::AddString(const char* format, ...) {
 void CLowCoreMessages::AddMessage(CLowCoreObject* source, int32_t code, int64_t value, uint8_t level,
                                   const char* format, ...) {
     m_LastCode = code;
+    if (level == MessageLevel::Fatal && m_FatalCode == 0) m_FatalCode = code;
     if (!m_pLogArray) return;
 
     std::string message = LocalizedString(GetErrorMessage(static_cast<uint32_t>(code)));

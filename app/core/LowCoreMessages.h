@@ -1,6 +1,6 @@
 // The message sink of one file's optimisation: every report of the SWF
-// library becomes one line of the file's log, and a graphic filter met while
-// reading is remembered.
+// library becomes one line of the file's log; a graphic filter met while
+// reading and the first fatal error are remembered.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,8 @@ public:
     __attribute__((format(printf, 2, 3))) void AddString(const char* format, ...) override;
     // A coded report: TAB, the depth, the level text and the message text,
     // then the source's class name, the formatted text and the value when
-    // there are any. The code is kept as the last code even without a log.
+    // there are any. The code is kept as the last code even without a log,
+    // and as the fatal code when it is the first fatal report.
     __attribute__((format(printf, 6, 7))) void AddMessage(CLowCoreObject* source, int32_t code, int64_t value,
                                                           uint8_t level, const char* format, ...) override;
     bool containsFilter() override { return m_FoundFilter; }
@@ -28,4 +29,8 @@ public:
 
     std::shared_ptr<LogArray> m_pLogArray;
     bool m_FoundFilter = false;
+    // The code of the first report at the fatal level (the movie cannot be
+    // read whole, or memory for a part of it could not be had); 0 while
+    // there is none.
+    int32_t m_FatalCode = 0;
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <utility>
 
 enum class OptimizationErrorCode : int32_t {
     Cancelled = 0,
@@ -32,14 +34,30 @@ inline constexpr const char* LogString = "Debugger log for \"%@\"";
 // than the movie as read, which is then written as it was read.
 inline constexpr const char* KeptAsReadString = "KeptAsReadString";
 
+// The line a file's log gets when compression was asked for a movie whose
+// version (the argument) is older than compressed movies: it is written
+// uncompressed.
+inline constexpr const char* UncompressedVersionString = "UncompressedVersionString";
+
+// Why a fatal error fails a file, for its log and its row: the data ends
+// inside a tag (the argument is the tag's offset), or another fatal report
+// of the library (the argument is its message).
+inline constexpr const char* CutTagString = "CutTagString";
+inline constexpr const char* FatalErrorString = "FatalErrorString";
+
 inline constexpr const char* TRErrorName = "Trevasse Error";
 
 class OptimizationError : public std::exception {
 public:
-    explicit OptimizationError(OptimizationErrorCode code) : m_Code(code) {}
+    // `reason`: what went wrong, in plain words, when the code alone does
+    // not say it.
+    explicit OptimizationError(OptimizationErrorCode code, std::string reason = {})
+        : m_Code(code), m_Reason(std::move(reason)) {}
     const char* what() const noexcept override { return TRErrorName; }
     OptimizationErrorCode code() const { return m_Code; }
+    const std::string& reason() const { return m_Reason; }
 
 private:
     OptimizationErrorCode m_Code;
+    std::string m_Reason;
 };

@@ -2,6 +2,8 @@
 // under the parameter set, writes the result and records it.
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "Document.h"
@@ -26,7 +28,23 @@ struct ProgressController::FileWork {
 
 namespace {
 
-[[noreturn]] void Fail(OptimizationErrorCode code) { throw OptimizationError(code); }
+[[noreturn]] void Fail(OptimizationErrorCode code, std::string reason = {}) {
+    throw OptimizationError(code, std::move(reason));
+}
+
+// A fatal report of the library fails the file, with the reason in plain
+// words: a movie whose data ends inside a tag is damaged, not valid SWF; any
+// other fatal error (such as memory that could not be had) leaves a movie
+// that is not whole, so it is not optimised.
+void FailOnFatalError(const CSWF& document, int32_t fatalCode) {
+    if (fatalCode == 0) return;
+    const int64_t cutAt = document.m_pTags->m_CutTagOffset;
+    if (cutAt >= 0)
+        Fail(OptimizationErrorCode::NotValidSWF, FormatString(LocalizedString(CutTagString), std::to_string(cutAt)));
+    Fail(OptimizationErrorCode::NotOptimized,
+         FormatString(LocalizedString(FatalErrorString),
+                      LocalizedString(GetErrorMessage(static_cast<uint32_t>(fatalCode)))));
+}
 
 // Runs part of a pass; anything thrown out of it ends the file as not
 // optimised, the way the sound and video re-encoders' failures do.
@@ -61,10 +79,11 @@ void ProgressController::optimizationTask() noexcept {
     } catch (const OptimizationError& error) {
         const OptimizationErrorCode code = error.code();
         const std::string argument = code == OptimizationErrorCode::NotWritten ? outputPathText(work.path) : work.path;
-        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[static_cast<size_t>(code)]), argument));
+        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[static_cast<size_t>(code)]), argument),
+                      error.reason());
     } catch (...) {
         const size_t unknown = static_cast<size_t>(OptimizationErrorCode::Unknown);
-        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[unknown]), work.path));
+        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[unknown]), work.path), {});
     }
 }
 
@@ -98,7 +117,12 @@ void ProgressController::readMovie(FileWork& work) {
     enterStep(1);
     // DoAction and DoInitAction bodies stay raw bytes.
     work.document.m_ParseActions = false;
-    if (!work.document.ReadSWF(work.input.get())) Fail(OptimizationErrorCode::NotValidSWF);
+    const bool read = work.document.ReadSWF(work.input.get());
+    // What was read of a movie that did not read whole is not the movie; a
+    // fatal report (the data ends inside a tag, memory could not be had)
+    // says why better than the plain "not valid SWF".
+    FailOnFatalError(work.document, work.sink.m_FatalCode);
+    if (!read) Fail(OptimizationErrorCode::NotValidSWF);
     if (work.sink.containsFilter()) {
         const FilterAnswer answer = AnswerAboutFilters(work.path, _filterQuestion, _filterCancelFlag);
         if (!answer.note.empty()) work.sink.AddString("%s", answer.note.c_str());
@@ -140,6 +164,8 @@ void ProgressController::runPasses(FileWork& work) {
     step(15, ZeroInFontKey, [&] { RunPass(_passes.OptimizeEdgesInFonts, doc); });
     step(16, NotUsedTagsKey, [&] { RunPass(_passes.RemoveNotUsedObjects, doc); });
     step(17, AllToSpriteKey, [&] { RunPass(_passes.AllToSprite, doc, AllToSpriteRatio(p)); });
+    // A pass that met a fatal error may have left the movie incomplete.
+    FailOnFatalError(doc, work.sink.m_FatalCode);
 }
 
 // Step 18: the document into a fresh stream, without a sink (writing reports
@@ -153,10 +179,14 @@ void ProgressController::writeMovie(FileWork& work) {
     if (terminateFlag()) Fail(OptimizationErrorCode::Cancelled);
     const uint8_t* bytes = output.GetData();
     _optData = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + output.GetSize());
+    const CHeaderItem& header = *work.document.m_pHeader;
     if (keepMovieAsRead(*_optData)) {
         _optData = _data;
         work.keptAsRead = true;
         work.sink.AddString("%s", LocalizedString(KeptAsReadString).c_str());
+    } else if (header.m_Compressed && !header.WritesCompressed()) {
+        const std::string version = std::to_string(header.m_Version);
+        work.sink.AddString("%s", FormatString(LocalizedString(UncompressedVersionString), version).c_str());
     }
     if (_isPreview && _passes.ReadStatistics) _optInfo = work.keptAsRead ? _info : _passes.ReadStatistics(output);
     work.document.SetTable(nullptr);
@@ -197,17 +227,20 @@ void ProgressController::recordAndSave(FileWork& work) {
     _logStrings.emplace_back();
 }
 
-// The file's own lines are dropped; the error line and an empty line close
-// its block. A cancelled file keeps its record and is listed nowhere.
-void ProgressController::endFailedFile(FileWork& work, const std::string& logLine) {
+// The file's own lines are dropped; the error line, its reason when there
+// is one, and an empty line close its block. A cancelled file keeps its
+// record and is listed nowhere.
+void ProgressController::endFailedFile(FileWork& work, const std::string& logLine, const std::string& reason) {
     work.document.SetTable(nullptr);
     releaseData();
     if (!terminateFlag()) {
         TaskRecord& record = _tasks[_currentTask];
         record.after = 0;
         _omittedTasks.push_back(record);
+        _failureReasons[_currentTask] = reason.empty() ? logLine : logLine + "\n" + reason;
     }
     _logStrings.push_back(logLine);
+    if (!reason.empty()) _logStrings.push_back("\t" + reason);
     _logStrings.emplace_back();
 }
 

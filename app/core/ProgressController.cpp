@@ -7,6 +7,7 @@ void ProgressController::setTasks(std::vector<TaskRecord> tasks) {
     _tasks = std::move(tasks);
     _claimedPaths.clear();
     for (const TaskRecord& task : _tasks) _claimedPaths.insert(CanonicalPath(task.name));
+    _failureReasons.assign(_tasks.size(), {});
 }
 
 void ProgressController::setParameters(const ParameterSet& params) { _params = NormalizedParameters(params); }
@@ -14,6 +15,7 @@ void ProgressController::setParameters(const ParameterSet& params) { _params = N
 void ProgressController::resetResults() {
     _optimizedTasks.clear();
     _omittedTasks.clear();
+    _failureReasons.assign(_tasks.size(), {});
     _keptTasks.clear();
     _logStrings.clear();
     _originalSize = 0;
@@ -22,6 +24,11 @@ void ProgressController::resetResults() {
     releaseData();
     setCurrentProgress(0);
     setTerminateFlag(false);
+}
+
+const std::string& ProgressController::failureReason(size_t index) const {
+    static const std::string none;
+    return index < _failureReasons.size() ? _failureReasons[index] : none;
 }
 
 void ProgressController::setCurrentProgress(int32_t step) {

@@ -75,6 +75,10 @@ public:
     const ParameterSet& parameters() const { return _params; }
     const std::vector<TaskRecord>& optimizedTasks() const { return _optimizedTasks; }
     const std::vector<TaskRecord>& omittedTasks() const { return _omittedTasks; }
+    // Why the file at `index` failed, as its log block says it: the error
+    // line, and the reason on a line of its own when there is one. Empty
+    // when the file did not fail (or has not run).
+    const std::string& failureReason(size_t index) const;
     // The optimised files whose output is the movie as read, because the
     // optimisation did not make it smaller (also listed as optimised).
     const std::vector<TaskRecord>& keptTasks() const { return _keptTasks; }
@@ -100,7 +104,7 @@ private:
     void writeMovie(FileWork& work);
     bool keepMovieAsRead(const std::vector<uint8_t>& output) const;
     void recordAndSave(FileWork& work);
-    void endFailedFile(FileWork& work, const std::string& logLine);
+    void endFailedFile(FileWork& work, const std::string& logLine, const std::string& reason);
     std::string outputPathText(const std::string& input) const;
     bool claimOutput(const std::filesystem::path& output);
 
@@ -119,6 +123,7 @@ private:
 
     std::vector<TaskRecord> _optimizedTasks;
     std::vector<TaskRecord> _omittedTasks;
+    std::vector<std::string> _failureReasons;  // one for each task
     std::vector<TaskRecord> _keptTasks;
     MovieBytes _data;
     std::shared_ptr<const CSWFInfo> _info;

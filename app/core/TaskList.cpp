@@ -19,14 +19,36 @@ void TaskList::setRunning(bool running) {
     m_Waiting.clear();
 }
 
-void TaskList::remove(size_t index) {
-    if (index < m_Records.size()) m_Records.erase(m_Records.begin() + static_cast<std::ptrdiff_t>(index));
+void TaskList::restore(std::vector<TaskRecord> records) {
+    m_Records = std::move(records);
+    m_Failures.clear();
 }
 
-bool TaskList::replace(size_t index, const TaskRecord& record) {
+void TaskList::remove(size_t index) {
+    if (index >= m_Records.size()) return;
+    m_Failures.erase(m_Records[index].name);
+    m_Records.erase(m_Records.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TaskList::clear() {
+    m_Records.clear();
+    m_Failures.clear();
+}
+
+bool TaskList::replace(size_t index, const TaskRecord& record, const std::string& failure) {
     if (index >= m_Records.size() || m_Records[index].name != record.name) return false;
     m_Records[index] = record;
+    if (failure.empty())
+        m_Failures.erase(record.name);
+    else
+        m_Failures[record.name] = failure;
     return true;
+}
+
+std::string TaskList::failure(size_t index) const {
+    if (index >= m_Records.size()) return {};
+    const auto it = m_Failures.find(m_Records[index].name);
+    return it != m_Failures.end() ? it->second : std::string();
 }
 
 std::optional<size_t> TaskList::find(const std::string& path) const {

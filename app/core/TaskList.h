@@ -1,11 +1,12 @@
 // The desktop program's task list without its table: the records in intake
 // order, one owner on the main thread. A run works on a copy; its finished
-// records come back here by index, and files taken in while it goes on wait
-// until it has ended.
+// records come back here by index, with the reason when the run failed the
+// file, and files taken in while it goes on wait until it has ended.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "TaskIntake.h"
@@ -20,7 +21,7 @@ public:
     // Takes in the files not listed yet (nor waiting); during a run they wait.
     Intake add(const std::vector<std::string>& names);
     // The list as stored by an earlier session, used as it is.
-    void restore(std::vector<TaskRecord> records) { m_Records = std::move(records); }
+    void restore(std::vector<TaskRecord> records);
 
     // While a run goes on, intake waits; the run's end appends what waited.
     void setRunning(bool running);
@@ -28,11 +29,16 @@ public:
     const std::vector<TaskRecord>& waiting() const { return m_Waiting; }
 
     void remove(size_t index);
-    void clear() { m_Records.clear(); }
+    void clear();
 
     // Puts a finished record back at `index` when that row still holds the
-    // same file; false (and nothing changes) otherwise.
-    bool replace(size_t index, const TaskRecord& record);
+    // same file; false (and nothing changes) otherwise. `failure` is why the
+    // run failed the file, empty when it did not.
+    bool replace(size_t index, const TaskRecord& record, const std::string& failure = {});
+    // Why the last run failed the task at `index`; empty when it did not fail
+    // or has not run. Kept beside the records, not in them: a failed task's
+    // "after" is 0 as for one never run, and the stored list stays as it was.
+    std::string failure(size_t index) const;
     // The row of the file at `path`.
     std::optional<size_t> find(const std::string& path) const;
     // Removes every record equal to one of `optimized` (the tasks a batch
@@ -43,4 +49,5 @@ private:
     std::vector<TaskRecord> m_Records;
     std::vector<TaskRecord> m_Waiting;
     bool m_Running = false;
+    std::unordered_map<std::string, std::string> m_Failures;  // by path
 };

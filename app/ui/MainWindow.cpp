@@ -298,11 +298,12 @@ bool MainWindow::startRun(bool preview) {
     run.setParameters(m_ParametersSource ? m_ParametersSource() : m_Params);
     run.setPasses(BuiltPasses());
     sheet->queue().setFilterQuestion(&m_Filters, &m_Filters);
-    sheet->setFileFinishedHandler([this, preview](size_t index, const TaskRecord& record) {
+    sheet->setFileFinishedHandler([this, preview, sheet](size_t index, const TaskRecord& record) {
         // A batch's rows stay where they were during the run; a preview's
         // row is found by its file.
         const std::optional<size_t> target = preview ? m_Tasks.find(record.name) : std::optional<size_t>(index);
-        if (target && (!preview || record.after > 0) && m_Tasks.replace(*target, record))
+        if (target && (!preview || record.after > 0) &&
+            m_Tasks.replace(*target, record, sheet->queue().sheet().failureReason(index)))
             m_Model->rowChanged(static_cast<int>(*target));
     });
     connect(sheet, &QDialog::finished, this, [this, preview] { runEnded(preview); });

@@ -282,7 +282,7 @@ void PreviewPane::playerLoaded(NVFlashView* player, bool ok) {
         }
     }
     // Both players start together, on the input movie's pace.
-    m_Clock.setInterval(static_cast<int>(std::lround(1000.0 / m_Before->frameRate())));
+    m_Clock.setFrameRate(m_Before->frameRate());
     m_Before->rewind();
     if (m_BothMovies) m_After->rewind();
     if (m_IsLoaded && !m_IsPaused) m_Clock.start();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "MovieClock.h"
+
 class CSWFInfo;
 class ImageButton;
 class NVFlashView;
@@ -126,7 +128,7 @@ private:
     ImageButton *m_BtnPlay, *m_BtnStop, *m_BtnBack, *m_BtnForward, *m_BtnSwitch, *m_BtnCloseZoom, *m_BtnDrag, *m_BtnFit,
         *m_BtnOriginal;
     // Steps both players, so before and after stay on the same frame.
-    QTimer m_Clock;
+    MovieClock m_Clock;
     QTimer m_TimerFrames;
     QTimer m_TimerResize;
     double m_ZoomBoxWidth = ZoomBoxWidth;

@@ -12,11 +12,16 @@ int TaskTableModel::columnCount(const QModelIndex& parent) const { return parent
 
 QVariant TaskTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<size_t>(index.row()) >= m_Tasks.size()) return {};
-    const TaskRecord& record = m_Tasks.records()[static_cast<size_t>(index.row())];
+    const size_t row = static_cast<size_t>(index.row());
+    const TaskRecord& record = m_Tasks.records()[row];
+    // A task the last run failed says so in place of its size, and why on hover.
+    const std::string failure = index.column() == After ? m_Tasks.failure(row) : std::string();
     if (role == Qt::TextAlignmentRole && index.column() != Name)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Name) return QString::fromStdString(record.name);
+    if (role == Qt::ToolTipRole && !failure.empty()) return QString::fromStdString(failure);
     if (role != Qt::DisplayRole) return {};
+    if (!failure.empty()) return Text("FailedString");
     switch (index.column()) {
         case Number: return index.row() + 1;
         case Name: return QString::fromStdString(record.name);

@@ -106,14 +106,18 @@ void rdcPrepareSlopes(const RdcStrips& strips, RdcStripSlopes* slopes) {
 }
 
 // The simplex spends most of its time here: where the processor has AVX2, a
-// second build of the estimate takes four strips at a time.
+// second build of the estimate takes four strips at a time. The clones stay
+// inside this file because GCC and Clang name and resolve them differently;
+// the exported function only forwards.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RDC_BUILT_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
 #else
 #define RDC_BUILT_FOR_AVX2
 #endif
 
-RDC_BUILT_FOR_AVX2 RdcEstimate rdcEstimateDiffArea(const RdcStripSlopes& slopes, const _geoNode2d_t_& control) {
+namespace {
+
+RDC_BUILT_FOR_AVX2 RdcEstimate estimateDiffArea(const RdcStripSlopes& slopes, const _geoNode2d_t_& control) {
     const double kx = control.x - slopes.origin.x;
     const double ky = control.y - slopes.origin.y;
     // Summed as a balanced tree, which the simplex waits for less than a
@@ -140,4 +144,10 @@ RDC_BUILT_FOR_AVX2 RdcEstimate rdcEstimateDiffArea(const RdcStripSlopes& slopes,
     const double bound = 0x1p-53 * (16.0 * magnitude * (slopes.sides + 26.0 * distance) + 32768.0 * size * size +
                                     0x1p-41 * magnitude * magnitude);
     return {terms[0] + terms[1], bound};
+}
+
+}  // namespace
+
+RdcEstimate rdcEstimateDiffArea(const RdcStripSlopes& slopes, const _geoNode2d_t_& control) {
+    return estimateDiffArea(slopes, control);
 }

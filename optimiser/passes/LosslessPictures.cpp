@@ -13,6 +13,9 @@
 
 namespace {
 
+static_assert(imaging::kMaxBitmapSide == BitmapLimit::MaxSide && imaging::kMaxBitmapPixels == BitmapLimit::MaxPixels,
+              "the kit makes every bitmap whose pixel block the library inflates");
+
 uint64_t RoundUp(uint64_t v, uint64_t m) { return (v + m - 1) / m * m; }
 
 bool IsLossLess2(const CBitsLossLessTag* tag) { return tag->GetClassID() == ClassId::CDefineBitsLossLess2Tag; }
@@ -87,8 +90,9 @@ std::optional<imaging::Bitmap> ReadRgb32(const CBitsLossLessItem& item, std::spa
 std::optional<imaging::Bitmap> ReadBlock(CBitsLossLessTag* tag, bool takes15Bit) {
     if (tag == nullptr) return std::nullopt;
     const CBitsLossLessItem& item = *tag->m_pBitsLossLess;
-    const uint64_t pixels = uint64_t{item.m_BitmapWidth} * item.m_BitmapHeight;
-    if (pixels == 0 || pixels > imaging::kMaxBitmapPixels) return std::nullopt;
+    if (item.m_BitmapWidth == 0 || item.m_BitmapHeight == 0 ||
+        !FitsBitmapLimit(item.m_BitmapWidth, item.m_BitmapHeight))
+        return std::nullopt;
     std::span<const uint8_t> block = InflatedBlock(item);
     switch (item.m_BitmapFormat) {
         case BitmapFormat::ColorMapped: return ReadColourMapped(item, IsLossLess2(tag), block);

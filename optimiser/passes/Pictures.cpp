@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "AssetTags.h"
@@ -145,8 +146,12 @@ std::optional<std::vector<uint8_t>> AlphaValues(CZDumpItem* block, uint64_t coun
     inflated.SetPosition(0);
     // Whatever inflates far beyond the picture's size is not its alpha.
     const uint64_t limit = (stored.size() + count) * 2 + 66048;
-    if (!DeCompressComplete(&inflated, static_cast<int64_t>(stored.size()), static_cast<uint32_t>(count), limit))
+    bool outOfMemory = false;
+    if (!DeCompressComplete(&inflated, static_cast<int64_t>(stored.size()), static_cast<uint32_t>(count), limit,
+                            &outOfMemory)) {
+        if (outOfMemory) throw std::bad_alloc();
         return std::nullopt;
+    }
     std::span<const uint8_t> values = BytesOf(&inflated);
     if (values.size() < count) return std::nullopt;
     return std::vector<uint8_t>(values.begin(), values.begin() + static_cast<long>(count));
@@ -257,13 +262,15 @@ bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
     return true;
 }
 
-std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif) {
-    return imaging::JpegDecoder::Decode(jpeg, &exif);
+std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif,
+                                       imaging::JpegForm* form) {
+    return imaging::JpegDecoder::Decode(jpeg, &exif, imaging::JpegDecoder::CorruptData::Fail, imaging::kMaxBitmapPixels,
+                                        form);
 }
 
-std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8_t>& exif) {
+std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8_t>& exif, imaging::JpegForm* form) {
     if (data == nullptr) return std::nullopt;
-    return GetJpeg(CanonizeJpeg(data), exif);
+    return GetJpeg(CanonizeJpeg(data), exif, form);
 }
 
 bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter) {
@@ -282,18 +289,27 @@ bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter) {
 }
 
 std::optional<std::vector<uint8_t>> EncodePicture(const imaging::Bitmap& bitmap, int quality,
-                                                  std::span<const uint8_t> exif) {
-    return imaging::JpegEncoder::Encode(bitmap, quality, true, exif);
+                                                  std::span<const uint8_t> exif, const imaging::JpegForm& form) {
+    imaging::JpegForm baseline = form;
+    baseline.progressive = false;
+    std::optional<std::vector<uint8_t>> jpeg = imaging::JpegEncoder::Encode(bitmap, quality, true, exif, baseline);
+    if (!form.progressive) return jpeg;
+    // Only a movie whose picture was progressive already is read by players
+    // that take progressive scans.
+    std::optional<std::vector<uint8_t>> progressive = imaging::JpegEncoder::Encode(bitmap, quality, true, exif, form);
+    if (progressive && (!jpeg || progressive->size() < jpeg->size())) return progressive;
+    return jpeg;
 }
 
 bool ScaleJPEG2(CDefineBitsJPEG2Tag* tag, double& mx, double& my, int quality, int filter, bool keepExif, bool scale) {
     std::vector<uint8_t> exif;
-    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif);
+    imaging::JpegForm form;
+    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif, &form);
     if (!bitmap) return false;
     int width = 0, height = 0;
     const bool scaled =
         scale && ScaledPictureSize(*bitmap, mx, my, width, height) && ScalePLBmp(*bitmap, width, height, filter);
-    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes);
+    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes, form);
     const uint32_t oldSize = tag->m_pJPEGData->m_pStream->GetSize();
     if (!jpeg || oldSize == 0 || jpeg->size() >= oldSize) return false;
     SetDumpBytes(tag->m_pJPEGData, *jpeg);
@@ -303,7 +319,8 @@ bool ScaleJPEG2(CDefineBitsJPEG2Tag* tag, double& mx, double& my, int quality, i
 
 bool ScaleJPEG3(CDefineBitsJPEG3Tag* tag, double& mx, double& my, int quality, int filter, bool keepExif, bool scale) {
     std::vector<uint8_t> exif;
-    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif);
+    imaging::JpegForm form;
+    std::optional<imaging::Bitmap> bitmap = CreateJpeg(tag->m_pJPEGData, exif, &form);
     if (!bitmap) return false;
     const uint64_t pixels = static_cast<uint64_t>(bitmap->Width()) * static_cast<uint64_t>(bitmap->Height());
     std::optional<std::vector<uint8_t>> alpha = AlphaValues(tag->m_pBitMapAlphaData, pixels);
@@ -315,7 +332,7 @@ bool ScaleJPEG3(CDefineBitsJPEG3Tag* tag, double& mx, double& my, int quality, i
         scale && ScaledPictureSize(*bitmap, mx, my, width, height) && ScalePLBmp(*bitmap, width, height, filter);
     if (scaled) alpha = imaging::ExtractAlpha(*bitmap);
     bitmap->SetHasAlpha(false);
-    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes);
+    std::optional<std::vector<uint8_t>> jpeg = EncodePicture(*bitmap, quality, keepExif ? exif : NoBytes, form);
     const uint32_t oldSize = tag->m_pJPEGData->m_pStream->GetSize();
     if (!jpeg || oldSize == 0 || jpeg->size() >= oldSize) return false;
     SetDumpBytes(tag->m_pJPEGData, *jpeg);
@@ -401,8 +418,10 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
             if (ReplacePicuresTags(doc, scaled, original.get(), id)) original.release();
             double keepX = 1.0, keepY = 1.0;
             ScalePicture(doc, bitmaps.GetItem(i), keepX, keepY, quality, filter, keepExif, false, forceJPEG);
+        } catch (const std::bad_alloc&) {
+            throw;  // memory ran out: the movie fails rather than pass for optimised
         } catch (const std::exception&) {
-            // The kit could not finish this picture (memory): it stays as it is.
+            // The kit could not finish this picture: it stays as it is.
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "JpegForm.h"
 
 class CDefineBitsJPEG2Tag;
 class CDefineBitsJPEG3Tag;
@@ -66,10 +67,12 @@ bool ScaleJPEG2(CDefineBitsJPEG2Tag* tag, double& mx, double& my, int quality, i
 bool ScaleJPEG3(CDefineBitsJPEG3Tag* tag, double& mx, double& my, int quality, int filter, bool keepExif, bool scale);
 
 // The picture of JPEG data (made one canonical stream first) or of a JPEG
-// stream; exif receives its EXIF payload. Nothing when it does not decode
-// cleanly.
-std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8_t>& exif);
-std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif);
+// stream; exif receives its EXIF payload, form (when given) how the stream
+// codes it. Nothing when it does not decode cleanly.
+std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8_t>& exif,
+                                          imaging::JpegForm* form = nullptr);
+std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif,
+                                       imaging::JpegForm* form = nullptr);
 
 // Resamples the bitmap to width × height with the filter of the code; false,
 // with the bitmap unchanged, for an unknown code or size.
@@ -80,10 +83,13 @@ bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter);
 // that is no smaller picture.
 bool ScaledPictureSize(const imaging::Bitmap& bitmap, double& mx, double& my, int& width, int& height);
 
-// The baseline JPEG the pass writes: optimised Huffman tables, the quality,
-// the EXIF payload when one is given.
+// The JPEG the pass writes: optimised Huffman tables, the quality, the EXIF
+// payload when one is given, and the form of the picture it came from: its
+// sampling, and its progressive scans when they come out smaller than a
+// baseline stream. The default form is baseline colour.
 std::optional<std::vector<uint8_t>> EncodePicture(const imaging::Bitmap& bitmap, int quality,
-                                                  std::span<const uint8_t> exif = {});
+                                                  std::span<const uint8_t> exif = {},
+                                                  const imaging::JpegForm& form = {});
 
 // Puts replacement in the place of old in the main tag list and in the
 // dictionary (the id does not change) and deletes old. False, with nothing

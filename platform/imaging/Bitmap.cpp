@@ -3,7 +3,7 @@
 namespace imaging {
 
 std::optional<Bitmap> Bitmap::Create(int width, int height, PixelFormat format) {
-    if (width <= 0 || height <= 0) return std::nullopt;
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return std::nullopt;
     const uint64_t count = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (count > kMaxBitmapPixels) return std::nullopt;
     Bitmap bitmap(width, height, format);

@@ -24,14 +24,17 @@ constexpr uint8_t RedOf(uint32_t argb) { return static_cast<uint8_t>(argb >> 16)
 constexpr uint8_t GreenOf(uint32_t argb) { return static_cast<uint8_t>(argb >> 8); }
 constexpr uint8_t BlueOf(uint32_t argb) { return static_cast<uint8_t>(argb); }
 
-// The largest pixel count a bitmap may have; sizes come from untrusted files.
-constexpr uint64_t kMaxBitmapPixels = uint64_t{1} << 28;
+// The largest bitmap: players draw none wider or taller than 8191 pixels or
+// of more than 16,777,215 pixels in all, and sizes come from untrusted files.
+constexpr int kMaxBitmapSide = 8191;
+constexpr uint64_t kMaxBitmapPixels = 16777215;
 
 class Bitmap {
 public:
     // A bitmap of the given size with every pixel 0 (index 0 for a palette
     // bitmap, whose palette starts empty); nothing when a side is not
-    // positive or the pixel count passes kMaxBitmapPixels.
+    // positive or passes kMaxBitmapSide, or the pixel count passes
+    // kMaxBitmapPixels.
     static std::optional<Bitmap> Create(int width, int height, PixelFormat format);
 
     int Width() const { return m_Width; }

@@ -25,6 +25,7 @@ struct DecodeState {
     std::optional<Bitmap> bitmap;
     std::vector<uint8_t> cmykRow;
     std::vector<uint8_t>* exif = nullptr;
+    JpegForm* form = nullptr;
     uint64_t maxPixels = 0;
     uint64_t streamSize = 0;
 };
@@ -37,6 +38,14 @@ void CopyExif(const jpeg_decompress_struct& info, std::vector<uint8_t>& exif) {
         exif.assign(m->data, m->data + m->data_length);
         return;
     }
+}
+
+JpegForm FormOf(const jpeg_decompress_struct& info) {
+    JpegForm form;
+    for (int i = 0; i < info.num_components; ++i)
+        form.sampling.push_back({info.comp_info[i].h_samp_factor, info.comp_info[i].v_samp_factor});
+    form.progressive = info.progressive_mode != FALSE;
+    return form;
 }
 
 // Adobe's CMYK JPEGs hold the inks inverted: 255 is no ink.
@@ -58,6 +67,7 @@ bool RunDecoder(jpeg_decompress_struct& info, JpegErrorManager& errors, std::spa
     if (state.exif != nullptr) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
     if (state.exif != nullptr) CopyExif(info, *state.exif);
+    if (state.form != nullptr) *state.form = FormOf(info);
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
@@ -83,11 +93,13 @@ bool RunDecoder(jpeg_decompress_struct& info, JpegErrorManager& errors, std::spa
 }  // namespace
 
 std::optional<Bitmap> JpegDecoder::Decode(std::span<const uint8_t> jpeg, std::vector<uint8_t>* exif,
-                                          CorruptData corruptData, uint64_t maxPixels) {
+                                          CorruptData corruptData, uint64_t maxPixels, JpegForm* form) {
     if (exif != nullptr) exif->clear();
+    if (form != nullptr) *form = {};
     if (jpeg.empty()) return std::nullopt;
     DecodeState state;
     state.exif = exif;
+    state.form = form;
     state.maxPixels = std::min(maxPixels, kMaxBitmapPixels);
     state.streamSize = jpeg.size();
     jpeg_decompress_struct info{};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "JpegForm.h"
 
 namespace imaging {
 
@@ -23,10 +24,11 @@ public:
     // can code (both checked before the pixels are allocated), and under
     // CorruptData::Fail on a corrupt-data warning.
     // When exif is given it receives the payload of the first EXIF APP1
-    // segment (starting with "Exif\0\0"), or is cleared when there is none.
+    // segment (starting with "Exif\0\0"), or is cleared when there is none;
+    // when form is given it receives how the stream codes the picture.
     static std::optional<Bitmap> Decode(std::span<const uint8_t> jpeg, std::vector<uint8_t>* exif = nullptr,
                                         CorruptData corruptData = CorruptData::Fail,
-                                        uint64_t maxPixels = kMaxBitmapPixels);
+                                        uint64_t maxPixels = kMaxBitmapPixels, JpegForm* form = nullptr);
 };
 
 }  // namespace imaging

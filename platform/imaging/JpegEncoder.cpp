@@ -22,8 +22,21 @@ struct EncodeState {
     unsigned long size = 0;
 };
 
+// Sets the components up as the form has them; any other count of
+// components keeps libjpeg's defaults.
+void ApplyForm(jpeg_compress_struct& info, const JpegForm& form) {
+    if (form.sampling.size() == 1) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    if (form.sampling.size() == static_cast<size_t>(info.num_components)) {
+        for (int i = 0; i < info.num_components; ++i) {
+            info.comp_info[i].h_samp_factor = form.sampling[static_cast<size_t>(i)].horizontal;
+            info.comp_info[i].v_samp_factor = form.sampling[static_cast<size_t>(i)].vertical;
+        }
+    }
+    if (form.progressive) jpeg_simple_progression(&info);
+}
+
 bool RunEncoder(jpeg_compress_struct& info, JpegErrorManager& errors, const Bitmap& bitmap, int quality,
-                bool optimiseHuffman, std::span<const uint8_t> exif, EncodeState& state) {
+                bool optimiseHuffman, std::span<const uint8_t> exif, const JpegForm& form, EncodeState& state) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &state.buffer, &state.size);
@@ -32,6 +45,7 @@ bool RunEncoder(jpeg_compress_struct& info, JpegErrorManager& errors, const Bitm
     info.input_components = 4;
     info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
+    ApplyForm(info, form);
     jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
     info.optimize_coding = optimiseHuffman ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
@@ -48,7 +62,7 @@ bool RunEncoder(jpeg_compress_struct& info, JpegErrorManager& errors, const Bitm
 }  // namespace
 
 std::optional<std::vector<uint8_t>> JpegEncoder::Encode(const Bitmap& bitmap, int quality, bool optimiseHuffman,
-                                                        std::span<const uint8_t> exif) {
+                                                        std::span<const uint8_t> exif, const JpegForm& form) {
     if (exif.size() > kMaxMarkerPayload) return std::nullopt;
     std::optional<Bitmap> converted;
     if (bitmap.Format() == PixelFormat::Palette8) converted = ConvertTo(bitmap, PixelFormat::X8R8G8B8);
@@ -58,7 +72,7 @@ std::optional<std::vector<uint8_t>> JpegEncoder::Encode(const Bitmap& bitmap, in
     jpeg_compress_struct info{};
     JpegErrorManager errors{};
     info.err = InstallJpegErrors(errors, true);
-    const bool encoded = RunEncoder(info, errors, source, quality, optimiseHuffman, exif, state);
+    const bool encoded = RunEncoder(info, errors, source, quality, optimiseHuffman, exif, form, state);
     jpeg_destroy_compress(&info);
     std::optional<std::vector<uint8_t>> result;
     if (encoded) result.emplace(state.buffer, state.buffer + state.size);

@@ -1,5 +1,7 @@
 #include "BitmapDecoding.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -11,10 +13,6 @@
 #include "SWFStream.h"
 
 namespace {
-
-// The largest JPEG picture decoded, 4096 x 4096 pixels: the size a stream
-// declares costs nothing to write and would cost its pixels to draw.
-constexpr uint64_t MaxPicturePixels = uint64_t{1} << 24;
 
 QRgb Opaque(uint32_t argb) { return qRgb(imaging::RedOf(argb), imaging::GreenOf(argb), imaging::BlueOf(argb)); }
 
@@ -45,8 +43,21 @@ std::span<const uint8_t> BytesOf(const CSWFStream* stream) {
     return {stream->GetData(), stream->GetSize()};
 }
 
+// The size a stream declares costs nothing to write and would cost its
+// pixels to draw: a picture past what players draw is not decoded.
 std::optional<imaging::Bitmap> DecodeJpeg(const std::vector<uint8_t>& stream) {
-    return imaging::JpegDecoder::Decode(stream, nullptr, imaging::JpegDecoder::CorruptData::Tolerate, MaxPicturePixels);
+    return imaging::JpegDecoder::Decode(stream, nullptr, imaging::JpegDecoder::CorruptData::Tolerate);
+}
+
+QImage DecodePngOrGif(std::span<const uint8_t> stream, const char* format) {
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || !FitsBitmapLimit(static_cast<uint64_t>(size.width()), static_cast<uint64_t>(size.height())))
+        return {};
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The inflated alpha plane of a JPEG3 or JPEG4, one byte a pixel; empty when
@@ -99,13 +110,9 @@ QImage DecodeBitmap(CSWFObject& tag, std::span<const uint8_t> tables) {
         case ClassId::CDefineBitsJPEG4Tag: {
             auto& jpeg = static_cast<CDefineBitsJPEG2Tag&>(tag);
             if (jpeg.m_pJPEGData == nullptr) return {};
-            if (jpeg.m_DataType != ImageDataType::JPEG) {
-                const std::span<const uint8_t> stream = BytesOf(jpeg.m_pJPEGData->m_pStream);
-                QImage image;
-                image.loadFromData(stream.data(), static_cast<int>(std::min<size_t>(stream.size(), INT32_MAX)),
-                                   jpeg.m_DataType == ImageDataType::PNG ? "PNG" : "GIF");
-                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            }
+            if (jpeg.m_DataType != ImageDataType::JPEG)
+                return DecodePngOrGif(BytesOf(jpeg.m_pJPEGData->m_pStream),
+                                      jpeg.m_DataType == ImageDataType::PNG ? "PNG" : "GIF");
             const std::optional<imaging::Bitmap> bitmap = DecodeJpeg(CanonizeJpeg(jpeg.m_pJPEGData));
             if (!bitmap) return {};
             if (tag.GetClassID() == ClassId::CDefineBitsJPEG2Tag) return ToImage(*bitmap, false);

@@ -15,6 +15,6 @@ class CSWFObject;
 QRgb Premultiplied(uint32_t argb);
 
 // The picture of a bitmap tag; a null image when the tag holds none that can
-// be decoded. `tables` are the bytes of the movie's JPEGTables tag, for
-// DefineBits.
+// be decoded, or one past the size players draw (BitmapLimit). `tables` are the bytes of the movie's JPEGTables tag,
+// for DefineBits.
 QImage DecodeBitmap(CSWFObject& tag, std::span<const uint8_t> tables);

@@ -1,6 +1,6 @@
 // The characters of one movie as the player draws them: each id's defining
 // tag, and what is made from it once and kept (shape outlines, decoded
-// pictures).
+// pictures, pictures of big shapes).
 #pragma once
 
 #include <QImage>
@@ -14,6 +14,7 @@
 
 #include "SWFObject.h"
 #include "ShapeOutline.h"
+#include "ShapePictures.h"
 #include "SoundStarts.h"
 #include "TextLayout.h"
 #include "VideoDecoding.h"
@@ -78,6 +79,8 @@ public:
     // The sounds the timelines and buttons started since the view last took
     // them.
     SoundStarts m_SoundStarts;
+    // The pictures of big shapes drawn so far.
+    ShapePictures m_Pictures;
 
 private:
     uint8_t m_MovieVersion;

@@ -5,25 +5,16 @@
 
 #include "CharacterLibrary.h"
 #include "EditTextTag.h"
-#include "FillStyles.h"
-#include "LineStyles.h"
 #include "PlacedObjects.h"
-#include "StrokeDrawing.h"
+#include "ShapeScene.h"
 #include "Timeline.h"
 #include "VideoTags.h"
 
-namespace {
-
-template <class T>
-const T* StyleAt(const CSWFItems* styles, uint32_t index) {
-    if (styles == nullptr || index == 0 || index > static_cast<uint32_t>(styles->GetSize())) return nullptr;
-    return static_cast<const T*>(styles->GetAt(static_cast<int>(index - 1)));
-}
-
-}  // namespace
-
-CharacterPainter::CharacterPainter(QPainter& painter, CharacterLibrary& library)
-    : m_Painter(painter), m_Library(library), m_Bitmaps([&library](uint16_t id) { return library.Bitmap(id); }) {}
+CharacterPainter::CharacterPainter(QPainter& painter, CharacterLibrary& library, QDeadlineTimer deadline)
+    : m_Painter(painter),
+      m_Library(library),
+      m_Bitmaps([&library](uint16_t id) { return library.Bitmap(id); }),
+      m_Deadline(deadline) {}
 
 void CharacterPainter::PaintObjects(const PlacedObjects& objects, const QTransform& transform,
                                     const ColorTransform& color) {
@@ -70,7 +61,7 @@ void CharacterPainter::PaintBlended(const Placement& placement, const QTransform
     layer.fill(Qt::transparent);
     QPainter layerPainter(&layer);
     layerPainter.setRenderHints(m_Painter.renderHints());
-    CharacterPainter inner(layerPainter, m_Library);
+    CharacterPainter inner(layerPainter, m_Library, m_Deadline);
     inner.m_LayerPixels = m_LayerPixels + pixels;
     inner.m_LayerPixelsLeft = m_LayerPixelsLeft;
     inner.PaintPlacement(placement, transform, color);
@@ -86,9 +77,9 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
     }
     const uint16_t id = placement.character;
     if (const ShapeDrawing* shape = m_Library.Shape(id)) {
-        PaintShape(*shape, transform, color);
+        PaintShape(*shape, id, 0, transform, color);
     } else if (const ShapeDrawing* morph = m_Library.Morph(id, placement.ratio)) {
-        PaintShape(*morph, transform, color);
+        PaintShape(*morph, id, placement.ratio, transform, color);
     } else if (m_Library.ClassOf(id) == ClassId::CDefineEditTextTag) {
         PaintEditText(m_Painter, *static_cast<const CDefineEditTextTag*>(m_Library.Definition(id)), m_Library,
                       transform, color);
@@ -104,57 +95,15 @@ void CharacterPainter::PaintPlacement(const Placement& placement, const QTransfo
     }
 }
 
-void CharacterPainter::PaintShape(const ShapeDrawing& drawing, const QTransform& transform,
+void CharacterPainter::PaintShape(const ShapeDrawing& drawing, uint16_t id, uint16_t ratio, const QTransform& transform,
                                   const ColorTransform& color) {
-    for (const OutlineLayer& layer : drawing.outline.layers) {
-        const size_t scope = static_cast<size_t>(layer.scope);
-        if (scope >= drawing.fills.size()) continue;
-        for (const auto& [index, area] : layer.fills) {
-            const auto* style = StyleAt<CFillStyleItem>(drawing.fills[scope], index);
-            if (style == nullptr) continue;
-            const FillPaint paint = PaintOfFill(*style, color, m_Bitmaps, m_Library.MovieVersion());
-            PaintArea(area, paint, transform);
-            if (auto seam = layer.seams.find(index); seam != layer.seams.end()) PaintSeam(seam->second, paint);
-        }
-        for (const auto& [index, path] : layer.lines)
-            if (const auto* style = StyleAt<CLineStyleItem>(drawing.lines[scope], index))
-                StrokePath(path, *style, transform, color);
-    }
-}
-
-void CharacterPainter::PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform) {
-    m_Painter.setTransform(transform);
-    if (paint.clippedPicture) {
-        m_Painter.save();
-        m_Painter.setClipPath(area, Qt::IntersectClip);
-        m_Painter.setTransform(paint.pictureTransform * transform);
-        m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
-        m_Painter.drawImage(QPointF(0, 0), paint.picture);
-        m_Painter.restore();
+    const auto scene = [&] { return SceneOf(drawing, transform, color, m_Bitmaps, m_Library.MovieVersion()); };
+    if (drawing.outline.edges < BigShapeEdges) {
+        PaintScene(m_Painter, scene(), transform);
         return;
     }
-    if (paint.brush.style() == Qt::NoBrush) return;
-    m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
-    m_Painter.setPen(Qt::NoPen);
-    m_Painter.setBrush(paint.brush);
-    m_Painter.drawPath(area);
-}
-
-void CharacterPainter::PaintSeam(const QPainterPath& seam, const FillPaint& paint) {
-    if (paint.clippedPicture || paint.brush.style() == Qt::NoBrush || !paint.brush.isOpaque()) return;
-    QPen pen(paint.brush, 1.0);
-    pen.setCosmetic(true);
-    m_Painter.setBrush(Qt::NoBrush);
-    m_Painter.setPen(pen);
-    m_Painter.drawPath(seam);
-}
-
-void CharacterPainter::StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
-                                  const ColorTransform& color) {
-    m_Painter.setTransform(transform);
-    m_Painter.setBrush(Qt::NoBrush);
-    m_Painter.setPen(PenOfLineStyle(style, transform, color, m_Bitmaps, m_Library.MovieVersion()));
-    m_Painter.drawPath(path);
+    m_Library.m_Pictures.Paint(m_Painter, {id, ratio, color}, transform, drawing.outline.bounds, StrokeReach(drawing),
+                               scene, m_Deadline);
 }
 
 QPainterPath CharacterPainter::AreaOf(const Placement& placement, const QTransform& transform, int nesting) {

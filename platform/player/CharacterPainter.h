@@ -4,6 +4,7 @@
 // layers of their own.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -13,14 +14,21 @@
 #include "LayerCompositing.h"
 
 class CharacterLibrary;
-class CLineStyleItem;
 class PlacedObjects;
 struct Placement;
 struct ShapeDrawing;
 
 class CharacterPainter {
 public:
-    CharacterPainter(QPainter& painter, CharacterLibrary& library);
+    // Shapes of this many edges and more are drawn as pictures by the
+    // coverage raster and kept, in time linear in their edges: Qt's filling
+    // slows with the square of the edges that cross a row.
+    static constexpr size_t BigShapeEdges = 1000;
+
+    // Big shapes whose picture is not ready by `deadline` are drawn in the
+    // background; their last picture stands in for them meanwhile.
+    CharacterPainter(QPainter& painter, CharacterLibrary& library,
+                     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // The layer budget points into the painter that owns it.
     CharacterPainter(const CharacterPainter&) = delete;
     CharacterPainter& operator=(const CharacterPainter&) = delete;
@@ -33,12 +41,8 @@ private:
     // Draws the placement into a layer of its own, then the layer onto what
     // is below with the composition of its blend mode.
     void PaintBlended(const Placement& placement, const QTransform& transform, const ColorTransform& color);
-    void PaintShape(const ShapeDrawing& drawing, const QTransform& transform, const ColorTransform& color);
-    void PaintArea(const QPainterPath& area, const FillPaint& paint, const QTransform& transform);
-    // Strokes the edges a fill shares with a later fill in its own paint,
-    // under the transform of the area just painted; opaque paints only.
-    void PaintSeam(const QPainterPath& seam, const FillPaint& paint);
-    void StrokePath(const QPainterPath& path, const CLineStyleItem& style, const QTransform& transform,
+    // A shape, or a morph at `ratio`, of character `id`.
+    void PaintShape(const ShapeDrawing& drawing, uint16_t id, uint16_t ratio, const QTransform& transform,
                     const ColorTransform& color);
     // What a placed character covers, in device pixels, as a clip mask.
     QPainterPath AreaOf(const Placement& placement, const QTransform& transform, int nesting);
@@ -46,6 +50,7 @@ private:
     QPainter& m_Painter;
     CharacterLibrary& m_Library;
     BitmapLookup m_Bitmaps;
+    QDeadlineTimer m_Deadline;
     // Pixels of the layers this painter draws into, nested; 0 on the picture.
     int64_t m_LayerPixels = 0;
     // Pixels the picture's layers may still take, shared with the painters

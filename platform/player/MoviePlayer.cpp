@@ -149,7 +149,7 @@ void MoviePlayer::Step() {
     if (!m_Diverged) m_pKept->Offer(m_Shown, *m_pRoot, *m_pLibrary);
 }
 
-void MoviePlayer::Paint(QPainter& painter, const QRectF& target) {
+void MoviePlayer::Paint(QPainter& painter, const QRectF& target, QDeadlineTimer deadline) {
     const QRectF stage = StageTwips();
     if (!m_pRoot || stage.isEmpty() || target.isEmpty()) return;
     painter.save();
@@ -160,9 +160,14 @@ void MoviePlayer::Paint(QPainter& painter, const QRectF& target) {
     toTarget.translate(target.x(), target.y());
     toTarget.scale(target.width() / stage.width(), target.height() / stage.height());
     toTarget.translate(-stage.x(), -stage.y());
-    CharacterPainter(painter, *m_pLibrary).PaintObjects(m_pRoot->Objects(), toTarget * painter.transform(), {});
+    CharacterPainter(painter, *m_pLibrary, deadline)
+        .PaintObjects(m_pRoot->Objects(), toTarget * painter.transform(), {});
     painter.restore();
 }
+
+bool MoviePlayer::TakeDrawnShapes() { return m_pLibrary && m_pLibrary->m_Pictures.TakeFinished(); }
+
+bool MoviePlayer::DrawingShapes() const { return m_pLibrary && m_pLibrary->m_Pictures.Drawing(); }
 
 QImage MoviePlayer::Render() {
     const QSize size = StageSize();

@@ -3,6 +3,7 @@
 // A damaged movie plays what could be read; what the reader met is counted.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -58,8 +59,16 @@ public:
     std::vector<SoundStart> TakeSoundStarts();
 
     // Draws the current frame with its background into `target` (pixels of
-    // the painter), the stage scaled to fill it.
-    void Paint(QPainter& painter, const QRectF& target);
+    // the painter), the stage scaled to fill it. Big shapes whose pictures
+    // are not drawn by `deadline` are drawn in the background, their last
+    // picture standing in for them.
+    void Paint(QPainter& painter, const QRectF& target,
+               QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Takes in the pictures of big shapes drawn in the background: true when
+    // any arrived, so the frame should be painted again.
+    bool TakeDrawnShapes();
+    // Whether big shapes are being drawn in the background.
+    bool DrawingShapes() const;
     // The current frame at the stage size; a null image for an empty stage.
     QImage Render();
     // The mouse at `point` (stage twips), its button held or not: buttons

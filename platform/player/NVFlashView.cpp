@@ -17,6 +17,11 @@ namespace {
 constexpr double DefaultFrameRate = 12.0;
 // Faster movies than this are played at this pace.
 constexpr double MaxFrameRate = 120.0;
+// How long a paint waits for the pictures of big shapes before it shows
+// without them (the two players and the overview paint a frame within a
+// 24 fps frame's time), and how often it looks for them afterwards.
+constexpr int ShapeWaitMs = 10;
+constexpr int ShapesCheckMs = 20;
 
 }  // namespace
 
@@ -35,8 +40,11 @@ NVFlashView::NVFlashView(QWidget* parent) : QWidget(parent), m_Sound(new SoundPl
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(1, 1);
-    connect(&m_OwnClock, &QTimer::timeout, this, &NVFlashView::tick);
+    connect(&m_OwnClock, &MovieClock::tick, this, &NVFlashView::tick);
     connect(&m_Loader, &QFutureWatcher<LoadedMovie>::finished, this, &NVFlashView::loadFinished);
+    m_ShapesCheck.setSingleShot(true);
+    m_ShapesCheck.setInterval(ShapesCheckMs);
+    connect(&m_ShapesCheck, &QTimer::timeout, this, &NVFlashView::checkDrawnShapes);
 }
 
 NVFlashView::~NVFlashView() = default;
@@ -184,10 +192,10 @@ void NVFlashView::updateCurrentRect() {
     emit regionChanged(currentRect());
 }
 
-void NVFlashView::setClock(QTimer* clock) {
-    if (m_Clock) disconnect(m_Clock, &QTimer::timeout, this, &NVFlashView::tick);
+void NVFlashView::setClock(MovieClock* clock) {
+    if (m_Clock) disconnect(m_Clock, &MovieClock::tick, this, &NVFlashView::tick);
     m_Clock = clock != nullptr ? clock : &m_OwnClock;
-    connect(m_Clock, &QTimer::timeout, this, &NVFlashView::tick, Qt::UniqueConnection);
+    connect(m_Clock, &MovieClock::tick, this, &NVFlashView::tick, Qt::UniqueConnection);
     updateClock();
 }
 
@@ -197,16 +205,18 @@ void NVFlashView::updateClock() {
         m_OwnClock.stop();
         return;
     }
-    if (m_Playing && m_pPlayer)
-        m_OwnClock.start(static_cast<int>(std::lround(1000.0 / frameRate())));
-    else
+    if (m_Playing && m_pPlayer) {
+        m_OwnClock.setFrameRate(frameRate());
+        if (!m_OwnClock.isActive()) m_OwnClock.start();
+    } else {
         m_OwnClock.stop();
+    }
 }
 
-void NVFlashView::tick() {
+void NVFlashView::tick(int frames) {
     if (!m_Playing || !m_pPlayer) return;
     const int before = m_pPlayer->TimelineFrame();
-    m_pPlayer->Step();
+    for (int i = 0; i < frames; ++i) m_pPlayer->Step();
     const int now = m_pPlayer->TimelineFrame();
     m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     if (now != before) m_Sound->enterFrame(now, frameRate());
@@ -220,7 +230,20 @@ void NVFlashView::showFrame() {
 
 void NVFlashView::paintMovie(QPainter& painter, const QRectF& target) const {
     if (!m_pPlayer || target.isEmpty()) return;
-    m_pPlayer->Paint(painter, target);
+    paintPlayer(painter, target);
+}
+
+void NVFlashView::paintPlayer(QPainter& painter, const QRectF& target) const {
+    m_pPlayer->Paint(painter, target, QDeadlineTimer(ShapeWaitMs));
+    if (m_pPlayer->DrawingShapes() && !m_ShapesCheck.isActive()) m_ShapesCheck.start();
+}
+
+void NVFlashView::checkDrawnShapes() {
+    if (!m_pPlayer) return;
+    if (m_pPlayer->TakeDrawnShapes())
+        showFrame();
+    else if (m_pPlayer->DrawingShapes())
+        m_ShapesCheck.start();
 }
 
 void NVFlashView::paintEvent(QPaintEvent*) {
@@ -246,13 +269,13 @@ void NVFlashView::paintEvent(QPaintEvent*) {
         QPainter small(&image);
         small.scale(0.5, 0.5);
         small.translate(-shown.topLeft());
-        m_pPlayer->Paint(small, target);
+        paintPlayer(small, target);
         small.end();
         painter.drawImage(shown, image);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_Quality == 2);
-    m_pPlayer->Paint(painter, target);
+    paintPlayer(painter, target);
 }
 
 void NVFlashView::resizeEvent(QResizeEvent* event) {

@@ -1,19 +1,22 @@
 // A view that plays one movie: loaded from its bytes in the background (a
 // damaged movie shows a message instead), stepped by a clock that several
-// views may share so they stay on the same frame, scaled by a zoom percent
-// or to fit, and panned by hand over the region it shows. Frames are
+// views may share so they stay on the same frame and keep the movie's pace,
+// scaled by a zoom percent or to fit, and panned by hand over the region it
+// shows. Frames are
 // counted from 0 here, as the controls count them.
 #pragma once
 
 #include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "MovieClock.h"
 #include "PlayerViewGeometry.h"
 
 class MoviePlayer;
@@ -70,7 +73,7 @@ public:
 
     // Steps on `clock` instead of a clock of its own; the owner of the
     // clock sets its pace.
-    void setClock(QTimer* clock);
+    void setClock(MovieClock* clock);
     // The movie's frames per second; 12 when the movie gives none.
     double frameRate() const;
     void setMenu(QMenu* menu) { m_Menu = menu; }
@@ -93,8 +96,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void tick();
+    // Plays the frames that fell due and shows the last.
+    void tick(int frames);
     void loadFinished();
+    // Paints the movie; big shapes not drawn within a frame's wait are
+    // drawn in the background, and the frame shows again when they are.
+    void paintPlayer(QPainter& painter, const QRectF& target) const;
+    void checkDrawnShapes();
     void showFrame();
     void updateClock();
     void updateCursor();
@@ -115,8 +123,10 @@ private:
     QString m_Message;
     PlayerViewGeometry m_Geometry;
     QRectF m_OriginalRect;
-    QTimer m_OwnClock;
-    QPointer<QTimer> m_Clock;
+    MovieClock m_OwnClock;
+    QPointer<MovieClock> m_Clock;
+    // Looks for pictures of big shapes drawn in the background.
+    mutable QTimer m_ShapesCheck;
     QPointer<QMenu> m_Menu;
     int m_Quality = 2;
     bool m_Playing = false;

@@ -11,6 +11,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -46,6 +47,10 @@ struct OutlineLayer {
 
 struct ShapeOutline {
     std::vector<OutlineLayer> layers;
+    // The edges of all runs, and the box of all areas and stroke paths (their
+    // curves' control points included), in twips.
+    size_t edges = 0;
+    QRectF bounds;
     // Every fill area together: what the shape covers as a clip mask.
     QPainterPath FilledArea() const;
 };

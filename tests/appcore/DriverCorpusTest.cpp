@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -89,15 +90,20 @@ TEST(DriverCorpus, EveryPassOffKeepsThePlacements) {
     EXPECT_GT(compared, 100);
 }
 
-// Every movie that reads goes through the built-in preset, with every pass
-// that is built, and comes out as a movie that reads back and writes the same
-// bytes again.
+bool ReportsFatalError(const RecordingSink& sink) {
+    return std::any_of(sink.messages.begin(), sink.messages.end(),
+                       [](const RecordedMessage& m) { return m.level == MessageLevel::Fatal; });
+}
+
+// Every movie that reads whole goes through the built-in preset, with every
+// pass that is built, and comes out as a movie that reads back and writes the
+// same bytes again; a movie that does not read whole fails.
 TEST(DriverCorpus, TheDefaultPresetKeepsEveryMovieReadable) {
     const auto files = CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
     const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
     ASSERT_TRUE(preset);
-    int optimised = 0;
+    int optimised = 0, damaged = 0;
     uint64_t before = 0, after = 0;
     for (size_t i = 0; i < files.size(); i += static_cast<size_t>(CorpusSampleStride())) {
         const CorpusFile& file = files[i];
@@ -114,6 +120,11 @@ TEST(DriverCorpus, TheDefaultPresetKeepsEveryMovieReadable) {
         sheet.setParameters(preset->parameters);
         sheet.setPasses(BuiltPasses());
         sheet.optimizationTask();
+        if (ReportsFatalError(sink)) {
+            EXPECT_EQ(sheet.omittedTasks().size(), 1u) << "a movie that does not read whole was optimised";
+            ++damaged;
+            continue;
+        }
         ASSERT_EQ(sheet.optimizedTasks().size(), 1u) << "a movie that reads was not optimised";
         const Bytes output = *sheet.optData();
         EXPECT_LE(output.size(), input.size());
@@ -128,8 +139,8 @@ TEST(DriverCorpus, TheDefaultPresetKeepsEveryMovieReadable) {
         before += input.size();
         after += output.size();
     }
-    std::printf("default preset: %d movies, %llu -> %llu bytes\n", optimised, static_cast<unsigned long long>(before),
-                static_cast<unsigned long long>(after));
+    std::printf("default preset: %d movies, %llu -> %llu bytes; %d damaged movies failed\n", optimised,
+                static_cast<unsigned long long>(before), static_cast<unsigned long long>(after), damaged);
 }
 
 }  // namespace

@@ -490,7 +490,10 @@ TEST_F(Driver, FilesThatAreNoMoviesAreNotValid) {
 }
 
 TEST_F(Driver, ASuccessfulFileLogsItsMessagesUnderItsHeader) {
-    const auto quiet = AddMovie("quiet.swf", ShrinkingMovie());
+    // Scripts kept as bytes are no news for the log.
+    const Bytes scripts = {0x03, 0x03, 0x07, 0x00, 0x00,   // DoAction
+                           0xC3, 0x0E, 0x05, 0x00, 0x00};  // DoInitAction
+    const auto quiet = AddMovie("quiet.swf", ShrinkingMovie(scripts));
     const auto noisy = AddMovie("noisy.swf", ShrinkingMovie(kUnknownTag));
     Run({quiet, noisy});
     const auto& log = sheet.logStrings();
@@ -561,8 +564,7 @@ TEST_F(Driver, AFailureOutsideThePassesIsLoggedAndTheRunGoesOn) {
     EXPECT_EQ(sheet.optimizedTasks().size(), 1u);
 }
 
-Bytes CompressedMovie() {
-    const Bytes plain = ShrinkingMovie();
+Bytes CompressedMovie(const Bytes& plain = ShrinkingMovie()) {
     CSWF document(nullptr, NoItemStyle, false);
     CSWFStream in;
     in.WriteBuf(plain.data(), static_cast<uint32_t>(plain.size()));
@@ -574,30 +576,128 @@ Bytes CompressedMovie() {
     return Bytes(out.GetData(), out.GetData() + out.GetSize());
 }
 
+// A movie that does not read whole fails with the reason in plain words. Its
+// data ends inside a tag (cut where it is, or compressed and then cut to half
+// its length; the tag begins at offset 13 either way), or a sprite's own tag
+// runs past the sprite.
+TEST_F(Driver, AMovieThatDoesNotReadWholeFailsAndSaysWhy) {
+    Bytes noise = {0x7F, 0x13, 0x90, 0x01, 0, 0};  // Metadata, 400 bytes
+    for (uint32_t i = 0, x = 1; i < 400; ++i, x = x * 1103515245u + 12345u) noise.push_back(uint8_t(x >> 16));
+    const Bytes whole = Movie(noise);
+    const Bytes compressed = CompressedMovie(whole);
+    const std::string cutAt13 = FormatString(LocalizedString(CutTagString), "13");
+    const std::string fatal =
+        FormatString(LocalizedString(FatalErrorString), LocalizedString(GetErrorMessage(MessageCode::ReadPastEnd)));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* error;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"plain", Bytes(whole.begin(), whole.begin() + 100), "File \"%@\" is not valid SWF", cutAt13},
+        {"compressed", Bytes(compressed.begin(), compressed.begin() + static_cast<long>(compressed.size() / 2)),
+         "File \"%@\" is not valid SWF", cutAt13},
+        {"sprite", Movie({0xC6, 0x09, 1, 0, 1, 0, 0x45, 0x00}), "Can't optimize file \"%@\"", fatal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        ProgressController run;
+        RecordingPasses recorder(run);
+        const auto movie = own / "movie.swf";
+        WriteFile(movie, c.bytes);
+        run.setTasks({{movie.string(), 100, 7}});
+        run.setParameters(AllOn());
+        run.setPasses(recorder.Table());
+        run.optimizationTask();
+        const std::string error = Line(c.error, movie);
+        EXPECT_EQ(run.logStrings(), (std::vector<std::string>{error, "\t" + c.reason, ""}));
+        EXPECT_EQ(run.failureReason(0), error + "\n" + c.reason);
+        EXPECT_EQ(run.omittedTasks(), (std::vector<TaskRecord>{{movie.string(), 100, 0}}));
+        EXPECT_TRUE(run.optimizedTasks().empty());
+        EXPECT_TRUE(recorder.calls.empty());
+        EXPECT_FALSE(std::filesystem::exists(own / "movie_opt.swf"));
+    }
+}
+
+// A pass may report a fatal error (memory it could not have) and return:
+// the movie it leaves is not written. A lesser error is only logged.
+TEST_F(Driver, AFatalReportOfAPassFailsTheFile) {
+    for (const uint8_t level : {MessageLevel::Error, MessageLevel::Fatal}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        TempFolder own;
+        ProgressController run;
+        const auto movie = own / "movie.swf";
+        WriteFile(movie, ShrinkingMovie());
+        OptimizerPasses passes;
+        passes.OptimizePictures = [level](CSWF& doc, const PictureArguments&) {
+            doc.m_pMessages->AddMessage(nullptr, MessageCode::CantCreate, 36, level, nullptr);
+        };
+        run.setTasks({{movie.string(), 100, 0}});
+        run.setParameters(AllOn());
+        run.setPasses(passes);
+        run.optimizationTask();
+        const bool fails = level == MessageLevel::Fatal;
+        EXPECT_EQ(run.omittedTasks().size(), fails ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(own / "movie_opt.swf"), !fails);
+        if (!fails) continue;
+        const std::string error = Line("Can't optimize file \"%@\"", movie);
+        const std::string reason =
+            FormatString(LocalizedString(FatalErrorString), LocalizedString(GetErrorMessage(MessageCode::CantCreate)));
+        EXPECT_EQ(run.logStrings(), (std::vector<std::string>{error, "\t" + reason, ""}));
+        EXPECT_EQ(run.failureReason(0), error + "\n" + reason);
+    }
+}
+
+// The movie with its version byte set to `version`.
+Bytes WithVersion(Bytes movie, uint8_t version) {
+    movie[3] = version;
+    return movie;
+}
+
 TEST_F(Driver, TheOutputIsCompressedAsTheSettingsSay) {
     struct Case {
         uint8_t input;
+        uint8_t version;
         bool useZLib;
         int32_t compressType;
         uint8_t output;
+        bool toldUncompressed;  // the log says why compression was left out
     };
+    // Players older than version 6 cannot open a compressed movie: it is
+    // written uncompressed, and the log says why.
     const Case cases[] = {
-        {'F', false, 0, 'F'}, {'C', false, 0, 'C'}, {'F', true, 0, 'C'}, {'C', true, 1, 'F'}, {'F', true, 3, 'F'},
+        {'F', 6, false, 0, 'F', false}, {'C', 6, false, 0, 'C', false}, {'F', 6, true, 0, 'C', false},
+        {'C', 6, true, 1, 'F', false},  {'F', 6, true, 3, 'F', false},  {'F', 5, true, 0, 'F', true},
+        {'F', 1, true, 0, 'F', true},   {'C', 5, false, 0, 'F', true},  {'C', 5, true, 0, 'F', true},
     };
+    // A pass that drops the movie's first tag, so every output is smaller
+    // than its input whatever its compression.
+    OptimizerPasses dropFirstTag;
+    dropFirstTag.RemoveNotUsedObjects = [](CSWF& doc) { doc.m_pTags->m_pItems->DeleteObject(0); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, static_cast<char>(c.input)) + " " + std::to_string(c.useZLib) + " " +
-                     std::to_string(c.compressType));
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.input)) + std::to_string(c.version) + " " +
+                     std::to_string(c.useZLib) + " " + std::to_string(c.compressType));
         ProgressController run;
-        const auto movie = AddMovie("movie.swf", c.input == 'C' ? CompressedMovie() : ShrinkingMovie());
+        const Bytes input = WithVersion(c.input == 'C' ? CompressedMovie() : ShrinkingMovie(), c.version);
+        const auto movie = AddMovie("movie.swf", input);
         ParameterSet params;
         params.Set(UseZLibKey, c.useZLib);
         params.Set(CompressTypeKey, c.compressType);
+        params.Set(NotUsedTagsKey, true);
         run.setTasks({{movie.string(), 17, 0}});
         run.setParameters(params);
+        run.setPasses(dropFirstTag);
         run.optimizationTask();
         const Bytes output = ReadFile(folder / "movie_opt.swf");
-        ASSERT_FALSE(output.empty());
+        ASSERT_GE(output.size(), 4u);
+        EXPECT_TRUE(run.keptTasks().empty());
         EXPECT_EQ(output[0], c.output);
+        EXPECT_EQ(output[3], c.version);
+        const std::string told =
+            "\t" + FormatString(LocalizedString(UncompressedVersionString), std::to_string(c.version));
+        EXPECT_EQ(std::count(run.logStrings().begin(), run.logStrings().end(), told), c.toldUncompressed ? 1 : 0);
     }
 }
 

@@ -46,6 +46,29 @@ TEST_F(TaskLists, ARunsRecordGoesBackOnlyWhereItsFileStillIs) {
     EXPECT_FALSE(list.find(folder / "A.swf"));
 }
 
+TEST_F(TaskLists, AFailureStaysBesideItsTaskUntilTheTaskChanges) {
+    const auto a = Add("a.swf"), b = Add("b.swf"), c = Add("c.swf");
+    list.add({a, b, c});
+    const std::vector<TaskRecord> taken = list.records();
+    list.replace(0, {a, taken[0].before, 0}, "not valid");
+    list.replace(1, {b, taken[1].before, 0}, "damaged");
+    list.replace(2, {c, taken[2].before, 0}, "cannot write");
+    // The records are as for tasks never run; only the list knows they failed.
+    EXPECT_EQ(list.records(), taken);
+    list.replace(2, {c, taken[2].before, 9});  // optimised on a later run
+    list.remove(0);
+    EXPECT_EQ(list.failure(0), "damaged");
+    EXPECT_EQ(list.failure(1), "");
+    EXPECT_EQ(list.failure(7), "");
+    // The same file taken in again starts without a failure.
+    list.clear();
+    list.add({b});
+    EXPECT_EQ(list.failure(0), "");
+    list.replace(0, {b, taken[1].before, 0}, "damaged");
+    list.restore(taken);
+    EXPECT_EQ(list.failure(1), "");
+}
+
 TEST_F(TaskLists, ABatchRemovesTheTasksItOptimisedAsTheyStand) {
     const auto a = Add("a.swf"), b = Add("b.swf"), c = Add("c.swf");
     list.add({a, b, c});

@@ -98,6 +98,19 @@ TEST(CliRun, AFailedFileIsLoggedAndTheExitStatusSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(folder / "bad_opt.swf"));
 }
 
+TEST(CliRun, AMovieThatEndsInsideATagFailsAndWritesNothing) {
+    TempFolder folder;
+    Bytes movie = Movie(CompressibleTag());
+    movie.resize(60);  // inside the tag that begins at offset 13
+    WriteFile(folder / "cut.swf", movie);
+    const RunResult run = RunCli({"-q", (folder / "cut.swf").string()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char* line : {"Optimized:   0 of 1", "Omitted:     1 of 1", "is not valid SWF",
+                             "\tthe file ends inside a tag at offset 13: it is damaged"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "cut_opt.swf"));
+}
+
 TEST(CliRun, AnEmptySuffixNeverWritesOverTheInput) {
     TempFolder folder;
     const Bytes movie = Movie(kUnknownTag);

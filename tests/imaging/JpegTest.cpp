@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 // jpeglib.h uses FILE and size_t without declaring them.
 #include <jpeglib.h>
@@ -33,6 +34,17 @@ bool HasMarker(const std::vector<uint8_t>& jpeg, uint8_t marker) {
         if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return true;
     }
     return false;
+}
+
+// The stream with the size in its frame header replaced.
+std::vector<uint8_t> WithClaimedSize(std::vector<uint8_t> jpeg, int width, int height) {
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC0) continue;
+        jpeg[i + 5] = static_cast<uint8_t>(height >> 8), jpeg[i + 6] = static_cast<uint8_t>(height);
+        jpeg[i + 7] = static_cast<uint8_t>(width >> 8), jpeg[i + 8] = static_cast<uint8_t>(width);
+        break;
+    }
+    return jpeg;
 }
 
 // Pictures the kit's encoder does not write: progressive or grey, straight
@@ -97,10 +109,48 @@ TEST(JpegTest, ProgressiveAndGreyPicturesDecode) {
     for (Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
         const std::vector<uint8_t> jpeg = WriteWithLibjpeg(gradient, c.progressive, c.grey);
         ASSERT_EQ(HasMarker(jpeg, 0xC2), c.progressive);
-        std::optional<Bitmap> decoded = JpegDecoder::Decode(jpeg);
+        JpegForm form;
+        std::optional<Bitmap> decoded =
+            JpegDecoder::Decode(jpeg, nullptr, JpegDecoder::CorruptData::Fail, kMaxBitmapPixels, &form);
         ASSERT_TRUE(decoded) << c.progressive << c.grey;
         EXPECT_LE(LargestDifference(*decoded, c.grey ? grey : gradient), 8) << c.progressive << c.grey;
+        // libjpeg's own choice: colours at half the resolution each way.
+        const std::vector<JpegForm::Sampling> sampling =
+            c.grey ? std::vector<JpegForm::Sampling>{{1, 1}} : std::vector<JpegForm::Sampling>{{2, 2}, {1, 1}, {1, 1}};
+        EXPECT_EQ(form, (JpegForm{sampling, c.progressive})) << c.progressive << c.grey;
     }
+}
+
+TEST(JpegTest, EncodingKeepsTheFormItIsGiven) {
+    using S = JpegForm::Sampling;
+    const struct {
+        const char* name;
+        JpegForm form;
+        bool encodes;
+    } cases[] = {
+        {"colours at full resolution", {{S{1, 1}, S{1, 1}, S{1, 1}}, false}, true},
+        {"colours at half the resolution across", {{S{2, 1}, S{1, 1}, S{1, 1}}, false}, true},
+        {"colours at a quarter of the resolution", {{S{2, 2}, S{1, 1}, S{1, 1}}, false}, true},
+        {"grey", {{S{1, 1}}, false}, true},
+        {"progressive", {{S{1, 1}, S{1, 1}, S{1, 1}}, true}, true},
+        {"progressive grey", {{S{1, 1}}, true}, true},
+        {"sampling libjpeg cannot write", {{S{3, 1}, S{2, 1}, S{1, 1}}, false}, false},
+    };
+    const Bitmap gradient = MakeGradient(33, 17);
+    for (const auto& c : cases) {
+        std::optional<std::vector<uint8_t>> jpeg = JpegEncoder::Encode(gradient, 90, true, {}, c.form);
+        ASSERT_EQ(jpeg.has_value(), c.encodes) << c.name;
+        if (!jpeg) continue;
+        EXPECT_EQ(HasMarker(*jpeg, 0xC2), c.form.progressive) << c.name;
+        JpegForm read;
+        ASSERT_TRUE(JpegDecoder::Decode(*jpeg, nullptr, JpegDecoder::CorruptData::Fail, kMaxBitmapPixels, &read))
+            << c.name;
+        EXPECT_EQ(read, c.form) << c.name;
+    }
+    JpegForm read;
+    ASSERT_TRUE(JpegDecoder::Decode(*JpegEncoder::Encode(gradient, 90), nullptr, JpegDecoder::CorruptData::Fail,
+                                    kMaxBitmapPixels, &read));
+    EXPECT_EQ(read, (JpegForm{{S{2, 2}, S{1, 1}, S{1, 1}}, false})) << "the default form";
 }
 
 TEST(JpegTest, QualityAndOptimisedTablesMakeItSmaller) {
@@ -141,14 +191,7 @@ TEST(JpegTest, DamagedOrOversizedDataFailsWithoutEndingTheProcess) {
     // A header that claims far more pixels than the stream can code is
     // refused before they are allocated, even where damage is tolerated;
     // a flat picture, as dense as pictures get, still decodes.
-    std::vector<uint8_t> bomb = jpeg;
-    for (size_t i = 0; i + 8 < bomb.size(); ++i) {
-        if (bomb[i] != 0xFF || bomb[i + 1] != 0xC0) continue;
-        bomb[i + 5] = bomb[i + 7] = 0xEA;  // 60000 × 60000
-        bomb[i + 6] = bomb[i + 8] = 0x60;
-        break;
-    }
-    EXPECT_FALSE(JpegDecoder::Decode(bomb, nullptr, JpegDecoder::CorruptData::Tolerate));
+    EXPECT_FALSE(JpegDecoder::Decode(WithClaimedSize(jpeg, 60000, 60000), nullptr, JpegDecoder::CorruptData::Tolerate));
     const Bitmap flat = MakeBitmap(1024, 1024, PixelFormat::X8R8G8B8, [](int, int) { return 0xFF808080u; });
     EXPECT_TRUE(JpegDecoder::Decode(*JpegEncoder::Encode(flat, 10)));
 
@@ -156,6 +199,13 @@ TEST(JpegTest, DamagedOrOversizedDataFailsWithoutEndingTheProcess) {
     std::optional<Bitmap> partial = JpegDecoder::Decode(truncated, nullptr, JpegDecoder::CorruptData::Tolerate);
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->Width(), 64);
+
+    // Nor is a picture wider or taller than players draw (8191 pixels).
+    for (const auto& [width, height, decodes] : {std::tuple{8191, 64, true}, {8192, 64, false}, {64, 8192, false}})
+        EXPECT_EQ(JpegDecoder::Decode(WithClaimedSize(jpeg, width, height), nullptr, JpegDecoder::CorruptData::Tolerate)
+                      .has_value(),
+                  decodes)
+            << width << " x " << height;
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ TEST(BitmapTest, RefusesSizesThatAreEmptyOrTooLarge) {
     EXPECT_FALSE(Bitmap::Create(5, -1, PixelFormat::A8R8G8B8));
     EXPECT_FALSE(Bitmap::Create(1 << 15, (1 << 13) + 1, PixelFormat::Palette8));
     EXPECT_TRUE(Bitmap::Create(1, 1, PixelFormat::Palette8));
+    // What players draw: 8191 pixels a side, 16,777,215 in all.
+    EXPECT_TRUE(Bitmap::Create(8191, 1, PixelFormat::Palette8));
+    EXPECT_FALSE(Bitmap::Create(8192, 1, PixelFormat::Palette8));
+    EXPECT_FALSE(Bitmap::Create(1, 8192, PixelFormat::Palette8));
+    EXPECT_TRUE(Bitmap::Create(4095, 4096, PixelFormat::Palette8));
+    EXPECT_FALSE(Bitmap::Create(4096, 4096, PixelFormat::Palette8));
 }
 
 TEST(PixelConversionTest, FormatsRoundTripTheirColours) {

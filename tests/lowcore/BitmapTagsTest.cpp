@@ -180,17 +180,47 @@ TEST_F(BitmapTags, LossLessLayoutComesFromTheClassWhateverTheListSays) {
     EXPECT_EQ(opaque->m_Style, LossLessStyle::Opaque);
 }
 
-TEST_F(BitmapTags, HugeLossLessHeaderCostsOnlyWhatTheBlockHolds) {
+TEST_F(BitmapTags, LossLessPicturesPlayersDoNotDrawStayAsRead) {
+    // Players draw at most 8191 pixels a side and 16,777,215 in all.
+    struct Case {
+        uint16_t width, height;
+        bool inflated;
+    };
+    const Case cases[] = {
+        {8191, 1, true},    {8192, 1, false},    {1, 8192, false},
+        {4095, 4096, true}, {4096, 4096, false}, {65535, 65535, false},
+    };
     const Bytes pixels = Pattern(40);
-    const Bytes body = LossLessBody(5, 65535, 65535, 0, Deflated(pixels, 9));
-    auto tag = Make<CDefineBitsLossLess2Tag>();
-    ASSERT_TRUE(Read(*tag, body));
-    const CZDumpItem& data = *tag->m_pBitsLossLess->m_pData;
-    // The size does not wrap into a small 32-bit estimate: it is held at
-    // the largest estimate there is.
-    EXPECT_EQ(data.m_OutEstimate, CZDumpItem::NoEstimate - 1);
-    EXPECT_FALSE(data.m_Compressed);
-    EXPECT_EQ(Contents(*data.m_pStream), pixels);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const Bytes body = LossLessBody(5, c.width, c.height, 0, Deflated(pixels, 9));
+        auto tag = Make<CDefineBitsLossLess2Tag>();
+        ASSERT_TRUE(Read(*tag, body));
+        const CZDumpItem& data = *tag->m_pBitsLossLess->m_pData;
+        EXPECT_EQ(data.m_Compressed, !c.inflated);
+        if (c.inflated) {
+            EXPECT_EQ(Contents(*data.m_pStream), pixels);
+        } else {
+            EXPECT_EQ(data.m_OutEstimate, CZDumpItem::NoEstimate);
+            EXPECT_EQ(Write(*tag), body);
+        }
+    }
+}
+
+TEST_F(BitmapTags, LossLessPixelsInflateWhileTheDocumentsBudgetLasts) {
+    // Three blocks of 24 bytes each against a budget of 50.
+    document.m_InflateBudget = CInflateBudget(50);
+    const Bytes body = LossLessBody(5, 3, 2, 0, Deflated(Pattern(24), 9));
+    const bool inflated[] = {true, true, false};
+    for (const bool expected : inflated) {
+        auto tag = Make<CDefineBitsLossLess2Tag>();
+        sink.messages.clear();
+        ASSERT_TRUE(Read(*tag, body));
+        EXPECT_EQ(tag->m_pBitsLossLess->m_pData->m_Compressed, !expected);
+        EXPECT_EQ(sink.Count(0x8003), expected ? 0 : 1);
+        EXPECT_EQ(Write(*tag), body);
+    }
+    EXPECT_EQ(document.m_InflateBudget.Left(), 2u);
 }
 
 TEST_F(BitmapTags, BlocksThatDoNotInflateAreWrittenBackAsRead) {

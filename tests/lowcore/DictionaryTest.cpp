@@ -62,9 +62,10 @@ TEST_F(Dictionary, DefinitionsReferrersAndTypes) {
     EXPECT_EQ(table.GetLinksCount(3), 1u);
     EXPECT_EQ(table.m_Types[3], CharacterType::Shape);
     EXPECT_EQ(table.m_Types[7], CharacterType::Bitmap);
+    EXPECT_EQ(table.m_Types[9], CharacterType::Bitmap);  // JPEG4 is a bitmap like the others
     EXPECT_EQ(table.m_pShapes->GetSize(), 2);
-    EXPECT_EQ(table.m_pBitmaps->GetSize(), 1);  // JPEG4 is not entered
-    EXPECT_EQ(table.GetLinksCount(200), 0u);    // beyond the largest id
+    EXPECT_EQ(table.m_pBitmaps->GetSize(), 2);
+    EXPECT_EQ(table.GetLinksCount(200), 0u);  // beyond the largest id
     EXPECT_EQ(table.GetLink(200, 0), nullptr);
 }
 

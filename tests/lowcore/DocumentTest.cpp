@@ -111,17 +111,71 @@ TEST_F(Document, FrameCountIsCorrected) {
 }
 
 TEST_F(Document, UnparsedTagsAreWrittenBackByteForByte) {
-    // DoAction (12) with actions left as bytes, a long-header tag with a
-    // 10-byte body, and an unknown code.
+    // DoAction (12) and DoInitAction (59) with actions left as bytes, a
+    // long-header tag with a 10-byte body, and an unknown code.
     const Bytes tags = {0x03, 0x03, 0x07, 0x00, 0x00,                                    // DoAction
+                        0xC3, 0x0E, 0x05, 0x00, 0x00,                                    // DoInitAction
                         0x3F, 0x06, 10,   0,    0,    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // long form, code 24
                         0xC2, 0x3F, 0xAA, 0xBB,                                          // code 255
                         0x40, 0x00, 0x00, 0x00};
     const Bytes image = Movie('F', 6, 1, tags);
     ASSERT_TRUE(Read(image));
     EXPECT_EQ(document.m_pTags->GetAt(0)->GetClassID(), ClassId::CUnKnownTag);
-    EXPECT_GE(sink.Count(0x8010), 1);
+    EXPECT_EQ(document.m_pTags->GetAt(1)->GetClassID(), ClassId::CUnKnownTag);
+    // Scripts kept as bytes are the document's choice, not unknown tags.
+    ASSERT_EQ(sink.Count(0x8010), 1);
+    EXPECT_EQ(sink.Find(0x8010)->value, 255);
     EXPECT_EQ(Write(), image);
+}
+
+TEST_F(Document, DataEndingInsideATagIsToldWhereTheTagBegins) {
+    struct Case {
+        const char* name;
+        Bytes tags;
+        int64_t cutAt;  // -1: read to its end
+        bool fatal;     // a fatal report says a body runs past its data
+    };
+    const Case cases[] = {
+        {"whole", {0x40, 0x00, 0x00, 0x00}, -1, false},
+        {"without End", {0x40, 0x00}, -1, false},
+        {"short header past the end", {0x40, 0x00, 0x4A, 0x00, 1, 2}, 15, true},
+        {"long header past the end", {0x7F, 0x13, 200, 0, 0, 0, 'a'}, 13, true},
+        {"cut inside a long header", {0x40, 0x00, 0x7F, 0x13, 200}, -1, false},
+        {"one byte after the last tag", {0x40, 0x00, 0x07}, -1, false},
+        // A sprite whose own tag runs past the sprite: the movie's tag list
+        // goes on after it.
+        {"past the end of a sprite", {0xC6, 0x09, 1, 0, 1, 0, 0x45, 0x00, 0x40, 0x00, 0x00, 0x00}, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        ASSERT_TRUE(Read(Movie('F', 6, 1, c.tags)));
+        EXPECT_EQ(document.m_pTags->m_CutTagOffset, c.cutAt);
+        const RecordedMessage* overrun = sink.Find(MessageCode::ReadPastEnd);
+        EXPECT_EQ(overrun != nullptr && overrun->level == MessageLevel::Fatal, c.fatal);
+    }
+}
+
+TEST_F(Document, MoviesOlderThanCompressionAreWrittenUncompressed) {
+    struct Case {
+        uint8_t version;
+        bool compressed;
+        uint8_t signature;
+    };
+    const Case cases[] = {{1, true, 'F'}, {5, true, 'F'}, {6, true, 'C'}, {10, true, 'C'}, {10, false, 'F'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        ASSERT_TRUE(Read(Movie('F', c.version, 1, kShowEnd)));
+        document.m_pHeader->m_Compressed = c.compressed;
+        EXPECT_EQ(document.m_pHeader->WritesCompressed(), c.signature == 'C');
+        const Bytes written = Write();
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(written[0], c.signature);
+        EXPECT_EQ(written[3], c.version);
+        if (c.signature == 'F') {
+            EXPECT_EQ(written, Movie('F', c.version, 1, kShowEnd));
+        }
+    }
 }
 
 TEST_F(Document, MovieWithoutEndTagGetsOne) {

@@ -5,14 +5,13 @@
 // real input. Every case runs in a child process, so that the peak memory
 // measured is its own.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 
+#include "ChildCost.h"
+#include "DeflatedZeros.h"
 #include "Document.h"
+#include "RecordingSink.h"
 #include "TagBytes.h"
 #include "TestBytes.h"
 
@@ -52,50 +51,16 @@ Bytes Deflated(const Bytes& plain) {
     return Contents(s);
 }
 
-long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Reads (parsing scripts) and writes the movie in a child process; returns
-// the growth of the child's peak memory in kilobytes and the time taken.
-struct Cost {
-    long kilobytes;
-    double seconds;
-    bool finished;
-};
-
-Cost ReadInChild(const Bytes& movie) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {0, 0, false};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const long before = PeakKilobytes();
-        const auto start = std::chrono::steady_clock::now();
-        {
-            CSWF document(nullptr, NoItemStyle, true);
-            CSWFStream input;
-            Fill(input, movie);
-            if (document.ReadSWF(&input)) {
-                CSWFStream output;
-                document.WriteSWF(&output);
-            }
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        const Cost cost{PeakKilobytes() - before, took.count(), true};
-        (void)!write(pipeEnds[1], &cost, sizeof cost);
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    Cost cost{0, 0, false};
-    const bool got = read(pipeEnds[0], &cost, sizeof cost) == static_cast<ssize_t>(sizeof cost);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!got || !WIFEXITED(status)) cost.finished = false;
-    return cost;
+// Reads (parsing scripts) and writes the movie in a child process.
+ChildCost ReadInChild(const Bytes& movie) {
+    return RunInChild([&movie] {
+        CSWF document(nullptr, NoItemStyle, true);
+        CSWFStream input;
+        Fill(input, movie);
+        if (!document.ReadSWF(&input)) return false;
+        CSWFStream output;
+        return document.WriteSWF(&output);
+    });
 }
 
 struct Bomb {
@@ -128,7 +93,7 @@ TEST(Limits, BombsAreCutShortQuicklyWithBoundedMemory) {
     };
     for (const Bomb& bomb : bombs) {
         SCOPED_TRACE(bomb.name);
-        const Cost cost = ReadInChild(bomb.movie);
+        const ChildCost cost = ReadInChild(bomb.movie);
         ASSERT_TRUE(cost.finished);
         std::printf("%-36s %8zu bytes in, peak +%6ld KB, %.3f s\n", bomb.name, bomb.movie.size(), cost.kilobytes,
                     cost.seconds);
@@ -137,6 +102,27 @@ TEST(Limits, BombsAreCutShortQuicklyWithBoundedMemory) {
         // allocator and the sanitizers' bookkeeping.
         EXPECT_LT(cost.kilobytes, static_cast<long>(bomb.movie.size() * 40 / 1024) + 32 * 1024);
     }
+}
+
+TEST(Limits, RunningOutOfMemoryWhileInflatingFailsTheRead) {
+#ifdef TREVASSE_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers map far more memory than they use";
+#endif
+    // DefineBitsLossless2 of 4095 x 4096 zeros, 32-bit: 64 MB from a 64 kB block.
+    const Bytes movie = Movie(TagRecord(36, Cat({{1, 0, 5, 0xFF, 0x0F, 0x00, 0x10}, DeflatedZeros(4095 * 4096 * 4)})));
+    const ChildCost cost = RunInChild([&movie] {
+        RecordingSink sink;
+        CSWF document(nullptr, NoItemStyle, true);
+        document.m_pMessages = &sink;
+        CSWFStream input;
+        Fill(input, movie);
+        if (!LimitAddressSpace(16 << 20) || document.ReadSWF(&input)) return false;
+        for (const RecordedMessage& message : sink.messages)
+            if (message.code == MessageCode::CantCreate && message.level == MessageLevel::Fatal) return true;
+        return false;
+    });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_TRUE(cost.result) << "the read failed with a fatal message";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "JpegEncoder.h"
 #include "MatrixItem.h"
 #include "OutlineFixtures.h"
+#include "PassArguments.h"
 #include "Pictures.h"
+#include "Preset.h"
 
 inline std::vector<uint8_t> BytesOf(const CDumpItem& dump) {
     const CSWFStream& s = *dump.m_pStream;
@@ -21,12 +24,16 @@ inline std::vector<uint8_t> BytesOf(const CDumpItem& dump) {
     return {s.GetData(), s.GetData() + s.GetSize()};
 }
 
-// A DefineBitsJPEG2 (or JPEG3, code 35) of a w × h gradient at a quality.
+// A DefineBitsJPEG2 (or JPEG3, code 35, or JPEG4, code 90) of a w × h
+// gradient at a quality, in a form.
 template <class Tag = CDefineBitsJPEG2Tag>
-Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality) {
-    auto& tag = movie.Add<Tag>(std::is_same_v<Tag, CDefineBitsJPEG2Tag> ? 21 : 35);
+Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality, const imaging::JpegForm& form = {}) {
+    const uint16_t code = std::is_same_v<Tag, CDefineBitsJPEG2Tag>   ? 21
+                          : std::is_same_v<Tag, CDefineBitsJPEG3Tag> ? 35
+                                                                     : 90;
+    auto& tag = movie.Add<Tag>(code);
     tag.m_CharacterID = id;
-    SetDumpBytes(tag.m_pJPEGData, *imaging::JpegEncoder::Encode(imaging::MakeGradient(w, h), quality));
+    SetDumpBytes(tag.m_pJPEGData, *imaging::JpegEncoder::Encode(imaging::MakeGradient(w, h), quality, true, {}, form));
     return tag;
 }
 
@@ -44,6 +51,15 @@ inline void SetStoredAlpha(CDefineBitsJPEG3Tag& tag, std::span<const uint8_t> al
 inline std::pair<int, int> PictureSize(const CDefineBitsJPEG2Tag& tag) {
     std::optional<imaging::Bitmap> bitmap = imaging::JpegDecoder::Decode(BytesOf(*tag.m_pJPEGData));
     return bitmap ? std::pair{bitmap->Width(), bitmap->Height()} : std::pair{0, 0};
+}
+
+// How the JPEG stream of a tag codes its picture (empty when it does not
+// decode).
+inline imaging::JpegForm FormOf(const CDefineBitsJPEG2Tag& tag) {
+    imaging::JpegForm form;
+    imaging::JpegDecoder::Decode(BytesOf(*tag.m_pJPEGData), nullptr, imaging::JpegDecoder::CorruptData::Fail,
+                                 imaging::kMaxBitmapPixels, &form);
+    return form;
 }
 
 struct FillTerms {
@@ -66,4 +82,11 @@ inline CMatrixItem& AddBitmapFill(TestMovie& movie, uint16_t shapeId, uint16_t b
     m.m_TranslateX = 100;
     m.m_TranslateY = -40;
     return m;
+}
+
+// The picture pass's settings in the built-in default preset.
+inline PictureArguments DefaultPictureArguments() {
+    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
+    EXPECT_TRUE(preset.has_value());
+    return PictureArgumentsOf(preset ? preset->parameters : ParameterSet());
 }

@@ -11,10 +11,8 @@
 #include "CorpusFiles.h"
 #include "Document.h"
 #include "LosslessPictures.h"
-#include "PassArguments.h"
 #include "PassRoundTrip.h"
-#include "Pictures.h"
-#include "Preset.h"
+#include "PictureFixtures.h"
 
 namespace {
 
@@ -24,17 +22,10 @@ std::vector<CorpusFile> PictureMovies(int part) {
     const std::vector<CorpusFile> all =
         CorpusFilesWithTags({"DefineBits", "JPEGTables", "DefineBitsJPEG2", "DefineBitsJPEG3", "DefineBitsJPEG4",
                              "DefineBitsLossless", "DefineBitsLossless2"});
-    EXPECT_FALSE(all.empty());
     const size_t stride = CorpusSampleStride() == 1 ? 1 : 3;
     std::vector<CorpusFile> files;
     for (size_t i = static_cast<size_t>(part) % stride; i < all.size(); i += stride) files.push_back(all[i]);
     return files;
-}
-
-PictureArguments DefaultPictureArguments() {
-    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
-    EXPECT_TRUE(preset.has_value());
-    return PictureArgumentsOf(preset ? preset->parameters : ParameterSet());
 }
 
 std::function<void(CSWF&)> PicturePass(const PictureArguments& a) {
@@ -65,6 +56,8 @@ std::vector<std::vector<uint32_t>> LosslessColours(CSWF& movie) {
 }
 
 TEST(PicturesCorpus, DefaultPreset) {
+    const std::vector<CorpusFile> files = PictureMovies(0);
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
     // Unscaled, a lossless picture keeps every pixel.
     const std::function<void(CSWF&)> pass = PicturePass(DefaultPictureArguments());
     const auto keepingLossless = [&](CSWF& movie) {
@@ -72,15 +65,17 @@ TEST(PicturesCorpus, DefaultPreset) {
         pass(movie);
         EXPECT_EQ(LosslessColours(movie), before);
     };
-    PrintPassTotals("OptimizePictures", ExpectPassRoundTrips(keepingLossless, PictureMovies(0)));
+    PrintPassTotals("OptimizePictures", ExpectPassRoundTrips(keepingLossless, files));
 }
 
 TEST(PicturesCorpus, ScaledAndForcedToJpeg) {
+    const std::vector<CorpusFile> files = PictureMovies(1);
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
     PictureArguments a = DefaultPictureArguments();
     a.Ratio = 38;
     a.Heuristic = false;
     a.ForceJPEG = true;
-    PrintPassTotals("OptimizePictures ratio 38, ForceJPEG", ExpectPassRoundTrips(PicturePass(a), PictureMovies(1)));
+    PrintPassTotals("OptimizePictures ratio 38, ForceJPEG", ExpectPassRoundTrips(PicturePass(a), files));
 }
 
 }  // namespace

@@ -93,6 +93,36 @@ TEST(OptimizePictures, KeepsAReencodedJpegOnlyWhenSmaller) {
     EXPECT_EQ(fill.m_RotateSkew0, 0.0f);
 }
 
+TEST(OptimizePictures, ReencodedPicturesKeepTheirSampling) {
+    using S = imaging::JpegForm::Sampling;
+    const struct {
+        const char* name;
+        imaging::JpegForm form;
+        double ratio;
+    } cases[] = {
+        {"colours at full resolution", {{S{1, 1}, S{1, 1}, S{1, 1}}, false}, 0},
+        {"colours at full resolution, scaled", {{S{1, 1}, S{1, 1}, S{1, 1}}, false}, 38},
+        {"colours at half the resolution across", {{S{2, 1}, S{1, 1}, S{1, 1}}, false}, 0},
+        {"grey", {{S{1, 1}}, false}, 0},
+        {"progressive colours at full resolution", {{S{1, 1}, S{1, 1}, S{1, 1}}, true}, 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool jpeg3 : {false, true}) {
+            TestMovie movie;
+            CDefineBitsJPEG2Tag& picture = jpeg3 ? AddJpeg<CDefineBitsJPEG3Tag>(movie, 1, 100, 60, 98, c.form)
+                                                 : AddJpeg(movie, 1, 100, 60, 98, c.form);
+            if (jpeg3) SetStoredAlpha(static_cast<CDefineBitsJPEG3Tag&>(picture), std::vector<uint8_t>(100 * 60, 255));
+            AddBitmapFill(movie, 10, 1, {20, 20, 0, 0});
+            const size_t before = BytesOf(*picture.m_pJPEGData).size();
+
+            RunPictures(movie, c.ratio, 80);
+            EXPECT_LT(BytesOf(*picture.m_pJPEGData).size(), before) << c.name << (jpeg3 ? ", JPEG3" : "");
+            // A progressive picture may come out baseline when that is smaller.
+            EXPECT_EQ(FormOf(picture).sampling, c.form.sampling) << c.name << (jpeg3 ? ", JPEG3" : "");
+        }
+    }
+}
+
 TEST(OptimizePictures, ScaledPicturesKeepTheirPlaceOnTheStage) {
     // Ratio 38 without heuristic: factors 20/40 = 0.5, so a 100 × 60
     // picture becomes 50 × 30 and every fill maps new pixel (u, v) where it
@@ -186,23 +216,28 @@ TEST(OptimizePictures, PicturesNoFillCanFollowKeepTheirSize) {
     }
 }
 
-TEST(OptimizePictures, Jpeg3ScalesItsAlphaWithItsColours) {
+TEST(OptimizePictures, Jpeg3And4ScaleTheirAlphaWithTheirColours) {
     std::vector<uint8_t> alpha(100 * 60);
     for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = (i % 100) < 50 ? 0 : 200;
+    constexpr uint16_t Deblocking = 0x0100;
     struct Case {
         const char* name;
         int quality;
         size_t alphaSize;
         bool scaled;
+        bool jpeg4;
     };
     const Case cases[] = {
-        {"scaled", 98, alpha.size(), true},
-        {"alpha block shorter than the picture", 98, alpha.size() - 1, false},
-        {"re-encoding that is not smaller", 20, alpha.size(), false},
+        {"scaled", 98, alpha.size(), true, false},
+        {"JPEG4 scaled, its deblocking kept", 98, alpha.size(), true, true},
+        {"alpha block shorter than the picture", 98, alpha.size() - 1, false, false},
+        {"re-encoding that is not smaller", 20, alpha.size(), false, false},
     };
     for (const Case& c : cases) {
         TestMovie movie;
-        auto& picture = AddJpeg<CDefineBitsJPEG3Tag>(movie, 1, 100, 60, c.quality);
+        CDefineBitsJPEG3Tag& picture = c.jpeg4 ? AddJpeg<CDefineBitsJPEG4Tag>(movie, 1, 100, 60, c.quality)
+                                               : AddJpeg<CDefineBitsJPEG3Tag>(movie, 1, 100, 60, c.quality);
+        if (c.jpeg4) static_cast<CDefineBitsJPEG4Tag&>(picture).m_DeblockParam = Deblocking;
         SetStoredAlpha(picture, std::span(alpha).first(c.alphaSize));
         const std::vector<uint8_t> image = BytesOf(*picture.m_pJPEGData);
         const std::vector<uint8_t> stored = BytesOf(*picture.m_pBitMapAlphaData);
@@ -214,7 +249,11 @@ TEST(OptimizePictures, Jpeg3ScalesItsAlphaWithItsColours) {
             EXPECT_EQ(BytesOf(*picture.m_pBitMapAlphaData), stored) << c.name;
             continue;
         }
-        EXPECT_EQ(PictureSize(picture), std::pair(50, 30));
+        EXPECT_EQ(PictureSize(picture), std::pair(50, 30)) << c.name;
+        ASSERT_EQ(movie.doc.m_pTags->GetAt(0), &picture) << c.name;
+        if (c.jpeg4) {
+            EXPECT_EQ(static_cast<CDefineBitsJPEG4Tag&>(picture).m_DeblockParam, Deblocking);
+        }
         const std::vector<uint8_t> scaledAlpha = BytesOf(*picture.m_pBitMapAlphaData);
         ASSERT_EQ(scaledAlpha.size(), 50u * 30u);
         EXPECT_EQ(scaledAlpha[0], 0);

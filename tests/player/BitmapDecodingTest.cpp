@@ -3,6 +3,7 @@
 // shared tables; what cannot be decoded gives no picture.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <functional>
 #include <memory>
@@ -50,6 +51,20 @@ std::unique_ptr<CSWFObject> Jpeg3(const std::vector<uint8_t>& alpha) {
     SetBytes(*tag->m_pJPEGData, TwoPixelJpeg());
     tag->CheckDataType();
     SetBytes(*tag->m_pBitMapAlphaData, alpha);
+    return tag;
+}
+
+// A DefineBitsJPEG2 holding a PNG picture of the size, every pixel red.
+std::unique_ptr<CSWFObject> Png(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto tag = std::make_unique<CDefineBitsJPEG2Tag>();
+    SetBytes(*tag->m_pJPEGData, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    tag->CheckDataType();
     return tag;
 }
 
@@ -103,6 +118,12 @@ TEST(BitmapDecoding, PicturesComePremultiplied) {
          },
          {},
          0},
+        {"32-bit wider than players draw",
+         [] { return Lossless(false, BitmapFormat::RGB32, 8192, 1, std::vector<uint8_t>(8192 * 4, 0xFF)); },
+         {},
+         0},
+        {"PNG", [] { return Png(2, 1); }, {qRgb(255, 0, 0), qRgb(255, 0, 0)}, 0},
+        {"PNG taller than players draw", [] { return Png(1, 8192); }, {}, 0},
         {"JPEG with an alpha plane",
          [] {
              return Jpeg3({255, 0});

@@ -31,6 +31,17 @@ void StraightTo(CShapeItem& records, int dx, int dy) {
     edge->m_DeltaY = dy;
 }
 
+// A curved edge: the control point and then the end, each relative to the
+// point before it, in pixels.
+void CurveTo(CShapeItem& records, QPoint control, QPoint anchor) {
+    records.Add(2);
+    auto* edge = static_cast<CCurvedEdgeRecordItem*>(records.GetAt(records.GetSize() - 1));
+    edge->m_ControlDeltaX = control.x() * Twips;
+    edge->m_ControlDeltaY = control.y() * Twips;
+    edge->m_AnchorDeltaX = anchor.x() * Twips;
+    edge->m_AnchorDeltaY = anchor.y() * Twips;
+}
+
 CStyleChangeRecordItem& Change(CShapeItem& records, int x, int y) {
     records.Add(0);
     auto* change = static_cast<CStyleChangeRecordItem*>(records.GetAt(records.GetSize() - 1));
@@ -267,7 +278,7 @@ CDefineEditTextTag& FixtureMovie::AddEditText(const QRect& bounds, uint16_t font
     return edit;
 }
 
-uint16_t FixtureMovie::AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color) {
+uint16_t FixtureMovie::AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color, bool curved) {
     const uint16_t id = AddRectangles({});
     CShapeTag& shape = *m_Shapes.back();
     CShapeWithStyleItem& styled = *shape.m_pShapeWithStyle;
@@ -278,11 +289,17 @@ uint16_t FixtureMovie::AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs,
         CStyleChangeRecordItem& start = Change(*styled.m_pShapeRecords, run[0].x() * Twips, run[0].y() * Twips);
         start.m_StateFillStyle0 = 1;
         start.m_FillStyle0 = 1;
-        for (size_t i = 1; i < run.size(); ++i) {
-            StraightTo(*styled.m_pShapeRecords, (run[i].x() - run[i - 1].x()) * Twips,
-                       (run[i].y() - run[i - 1].y()) * Twips);
-            shape.m_pShapeBounds->m_XMax = std::max(shape.m_pShapeBounds->m_XMax, run[i].x() * Twips);
-            shape.m_pShapeBounds->m_YMax = std::max(shape.m_pShapeBounds->m_YMax, run[i].y() * Twips);
+        const size_t step = curved ? 2 : 1;
+        for (size_t i = step; i < run.size(); i += step) {
+            const QPoint from = run[i - step], to = run[i];
+            if (curved)
+                CurveTo(*styled.m_pShapeRecords, run[i - 1] - from, to - run[i - 1]);
+            else
+                StraightTo(*styled.m_pShapeRecords, (to.x() - from.x()) * Twips, (to.y() - from.y()) * Twips);
+            for (const QPoint& point : {run[i - step + 1], to}) {
+                shape.m_pShapeBounds->m_XMax = std::max(shape.m_pShapeBounds->m_XMax, point.x() * Twips);
+                shape.m_pShapeBounds->m_YMax = std::max(shape.m_pShapeBounds->m_YMax, point.y() * Twips);
+            }
         }
     }
     return id;

@@ -60,8 +60,9 @@ public:
     CDefineEditTextTag& AddEditText(const QRect& bounds, uint16_t font, uint16_t height, const std::string& text);
     // A shape of one fill whose edges come as separate runs, each a move to
     // its first point (in pixels) and straight edges through the others,
-    // all with the fill on their left.
-    uint16_t AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color);
+    // all with the fill on their left. Curved runs take the points after
+    // the first in pairs: a control point, then the edge's end.
+    uint16_t AddEdgeRuns(const std::vector<std::vector<QPoint>>& runs, const QColor& color, bool curved = false);
     // A shape of `square` (in pixels) split down its middle: the left half
     // in one fill, the right half in another, the middle edge shared by
     // both (fill 1 on its right, fill 2 on its left).

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "ActionsItem.h"
 #include "ActionsWithOperands.h"
@@ -66,8 +67,9 @@ std::vector<uint8_t> ButtonMovie() {
 
 // A movie of 100 frames: a red square moving a pixel a frame over a sprite
 // whose blue square runs through 7 places of its own.
-std::vector<uint8_t> LongMovie() {
+std::vector<uint8_t> LongMovie(float frameRate = 12) {
     FixtureMovie movie(120, 50);
+    movie.m_Movie.m_pHeader->m_FrameRate = frameRate;
     const uint16_t blue = movie.AddRectangles({{QRect(0, 0, 5, 5), Qt::blue}});
     const uint16_t sprite = movie.BeginSprite();
     for (int i = 0; i < 7; ++i) {
@@ -209,24 +211,63 @@ TEST(NVFlashViewTest, TwoViewsOnOneClockStayInStep) {
     after.resize(100, 50);
     ASSERT_TRUE(Load(before, MovingSquare(5)));
     ASSERT_TRUE(Load(after, MovingSquare(1)));
-    QTimer clock;
+    MovieClock clock;
+    clock.setFrameRate(200);
     before.setClock(&clock);
     after.setClock(&clock);
     before.rewind();
     QSignalSpy beforeFrames(&before, &NVFlashView::frameChanged), afterFrames(&after, &NVFlashView::frameChanged);
-    clock.start(5);
+    QSignalSpy ticks(&clock, &MovieClock::tick);
+    clock.start();
     QTRY_VERIFY_WITH_TIMEOUT(beforeFrames.count() >= 7, 10000);
     clock.stop();
-    // Each tick stepped both; the one-frame movie stays on its only frame.
+    // Each tick stepped both by the frames that fell due; the one-frame
+    // movie stays on its only frame.
     EXPECT_EQ(beforeFrames.count(), afterFrames.count());
-    EXPECT_EQ(before.currentFrame(), beforeFrames.count() % 5);
+    int stepped = 0;
+    for (const QList<QVariant>& tick : ticks) stepped += tick.first().toInt();
+    EXPECT_EQ(before.currentFrame(), stepped % 5);
     EXPECT_EQ(after.currentFrame(), 0);
     // Paused, a tick steps nothing.
     before.stopPlay();
     const int frame = before.currentFrame();
-    clock.start(5);
+    clock.start();
     QTest::qWait(50);
     EXPECT_EQ(before.currentFrame(), frame);
+}
+
+// A 24 fps movie keeps its pace while the window is busy for most of every
+// frame, or for several frames at a time: the frames that fell due meanwhile
+// are stepped over, never shown late.
+TEST(NVFlashViewTest, PlaysAtTheMoviesPaceHoweverBusyTheWindow) {
+    struct Busy {
+        int forMs, everyMs;
+    } loads[] = {{0, 0}, {30, 40}, {120, 150}};
+    for (const Busy& load : loads) {
+        SCOPED_TRACE(load.forMs);
+        NVFlashView view;
+        view.resize(120, 50);
+        ASSERT_TRUE(Load(view, LongMovie(24)));
+        view.stopPlay();
+        view.rewind();
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [&] { QThread::msleep(static_cast<unsigned long>(load.forMs)); });
+        QElapsedTimer since;
+        int shown = 0;
+        QObject::connect(&view, &NVFlashView::frameChanged, [&](int frame) {
+            const double due = since.nsecsElapsed() * 1e-9 * 24;
+            EXPECT_LE(frame, due + 0.5);
+            EXPECT_GE(frame, due - 2);
+            ++shown;
+        });
+        if (load.everyMs > 0) busy.start(load.everyMs);
+        since.start();
+        view.play();
+        QTest::qWait(800);
+        view.stopPlay();
+        EXPECT_GE(shown, 4);
+        EXPECT_GE(view.currentFrame(), 14);
+    }
 }
 
 TEST(NVFlashViewTest, RegionsPassBetweenViewsAndFromTheOverview) {

@@ -2,7 +2,9 @@
 // so the pictures can be checked pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <random>
 
 #include "BasicTags.h"
 #include "DisplayList.h"
@@ -25,6 +27,41 @@ TEST(PlayerDrawing, RedSquareCoversExactlyItsPixels) {
     EXPECT_TRUE(Filled(image, QRect(20, 10, 40, 30), Red));
     EXPECT_EQ(CountOf(image, Red), 40 * 30);
     EXPECT_EQ(CountOf(image, White), 100 * 80 - 40 * 30);
+}
+
+// Shapes of a thousand edges and more are drawn as pictures of their own:
+// a grid of 300 squares in whole pixels covers exactly their pixels, and a
+// shape of 3,000 edges that cross each other all over the stage draws in a
+// fraction of the two seconds Qt's filling alone takes for it.
+TEST(PlayerDrawing, BigShapesDrawExactlyAndFast) {
+    FixtureMovie grid(200, 100);
+    std::vector<std::vector<QPoint>> squares;
+    for (int i = 0; i < 300; ++i) {
+        const QPoint at(10 + 4 * (i % 30), 10 + 4 * (i / 30));
+        squares.push_back({at, at + QPoint(2, 0), at + QPoint(2, 2), at + QPoint(0, 2), at});
+    }
+    grid.Place(1, grid.AddEdgeRuns(squares, Red));
+    grid.ShowFrame();
+    const QImage cells = Draw(grid);
+    EXPECT_EQ(CountOf(cells, Red), 300 * 4);
+    EXPECT_EQ(CountOf(cells, White), 200 * 100 - 300 * 4);
+    EXPECT_TRUE(Filled(cells, QRect(126, 46, 2, 2), Red));
+
+    FixtureMovie crossing(550, 400);
+    std::mt19937 random(3);
+    std::vector<QPoint> walk;
+    for (int i = 0; i < 3000; ++i)
+        walk.emplace_back(std::uniform_int_distribution(0, 550)(random), std::uniform_int_distribution(0, 400)(random));
+    walk.push_back(walk.front());
+    crossing.Place(1, crossing.AddEdgeRuns({walk}, Red));
+    crossing.ShowFrame();
+    QElapsedTimer timer;
+    timer.start();
+    const QImage crossed = Draw(crossing);
+#ifndef TREVASSE_SANITIZED_BUILD
+    EXPECT_LT(timer.elapsed(), 700);
+#endif
+    EXPECT_LT(CountOf(crossed, White), 550 * 400 / 10);
 }
 
 TEST(PlayerDrawing, NestedContoursOfOneStyleLeaveAHole) {

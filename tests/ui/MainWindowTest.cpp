@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTableView>
 #include <QTest>
 
 #include "MainWindow.h"
@@ -110,6 +111,27 @@ TEST_F(MainWindows, ClosingNeverLosesARunOrAnUnsavedPreview) {
         EXPECT_EQ(window.tasks().records()[0].after, 0);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
+}
+
+TEST_F(MainWindows, ABatchShowsWhichFilesFailedAndWhy) {
+    Bytes cut = ShrinkingMovie();
+    cut.resize(60);  // inside the tag that begins at offset 13
+    const auto damaged = folder / "damaged.swf";
+    WriteFile(damaged, cut);
+    window.takeFiles({Name(movie), Name(damaged)}, MainWindow::Route::Drop);
+    window.optimizeAllAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+
+    const QAbstractItemModel* table = window.findChild<QTableView*>()->model();
+    const int after = 3;
+    ASSERT_EQ(table->headerData(after, Qt::Horizontal).toString(), Text("AfterColumn"));
+    EXPECT_NE(table->index(0, after).data().toString(), Text("FailedString"));
+    EXPECT_EQ(table->index(1, after).data().toString(), Text("FailedString"));
+    const QString why = table->index(1, after).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(why.contains("is not valid SWF")) << why.toStdString();
+    EXPECT_TRUE(why.contains("the file ends inside a tag at offset 13")) << why.toStdString();
+    // The stored record is that of a task never run.
+    EXPECT_EQ(window.tasks().records()[1].after, 0);
 }
 
 }  // namespace
