@@ -10,16 +10,21 @@
 namespace {
 
 // Heap order: the candidate of lowest cost on top, the earlier one on equal
-// costs, as a scan along the path would find it.
-bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
-    if (x.cost != y.cost) return x.cost > y.cost;
-    return x.orderKey > y.orderKey;
-}
+// costs, as a scan along the path would find it. A segment keeps its place
+// in the path order while it lives, merged or not.
+struct LowerPriority {
+    const uint32_t* orderKey;
+    bool operator()(const RdcCandidate& x, const RdcCandidate& y) const {
+        if (x.cost != y.cost) return x.cost > y.cost;
+        return orderKey[x.a] > orderKey[y.a];
+    }
+};
 
 // Costs the pair (a, b) into a's slot, over the pair a began before.
 const _swfPair_t_& storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
     _swfPair_t_& pair = rdc->pairs->items[a];
     rdcFillPair(rdc, a, b, &pair);
+    if (a < rdc->version.size()) ++rdc->version[a];
     return pair;
 }
 
@@ -28,13 +33,15 @@ void clearPair(_rdc_t_* rdc, uint32_t a) {
     _swfPair_t_& pair = rdc->pairs->items[a];
     pair = {};
     pair.key = {a, rdcNone};
+    if (a < rdc->version.size()) ++rdc->version[a];
 }
 
 // Queues a pair when it may be merged at all; the queue has room reserved.
 void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair) {
     if (!(pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)) return;
-    rdc->queue.push_back({pair.cost, pair.area, rdc->orderKey[pair.key.a], pair.key});
-    std::push_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
+    const uint32_t a = pair.key.a;
+    rdc->queue.push_back({pair.cost, a, rdc->version[a]});
+    std::push_heap(rdc->queue.begin(), rdc->queue.end(), LowerPriority{rdc->orderKey.data()});
 }
 
 void unlink(_rdc_t_* rdc, uint32_t s) {
@@ -90,6 +97,7 @@ void releaseWork(_rdc_t_* rdc) {
     release(rdc->next);
     release(rdc->prev);
     release(rdc->orderKey);
+    release(rdc->version);
     release(rdc->queue);
     rdc->head = rdcNone;
     rdc->liveCount = 0;
@@ -235,76 +243,67 @@ const _swfPair_t_* rdcFindPair(const _rdc_t_* rdc, uint32_t a, uint32_t b) {
 int rdcFindMinimalSubstitution(_rdc_t_* rdc) {
     if (rdc->liveCount < 2) return 0;
     while (!rdc->queue.empty()) {
-        std::pop_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
+        std::pop_heap(rdc->queue.begin(), rdc->queue.end(), LowerPriority{rdc->orderKey.data()});
         const RdcCandidate top = rdc->queue.back();
         rdc->queue.pop_back();
-        // Pairs whose segments were merged since stay queued; skip them.
-        if (rdc->next[top.key.a] != top.key.b) continue;
-        rdc->chosen = top.key;
-        rdc->chosenArea = top.area;
+        // Pairs costed again since, or whose segments were merged, stay
+        // queued; skip them.
+        if (rdc->version[top.a] != top.version) continue;
+        const _swfPair_t_& pair = rdc->pairs->items[top.a];
+        rdc->chosen = pair.key;
+        rdc->chosenArea = pair.area;
         return 1;
     }
     return 0;
 }
 
 int rdcPerformSubstitution(_rdc_t_* rdc) {
-    if (!snoarReserve(rdc->nodes, 1) || !sararReserve(rdc->segments, 1) || !spaarReserve(rdc->pairs, 1)) return 0;
     const _swfPair_t_ pair = rdc->pairs->items[rdc->chosen.a];
     const uint32_t a = pair.key.a;
     const uint32_t b = pair.key.b;
-    const uint32_t control = rdc->nodes->count;
-    *snoarDirtyAppend(rdc->nodes) = {pair.controlX, pair.controlY};
-    const uint32_t merged = rdc->segments->count;
-    _swfArea_t_* segment = sararDirtyAppend(rdc->segments);
-    *segment = {rdc->segments->items[a].start, control, rdc->segments->items[b].end, 0.0, 0};
-    rdcFillQuad(rdc, segment);
-    spaarDirtyAppend(rdc->pairs);
-    clearPair(rdc, merged);
-
-    // The merged segment takes the place of a; b leaves the order.
+    // The merged segment takes a's place and runs from a's start through
+    // the pair's control point, which a's own control node takes, to b's
+    // end; b leaves the order.
+    _swfArea_t_& merged = rdc->segments->items[a];
+    rdc->nodes->items[merged.control] = {pair.controlX, pair.controlY};
+    merged.end = rdc->segments->items[b].end;
+    rdcFillQuad(rdc, &merged);
     const uint32_t before = rdc->prev[a];
     const uint32_t after = rdc->next[b];
     unlink(rdc, b);
-    rdc->prev[merged] = before;
-    rdc->next[merged] = after;
-    rdc->orderKey[merged] = rdc->orderKey[a];
-    if (before != rdcNone)
-        rdc->next[before] = merged;
+    clearPair(rdc, b);
+    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, a));
+    if (after != rdcNone)
+        queuePair(rdc, storePair(rdc, a, after));
     else
-        rdc->head = merged;
-    if (after != rdcNone) rdc->prev[after] = merged;
-    rdc->next[a] = rdcNone;
-    rdc->prev[a] = rdcNone;
-
-    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged));
-    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after));
+        clearPair(rdc, a);
     return 1;
 }
 
 int rdcSimplify(_rdc_t_* rdc) {
     try {
         // A second call goes on from the live segments of the first.
-        std::vector<uint32_t> path = rdc->order;
-        if (path.empty()) {
-            path.resize(rdc->segments->count);
-            for (uint32_t i = 0; i < path.size(); ++i) path[i] = i;
-        }
-        const size_t live = path.size();
-        const size_t slots = size_t(rdc->segments->count) + live;  // each merge adds one segment
+        const bool again = !rdc->order.empty();
+        const size_t live = again ? rdc->order.size() : rdc->segments->count;
+        auto segmentAt = [&](size_t i) { return again ? rdc->order[i] : uint32_t(i); };
+        const size_t slots = rdc->segments->count;
         rdc->next.assign(slots, rdcNone);
         rdc->prev.assign(slots, rdcNone);
         rdc->orderKey.assign(slots, 0);
+        rdc->version.assign(slots, 0);
         rdc->queue.clear();
         rdc->queue.reserve(3 * live);  // the live pairs, then two per merge
         double length = 0.0;
+        uint32_t previous = rdcNone;
         for (size_t i = 0; i < live; ++i) {
-            const uint32_t s = path[i];
+            const uint32_t s = segmentAt(i);
             rdc->orderKey[s] = uint32_t(i);
-            rdc->prev[s] = i > 0 ? path[i - 1] : rdcNone;
-            rdc->next[s] = i + 1 < live ? path[i + 1] : rdcNone;
+            rdc->prev[s] = previous;
+            if (previous != rdcNone) rdc->next[previous] = s;
+            previous = s;
             length += rdc->segments->items[s].length;
         }
-        rdc->head = live > 0 ? path[0] : rdcNone;
+        rdc->head = live > 0 ? segmentAt(0) : rdcNone;
         rdc->liveCount = uint32_t(live);
         rdc->order.clear();
         rdc->cursor = rdcNone;

@@ -14,17 +14,21 @@
 
 #include "GeoArrays.h"
 
-// A pair that may be merged, queued by cost and then by path order.
+// A pair that may be merged, queued by cost and then by path order. The
+// pair is the one its first segment's slot held when queued; a slot that has
+// been costed again since, or whose segment left the order, leaves the entry
+// stale.
 struct RdcCandidate {
     double cost;
-    double area;
-    uint32_t orderKey;  // grows along the path; ties go to the earlier pair
-    _swfPairKey_t_ key;
+    uint32_t a;        // the pair's first segment
+    uint32_t version;  // of a's slot when queued
 };
 
 struct _rdc_t_ {
-    _snoar_t_* nodes;     // only appended
-    _sarar_t_* segments;  // only appended; merged segments leave the order
+    _snoar_t_* nodes;  // appended; sharpening and merging move control nodes
+    // The segments; a merge makes its first segment the merged one, and its
+    // second leaves the order.
+    _sarar_t_* segments;
     // One per segment: the pair it begins, as last costed with the segment
     // that followed it then. A pair is always two neighbours of the path,
     // so the first one's slot holds it; a segment's new neighbour replaces
@@ -44,10 +48,12 @@ struct _rdc_t_ {
     uint32_t cursor;  // position in the order, 0xFFFFFFFF before the first
 
     // While simplifying: the live segments as a doubly linked list in path
-    // order, and the queue of merge candidates (a binary heap).
+    // order, how often each slot was costed, and the queue of merge
+    // candidates (a binary heap).
     std::vector<uint32_t> next;
     std::vector<uint32_t> prev;
     std::vector<uint32_t> orderKey;
+    std::vector<uint32_t> version;
     uint32_t head;
     uint32_t liveCount;
     std::vector<RdcCandidate> queue;
