@@ -9,22 +9,10 @@
 
 namespace {
 
-// Heap order: the candidate of lowest cost on top, the earlier one on equal
-// costs, as a scan along the path would find it. A segment keeps its place
-// in the path order while it lives, merged or not.
-struct LowerPriority {
-    const uint32_t* orderKey;
-    bool operator()(const RdcCandidate& x, const RdcCandidate& y) const {
-        if (x.cost != y.cost) return x.cost > y.cost;
-        return orderKey[x.a] > orderKey[y.a];
-    }
-};
-
 // Costs the pair (a, b) into a's slot, over the pair a began before.
 const _swfPair_t_& storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
     _swfPair_t_& pair = rdc->pairs->items[a];
     rdcFillPair(rdc, a, b, &pair);
-    if (a < rdc->version.size()) ++rdc->version[a];
     return pair;
 }
 
@@ -33,15 +21,16 @@ void clearPair(_rdc_t_* rdc, uint32_t a) {
     _swfPair_t_& pair = rdc->pairs->items[a];
     pair = {};
     pair.key = {a, rdcNone};
-    if (a < rdc->version.size()) ++rdc->version[a];
 }
 
-// Queues a pair when it may be merged at all; the queue has room reserved.
-void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair) {
-    if (!(pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)) return;
-    const uint32_t a = pair.key.a;
-    rdc->queue.push_back({pair.cost, a, rdc->version[a]});
-    std::push_heap(rdc->queue.begin(), rdc->queue.end(), LowerPriority{rdc->orderKey.data()});
+// Queues the pair in a's slot when it may be merged at all, and takes it
+// out of the queue otherwise.
+void queuePair(_rdc_t_* rdc, uint32_t a) {
+    const _swfPair_t_& pair = rdc->pairs->items[a];
+    if (pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)
+        rdc->queue.put(a, pair.cost);
+    else
+        rdc->queue.remove(a);
 }
 
 void unlink(_rdc_t_* rdc, uint32_t s) {
@@ -96,9 +85,7 @@ void releaseWork(_rdc_t_* rdc) {
     release(rdc->order);
     release(rdc->next);
     release(rdc->prev);
-    release(rdc->orderKey);
-    release(rdc->version);
-    release(rdc->queue);
+    rdc->queue.release();
     rdc->head = rdcNone;
     rdc->liveCount = 0;
     rdc->cursor = rdcNone;
@@ -241,20 +228,11 @@ const _swfPair_t_* rdcFindPair(const _rdc_t_* rdc, uint32_t a, uint32_t b) {
 }
 
 int rdcFindMinimalSubstitution(_rdc_t_* rdc) {
-    if (rdc->liveCount < 2) return 0;
-    while (!rdc->queue.empty()) {
-        std::pop_heap(rdc->queue.begin(), rdc->queue.end(), LowerPriority{rdc->orderKey.data()});
-        const RdcCandidate top = rdc->queue.back();
-        rdc->queue.pop_back();
-        // Pairs costed again since, or whose segments were merged, stay
-        // queued; skip them.
-        if (rdc->version[top.a] != top.version) continue;
-        const _swfPair_t_& pair = rdc->pairs->items[top.a];
-        rdc->chosen = pair.key;
-        rdc->chosenArea = pair.area;
-        return 1;
-    }
-    return 0;
+    if (rdc->liveCount < 2 || rdc->queue.empty()) return 0;
+    const _swfPair_t_& pair = rdc->pairs->items[rdc->queue.top()];
+    rdc->chosen = pair.key;
+    rdc->chosenArea = pair.area;
+    return 1;
 }
 
 int rdcPerformSubstitution(_rdc_t_* rdc) {
@@ -263,7 +241,7 @@ int rdcPerformSubstitution(_rdc_t_* rdc) {
     const uint32_t b = pair.key.b;
     // The merged segment takes a's place and runs from a's start through
     // the pair's control point, which a's own control node takes, to b's
-    // end; b leaves the order.
+    // end; b leaves the order, and its pair the queue.
     _swfArea_t_& merged = rdc->segments->items[a];
     rdc->nodes->items[merged.control] = {pair.controlX, pair.controlY};
     merged.end = rdc->segments->items[b].end;
@@ -272,11 +250,18 @@ int rdcPerformSubstitution(_rdc_t_* rdc) {
     const uint32_t after = rdc->next[b];
     unlink(rdc, b);
     clearPair(rdc, b);
-    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, a));
-    if (after != rdcNone)
-        queuePair(rdc, storePair(rdc, a, after));
-    else
+    rdc->queue.remove(b);
+    if (before != rdcNone) {
+        storePair(rdc, before, a);
+        queuePair(rdc, before);
+    }
+    if (after != rdcNone) {
+        storePair(rdc, a, after);
+        queuePair(rdc, a);
+    } else {
         clearPair(rdc, a);
+        rdc->queue.remove(a);
+    }
     return 1;
 }
 
@@ -289,15 +274,11 @@ int rdcSimplify(_rdc_t_* rdc) {
         const size_t slots = rdc->segments->count;
         rdc->next.assign(slots, rdcNone);
         rdc->prev.assign(slots, rdcNone);
-        rdc->orderKey.assign(slots, 0);
-        rdc->version.assign(slots, 0);
-        rdc->queue.clear();
-        rdc->queue.reserve(3 * live);  // the live pairs, then two per merge
+        rdc->queue.reset(slots);
         double length = 0.0;
         uint32_t previous = rdcNone;
         for (size_t i = 0; i < live; ++i) {
             const uint32_t s = segmentAt(i);
-            rdc->orderKey[s] = uint32_t(i);
             rdc->prev[s] = previous;
             if (previous != rdcNone) rdc->next[previous] = s;
             previous = s;
@@ -313,8 +294,7 @@ int rdcSimplify(_rdc_t_* rdc) {
 
         // Every segment's pair was costed with the neighbour it has now:
         // when it was put, and again whenever that neighbour changed.
-        for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s])
-            queuePair(rdc, rdc->pairs->items[s]);
+        for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) queuePair(rdc, s);
 
         double sum = 0.0;
         while (rdcFindMinimalSubstitution(rdc) && sum + rdc->chosenArea < budget) {

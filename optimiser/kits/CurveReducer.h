@@ -12,17 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "CurveMergeQueue.h"
 #include "GeoArrays.h"
-
-// A pair that may be merged, queued by cost and then by path order. The
-// pair is the one its first segment's slot held when queued; a slot that has
-// been costed again since, or whose segment left the order, leaves the entry
-// stale.
-struct RdcCandidate {
-    double cost;
-    uint32_t a;        // the pair's first segment
-    uint32_t version;  // of a's slot when queued
-};
 
 struct _rdc_t_ {
     _snoar_t_* nodes;  // appended; sharpening and merging move control nodes
@@ -48,15 +39,13 @@ struct _rdc_t_ {
     uint32_t cursor;  // position in the order, 0xFFFFFFFF before the first
 
     // While simplifying: the live segments as a doubly linked list in path
-    // order, how often each slot was costed, and the queue of merge
-    // candidates (a binary heap).
+    // order, along which their indices grow, and the queue of the pairs that
+    // may be merged.
     std::vector<uint32_t> next;
     std::vector<uint32_t> prev;
-    std::vector<uint32_t> orderKey;
-    std::vector<uint32_t> version;
     uint32_t head;
     uint32_t liveCount;
-    std::vector<RdcCandidate> queue;
+    RdcMergeQueue queue;
 };
 
 constexpr uint32_t rdcNone = 0xFFFFFFFFu;
