@@ -49,7 +49,7 @@ RDC_BUILT_FOR_AVX2 void prepareStrips(const _geoNode2d_t_* samples, RdcStrips* s
 // Twice the unsigned area of each strip at the control point, strip k in
 // area[k-1]. The strips are independent of each other, so they are worked
 // out side by side, each in the same order of roundings as on its own.
-RDC_BUILT_FOR_AVX2 void stripAreas(const RdcStrips& strips, const _geoNode2d_t_& control, double* area) {
+[[gnu::always_inline]] inline void stripAreas(const RdcStrips& strips, const _geoNode2d_t_& control, double* area) {
     // The candidate points; the first and the last are the end samples.
     double qx[rdcSampleCount];
     double qy[rdcSampleCount];
@@ -71,6 +71,26 @@ RDC_BUILT_FOR_AVX2 void stripAreas(const RdcStrips& strips, const _geoNode2d_t_&
         const double cy = qy[k] - strips.sampleY[k];
         area[k - 1] = std::fabs((ax * by - ay * bx) + (strips.sideX[k] * cy - strips.sideY[k] * cx));
     }
+}
+
+// The strips summed in path order.
+RDC_BUILT_FOR_AVX2 double measure(const RdcStrips& strips, const _geoNode2d_t_& control) {
+    double area[rdcStripCount];
+    stripAreas(strips, control, area);
+    double sum = 0.0;
+    for (unsigned k = 0; k < rdcStripCount; ++k) sum += area[k];
+    return sum;
+}
+
+RDC_BUILT_FOR_AVX2 void measureBySide(const RdcStrips& strips, const _geoNode2d_t_& control, unsigned split,
+                                      double* areaA, double* areaB) {
+    double area[rdcStripCount];
+    stripAreas(strips, control, area);
+    double sumA = 0.0;
+    double sumB = 0.0;
+    for (unsigned k = 0; k < rdcStripCount; ++k) (k < split ? sumA : sumB) += area[k];
+    *areaA = sumA;
+    *areaB = sumB;
 }
 
 RDC_BUILT_FOR_AVX2 void prepareSlopes(const RdcStrips& strips, RdcStripSlopes* slopes) {
@@ -145,23 +165,11 @@ RDC_BUILT_FOR_AVX2 void prepareSlopes(const RdcStrips& strips, RdcStripSlopes* s
 
 void rdcPrepareStrips(const _geoNode2d_t_* samples, RdcStrips* strips) { prepareStrips(samples, strips); }
 
-double rdcCalcDiffArea(const RdcStrips& strips, const _geoNode2d_t_& control) {
-    double area[rdcStripCount];
-    stripAreas(strips, control, area);
-    double sum = 0.0;
-    for (unsigned k = 0; k < rdcStripCount; ++k) sum += area[k];  // in path order
-    return sum;
-}
+double rdcCalcDiffArea(const RdcStrips& strips, const _geoNode2d_t_& control) { return measure(strips, control); }
 
 void rdcCalcDiffAreaBySide(const RdcStrips& strips, const _geoNode2d_t_& control, unsigned split, double* areaA,
                            double* areaB) {
-    double area[rdcStripCount];
-    stripAreas(strips, control, area);
-    double sumA = 0.0;
-    double sumB = 0.0;
-    for (unsigned k = 0; k < rdcStripCount; ++k) (k < split ? sumA : sumB) += area[k];
-    *areaA = sumA;
-    *areaB = sumB;
+    measureBySide(strips, control, split, areaA, areaB);
 }
 
 void rdcPrepareSlopes(const RdcStrips& strips, RdcStripSlopes* slopes) { prepareSlopes(strips, slopes); }
