@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "ClassIds.h"
+#include "DecodingPipeline.h"
 #include "MovieInput.h"
-#include "SoundPipeline.h"
 #include "SoundTags.h"
 #include "SpriteTag.h"
 
 namespace {
 
 void Decode(const CSoundParametersItem& parameters, int32_t skip, const std::vector<CSWFStream*>& records) {
-    Pipeline pipeline;
+    DecodingPipeline pipeline;
     if (!pipeline.PrepareForEating(parameters, skip)) return;
     for (CSWFStream* record : records) pipeline.Eat(*record);
 }

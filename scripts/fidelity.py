@@ -10,6 +10,9 @@ Prints the share of frame pairs whose pictures differ in at most 1 % of
 their pixels (by more than 16 of 255 in some channel), and the worst
 movies. Movies that the optimisation left as they were count as identical
 without being rendered; pairs whose input does not render are left out.
+Beside the pictures it reports the sounds of the changed movies, as
+scripts/soundcheck.py does (when trevasse-soundcheck is built beside the
+cli).
 A developer's tool: it needs the renderer (SWF_RENDER, default
 ~/.cache/swf-render/render.sh, set up by ../shared/tools/swf-render/setup.sh)."""
 import argparse
@@ -22,6 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import movierun  # noqa: E402
+import soundcheck  # noqa: E402
 
 RENDER = Path(os.environ.get("SWF_RENDER", Path.home() / ".cache" / "swf-render" / "render.sh"))
 
@@ -44,26 +48,19 @@ def compare(a, b, threshold):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("movies", nargs="+")
-    parser.add_argument("--preset")
-    parser.add_argument("--set", "-D", action="append", default=[])
+    movierun.add_run_options(parser, "keep outputs and pictures in this folder")
     parser.add_argument("--frames", default="f1,f10,f50")
-    parser.add_argument("--largest", type=int, default=0)
-    parser.add_argument("--stride", type=int, default=1)
     parser.add_argument("--threshold", type=int, default=16)
     parser.add_argument("--share", type=float, default=1.0, help="bound in percent of pixels")
     parser.add_argument("--worst", type=int, default=10)
-    parser.add_argument("--keep", help="keep outputs and pictures in this folder")
-    parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
+    soundcheck.add_bound_options(parser)
     args = parser.parse_args()
     if not RENDER.exists():
         sys.exit(f"fidelity: no renderer at {RENDER} (set SWF_RENDER)")
 
-    movies = movierun.find_movies(args.movies, args.largest, args.stride)
     with tempfile.TemporaryDirectory(prefix="trevasse-fidelity-") as tmp:
         work = Path(args.keep) if args.keep else Path(tmp)
-        staged = movierun.stage(movies, work / "in")
-        run = movierun.run_cli(staged, work / "out", args.preset, args.set, args.cli)
+        movies, staged, run = movierun.optimise(args, work)
         pictures = work / "pictures"
         pictures.mkdir(parents=True, exist_ok=True)
         changed, unchanged = [], 0
@@ -110,6 +107,14 @@ def main():
             if share <= 0:
                 break
             print(f"  {share:7.3f} %  PSNR {psnr:.1f} dB  {frame}  {movie}")
+
+        tool = soundcheck.tool_beside(args.cli)
+        if tool.exists():
+            print("the sounds of the changed movies:")
+            pairs = [(movie, out) for movie, _, out in changed]
+            soundcheck.report(soundcheck.check(pairs, tool, soundcheck.bound_arguments(args)), args.worst)
+        else:
+            print(f"sounds not checked: no {tool}")
 
 
 if __name__ == "__main__":

@@ -106,6 +106,27 @@ def run_cli(staged, outputs, preset=None, settings=(), cli=DEFAULT_CLI, threads=
     return Run(staged, outputs, seconds, usage.ru_maxrss, os.waitstatus_to_exitcode(status))
 
 
+def add_run_options(parser, keep_help):
+    """The options of a script that optimises movies and looks at the
+    outputs: the movies, the settings, which movies, where to keep what it
+    makes, the cli."""
+    parser.add_argument("movies", nargs="+")
+    parser.add_argument("--preset")
+    parser.add_argument("--set", "-D", action="append", default=[])
+    parser.add_argument("--largest", type=int, default=0)
+    parser.add_argument("--stride", type=int, default=1)
+    parser.add_argument("--keep", help=keep_help)
+    parser.add_argument("--cli", default=str(DEFAULT_CLI))
+
+
+def optimise(args, work):
+    """Stages the movies the run options of `args` name below `work` and
+    optimises them there; returns (movies, staged, run)."""
+    movies = find_movies(args.movies, args.largest, args.stride)
+    staged = stage(movies, work / "in")
+    return movies, staged, run_cli(staged, work / "out", args.preset, args.set, args.cli)
+
+
 def all_passes_off():
     """Settings that leave only the recompression: every pass off, zlib on."""
     return [f"{flag}=false" for flag in PASS_FLAGS] + ["UseZLib=true", "CompressType=0"]

@@ -5,5 +5,5 @@ FilterAnswer CliFilterAnswer::askAboutFilters(const std::string& path) {
         m_CancelledAt = path;
         return {true, false, {}};
     }
-    return {false, false, "The movie holds graphic filters; optimised all the same (--filters=cancel stops instead)"};
+    return {false, false, "The movie holds graphic filters; optimized all the same (--filters=cancel stops instead)"};
 }

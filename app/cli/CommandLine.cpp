@@ -66,7 +66,7 @@ std::optional<ParameterAssignment> ParseAssignment(const std::string& text, std:
     const std::string value = text.substr(equals + 1);
     const ParameterKey* entry = FindParameterKey(key);
     if (entry == nullptr) {
-        error = "unknown setting \"" + key + "\" (--list-parameters shows them)";
+        error = "unknown parameter \"" + key + "\" (--list-parameters shows them)";
         return std::nullopt;
     }
     std::optional<ParameterValue> parsed;
@@ -179,27 +179,27 @@ std::string HelpText() {
            "\n"
            "Makes SWF movies smaller. Each FILE is a SWF movie (\"FWS\" or \"CWS\") or a\n"
            "projector that carries one (a Windows .exe, or a Mac projector with any\n"
-           "other name). The optimised movie is written next to its input, named after\n"
+           "other name). The optimized movie is written next to its input, named after\n"
            "it less its extension, plus the suffix, plus \".swf\": movie.swf gives\n"
            "movie_opt.swf. An input is never overwritten: a file whose output would\n"
            "be the input itself fails.\n"
            "\n"
            "Options:\n"
-           "  -o, --output-dir DIR  write the optimised movies into DIR (made when\n"
+           "  -o, --output-dir DIR  write the optimized movies into DIR (made when\n"
            "                        missing) instead of next to each input\n"
            "  -s, --suffix TEXT     the suffix of the output names (default \"_opt\");\n"
            "                        it may not hold '/' or \"..\"\n"
-           "  -p, --preset PRESET   the settings to use: a preset file, or the name of\n"
+           "  -p, --preset PRESET   the parameters to use: a preset file, or the name of\n"
            "                        one of your presets (in " +
            (userPresets.empty() ? std::string("the user's data folder") : userPresets.string()) +
            ")\n"
            "                        or of the built-in ones; default: the built-in\n"
            "                        \"default.plist\"\n"
-           "  -D, --set KEY=VALUE   change one setting of the preset; may be given\n"
+           "  -D, --set KEY=VALUE   change one parameter of the preset; may be given\n"
            "                        many times. VALUE is true/false (also yes/no,\n"
            "                        on/off, 1/0), a whole number or a number, as the\n"
-           "                        setting wants. Values outside a setting's range\n"
-           "                        are brought into it.\n"
+           "                        parameter wants. Values outside a parameter's\n"
+           "                        range are brought into it.\n"
            "      --filters ANSWER  what to do with a movie that holds graphic\n"
            "                        filters: go-on (default; the movie's log says so)\n"
            "                        or cancel (the run stops at that movie)\n"
@@ -207,26 +207,26 @@ std::string HelpText() {
            "                        videos of a movie on N threads (default: one for\n"
            "                        each of the machine's cores); the output is the\n"
            "                        same for any N\n"
-           "      --list-parameters print the settings that would be used, and stop\n"
-           "  -i, --info            after the run, show for each optimised movie what\n"
+           "      --list-parameters print the parameters that would be used, and stop\n"
+           "  -i, --info            after the run, show for each optimized movie what\n"
            "                        it spends its bytes on (shapes, morphs, fonts,\n"
            "                        actions, pictures, sounds, video, other) before\n"
            "                        and after, with each category's share\n"
            "  -q, --quiet           no progress display\n"
            "  -h, --help            show this text, and stop\n"
            "\n"
-           "Settings (KEY of --set; --list-parameters shows what a run would use), and\n"
-           "what each acts on. A movie that does not get smaller is written as it was\n"
-           "read, and the run's log names every sound and video stream left as it was,\n"
-           "and why:\n" +
+           "Parameters (KEY of --set; --list-parameters shows what a run would use),\n"
+           "and what each acts on. A movie that does not get smaller is written as it\n"
+           "was read, and the run's log names every sound and video stream left as it\n"
+           "was, and why:\n" +
            SettingsHelp() +
            "\n"
            "On a terminal the progress is shown as it goes (file k of n, and the step of\n"
            "the file in work, 0 to 22). Ctrl-C stops the run after the step in work.\n"
-           "At the end come the counts of optimised and omitted files, the sizes before\n"
+           "At the end come the counts of optimized and omitted files, the sizes before\n"
            "and after, the percentage saved, and the run's log: the messages met in\n"
-           "each optimised movie and a line for each file that failed.\n"
+           "each optimized movie and a line for each file that failed.\n"
            "\n"
-           "Exit status: 0 when every file was optimised; 1 when a file failed or the\n"
+           "Exit status: 0 when every file was optimized; 1 when a file failed or the\n"
            "run was stopped; 2 when the command line or the preset is wrong.\n";
 }

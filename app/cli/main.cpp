@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : intake.refused)
         std::fprintf(stderr, "trevasse-cli: %s is no movie file (swf, exe or a Mac projector); left out\n",
                      name.c_str());
-    if (intake.added.empty()) return Fail("no movie to optimise");
+    if (intake.added.empty()) return Fail("no movie to optimize");
     if (const auto shared = SharedOutputPath(intake.added, options.suffix, options.outputFolder))
         return Fail("two of the movies would be written to " + shared->string());
     if (!options.outputFolder.empty()) {

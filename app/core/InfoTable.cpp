@@ -64,7 +64,7 @@ std::string FormatInfoTable(const InfoTable& table, const std::string& title) {
     std::string text = title + "\n";
     char line[160];
     if (table.hasSecond)
-        std::snprintf(line, sizeof line, "  %-10s %12s %8s %12s %8s\n", "", "original", "", "optimised", "");
+        std::snprintf(line, sizeof line, "  %-10s %12s %8s %12s %8s\n", "", "original", "", "optimized", "");
     else
         std::snprintf(line, sizeof line, "  %-10s %12s %8s\n", "", "bytes", "");
     text += line;

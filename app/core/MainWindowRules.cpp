@@ -30,7 +30,8 @@ MenuItemState ValidateMenuItem(int tag, const MainWindowState& s) {
         case DeletePreset: return Enabled(!s.currentPresetIsDefault && s.currentPresetIndex >= 0);
         case Stop:
         case StepForward:
-        case StepBack: return Enabled(loaded);
+        case StepBack:
+        case Rewind: return Enabled(loaded);
         case Play: return Enabled(loaded || s.taskSelected);
         case QualityLow: return Enabled(loaded, loaded && s.inputPlayerQuality == 0);
         case QualityMedium: return Enabled(loaded, loaded && s.inputPlayerQuality == 1);

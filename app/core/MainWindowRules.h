@@ -66,6 +66,7 @@ inline constexpr int QualityMedium = 432;
 inline constexpr int QualityHigh = 433;
 inline constexpr int Play = 44;
 inline constexpr int StepBack = 45;
+inline constexpr int Rewind = 46;
 
 inline constexpr int ViewMenu = 5;
 inline constexpr int ShowSettings = 51;  // the parameters window

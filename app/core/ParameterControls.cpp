@@ -1,5 +1,7 @@
 #include "ParameterControls.h"
 
+#include "PassArguments.h"
+
 namespace {
 
 using enum ControlKind;
@@ -132,10 +134,7 @@ void ApplySoundRule(SoundSettings& sound, SoundControl changed) {
 
 int32_t SoundBitrateText(const SoundSettings& sound) { return sound.mono ? sound.bitrate : sound.bitrate * 2; }
 
-int32_t SoundFrequencyText(int32_t index) {
-    static constexpr int32_t KHz[] = {5, 11, 22, 44};
-    return index >= 0 && index < 4 ? KHz[index] : 44;
-}
+int32_t SoundFrequencyText(int32_t index) { return SoundRateOfIndex(index) / 1000; }
 
 ParameterSet CompletedParameters(ParameterSet params, const ParameterSet& builtIn) {
     for (const ParameterKey& key : ParameterKeys)

@@ -87,7 +87,8 @@ struct SoundSettings {
 void ApplySoundRule(SoundSettings& sound, SoundControl changed);
 // The total bit rate shown beside the slider (both channels unless mono).
 int32_t SoundBitrateText(const SoundSettings& sound);
-// The sample rate in kHz shown beside its slider: 5, 11, 22 or 44.
+// The sample rate in kHz shown beside its slider, the one the re-encoder
+// writes: 11, 11, 22 or 44.
 int32_t SoundFrequencyText(int32_t index);
 
 // A stored or preset set made whole: every key that is missing takes its

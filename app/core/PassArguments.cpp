@@ -57,24 +57,21 @@ PictureArguments PictureArgumentsOf(const ParameterSet& params) {
 SoundLimits SoundLimitsOf(const ParameterSet& params) {
     const bool mono = params.GetBool(SoundsMonoKey);
     const int32_t frequency = params.GetInt(SoundsFrequencyKey);
-    // The lowest index stands for 5.5 kHz, which MP3 has no rate for: the
-    // encoder would refuse every sound. It takes the lowest rate that both
-    // MP3 and the format hold, so that it never does less than index 1.
-    int32_t rate = 44100;
-    int32_t rateCode = frequency;
-    if (frequency == 0 || frequency == 1) {
-        rate = 11025;
-        rateCode = 1;
-    } else if (frequency == 2) {
-        rate = 22050;
-    }
     return {
         mono ? 1 : 2,
-        rate,
-        rateCode,
+        SoundRateOfIndex(frequency),
+        frequency == 0 ? 1 : frequency,
         Scaled(params.GetInt(SoundsBitrateKey), mono ? 1000 : 2000),
         params.GetBool(SoundsStreamingKey),
     };
+}
+
+// The lowest index stands for 5.5 kHz, which MP3 has no rate for: the
+// encoder would refuse every sound. It takes the lowest rate that both MP3
+// and the format hold, so that it never does less than index 1.
+int32_t SoundRateOfIndex(int32_t index) {
+    if (index == 0 || index == 1) return 11025;
+    return index == 2 ? 22050 : 44100;
 }
 
 VideoArguments VideoArgumentsOf(const ParameterSet& params) {

@@ -56,6 +56,10 @@ PrecisionArguments MorphPrecisionArguments(const ParameterSet& params);
 PrecisionArguments FontPrecisionArguments(const ParameterSet& params);
 PictureArguments PictureArgumentsOf(const ParameterSet& params);
 SoundLimits SoundLimitsOf(const ParameterSet& params);
+// The highest sample rate in Hz that the re-encoder writes for a
+// "SoundsFrequency" index: 11025, 11025, 22050, and 44100 for 3 or any other
+// index. MP3 has no 5.5 kHz rate, so index 0 writes what index 1 does.
+int32_t SoundRateOfIndex(int32_t index);
 VideoArguments VideoArgumentsOf(const ParameterSet& params);
 double AllToSpriteRatio(const ParameterSet& params);
 

@@ -71,6 +71,7 @@ constexpr Entry Entries[] = {
     {0, Kind::Menu, PlayerMenu, "PlayerMenu", ""},
     {PlayerMenu, Kind::Command, Play, "PlayCommand", "Ctrl+P"},
     {PlayerMenu, Kind::Command, Stop, "StopCommand", "Ctrl+."},
+    {PlayerMenu, Kind::Command, Rewind, "RewindCommand", "Ctrl+Shift+Left"},
     {PlayerMenu, Kind::Command, StepBack, "StepBackCommand", "Ctrl+Left"},
     {PlayerMenu, Kind::Command, StepForward, "StepForwardCommand", "Ctrl+Right"},
     {PlayerMenu, Kind::Separator, 0, "", ""},

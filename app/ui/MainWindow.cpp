@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,15 +19,13 @@
 #include "AboutController.h"
 #include "ImageButton.h"
 #include "InfoController.h"
-#include "InfoTable.h"
 #include "MainMenu.h"
 #include "MainToolbar.h"
 #include "MimeFiles.h"
 #include "PreviewPane.h"
 #include "RecentDocumentsMenu.h"
 #include "Reveal.h"
-#include "SWFInfo.h"
-#include "SWFInput.h"
+#include "SavePanel.h"
 #include "SplitView.h"
 #include "TRApplication.h"
 #include "TaskTableModel.h"
@@ -69,7 +68,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
     connect(m_Preview, &PreviewPane::stateChanged, this, &MainWindow::updateCommands);
 
     m_Split = new SplitView(this);
-    m_Split->setPanes(m_Preview, m_Table);
+    m_Split->setPanes(m_Preview, makeTaskArea());
     m_Split->setPaneHeights({330, 250});
     setCentralWidget(m_Split);
 
@@ -83,6 +82,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Model(new TaskT
 }
 
 MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::makeTaskArea() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_Table, 1);
+    row->addWidget(m_Preview->zoomBox());
+    return area;
+}
 
 // The window answers its own commands; the other features answer theirs.
 void MainWindow::createMenus() {
@@ -133,6 +142,7 @@ void MainWindow::connectPlayerCommands() {
     const std::pair<int, std::function<void()>> commands[] = {
         {Play, [pane] { pane->playAction(); }},
         {Stop, [pane] { pane->stopAction(); }},
+        {Rewind, [pane] { pane->rewindAction(); }},
         {StepBack, [pane] { pane->backAction(); }},
         {StepForward, [pane] { pane->forwardAction(); }},
         {QualityLow, quality(QualityLow)},
@@ -144,6 +154,11 @@ void MainWindow::connectPlayerCommands() {
     };
     for (const auto& [tag, slot] : commands) m_Menu->answer(tag, pane, slot);
     pane->setPlayerMenu(m_Menu->submenu(PlayerMenu));
+    // Play says what it will do: pause a movie that plays.
+    QAction* play = m_Menu->command(Play);
+    connect(pane, &PreviewPane::stateChanged, play, [pane, play] {
+        play->setText(Text(pane->isLoaded() && !pane->isPaused() ? "PauseCommand" : "PlayCommand"));
+    });
     addStateSource([pane](MainWindowState& state) {
         state.movieLoaded = pane->isLoaded();
         state.optimisedMovieLoaded = pane->isLoaded() && pane->bothMovies();
@@ -257,14 +272,18 @@ void MainWindow::restoreTasks(std::vector<TaskRecord> records) {
     changeTasks([&](TaskList& tasks) { tasks.restore(std::move(records)); });
 }
 
+// A file that leaves the list may come back changed: what was kept of the
+// file played alone goes.
 void MainWindow::deleteTaskAction() {
     const auto row = selectedRow();
     if (!row || m_InProgress) return;
+    m_SelectedMovie.forget();
     m_Model->change([&](TaskList& tasks) { tasks.remove(*row); });
 }
 
 void MainWindow::deleteAllTasksAction() {
     if (m_InProgress) return;
+    m_SelectedMovie.forget();
     m_Model->change([](TaskList& tasks) { tasks.clear(); });
 }
 
@@ -354,51 +373,38 @@ void MainWindow::showResult() {
         m_Preview->releaseData();
 }
 
+// The previewed result when it is the selected task's; else the selected
+// file alone, read in the background.
 void MainWindow::playSelectedTask() {
     const auto row = selectedRow();
     if (!row) return;
     const std::string& path = m_Tasks.records()[*row].name;
-    const QString name = QString::fromStdString(path);
-    const auto same = [&](const std::string& other) {
-        return QString::fromStdString(other).compare(name, Qt::CaseInsensitive) == 0;
-    };
-    if (m_Result.present() && m_Result.data && m_Result.info && m_Result.optInfo && same(m_Result.name)) {
+    if (m_Result.present() && m_Result.data && m_Result.info && m_Result.optInfo && path == m_Result.name) {
         m_Preview->loadMovie(m_Result.data, m_Result.optData, m_Result.info.get(), m_Result.optInfo.get());
         return;
     }
-    std::optional<std::vector<uint8_t>> bytes = dataWithContentsOfSWF(path);
-    if (!bytes || bytes->size() > UINT32_MAX) {
-        // The file is gone: what was kept of it goes too.
-        if (same(m_SelName)) {
-            m_SelName.clear();
-            m_SelInfo.reset();
-        }
-        return;
-    }
-    if (!m_SelInfo || !same(m_SelName)) {
-        m_SelInfo = MovieStatistics(bytes);
-        if (!m_SelInfo) return;
-        m_SelName = path;
-    }
-    m_Preview->loadMovie(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), nullptr, m_SelInfo.get(),
-                         nullptr);
+    m_SelectedMovie.read(path, true, [this](const SelectedMovieReader::Movie& movie) {
+        if (m_InProgress || !movie.bytes || !movie.info) return;
+        m_Preview->loadMovie(movie.bytes, nullptr, movie.info.get(), nullptr);
+    });
 }
 
 // The previewed movie before and after, when it is the selected task or none
-// is selected; else the selected file alone, read now. A file that cannot be
-// read shows nothing.
+// is selected; else the selected file alone, read in the background. A file
+// that cannot be read shows nothing.
 void MainWindow::showSWFInfoAction() {
     if (m_InProgress || m_InfoSheet != nullptr) return;
     const auto row = selectedRow();
     const std::string path = row ? m_Tasks.records()[*row].name : std::string();
     if ((!row || path == m_Result.name) && showPreviewInfo()) return;
     if (!row) return;
-    std::shared_ptr<const CSWFInfo> info = MovieStatistics(dataWithContentsOfSWF(path));
-    if (info == nullptr) return;
-    auto* sheet = new InfoController(this);
-    sheet->setFileName(QString::fromStdString(path));
-    sheet->setInfo1(std::move(info));
-    openInfoSheet(sheet);
+    m_SelectedMovie.read(path, false, [this](const SelectedMovieReader::Movie& movie) {
+        if (m_InProgress || m_InfoSheet != nullptr || !movie.info) return;
+        auto* sheet = new InfoController(this);
+        sheet->setFileName(QString::fromStdString(movie.path));
+        sheet->setInfo1(movie.info);
+        openInfoSheet(sheet);
+    });
 }
 
 bool MainWindow::showPreviewInfo() {
@@ -473,8 +479,8 @@ bool MainWindow::saveAction() {
 void MainWindow::saveAsAction() {
     const auto proposed = SavePathFor(m_Result, m_Preferences.fileSuffix);
     if (!proposed) return;
-    const QString path = QFileDialog::getSaveFileName(
-        this, Text("SaveAsTitle"), QString::fromStdString(proposed->string()), Text("SwfFilesFilter"));
+    const QString path = AskSavePath(this, Text("SaveAsTitle"), QString::fromStdString(proposed->string()),
+                                     Text("SwfFilesFilter"), QStringLiteral("swf"));
     if (path.isEmpty()) return;
     writeResult(path.toStdString());
 }

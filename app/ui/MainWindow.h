@@ -17,6 +17,7 @@
 #include "ParameterSet.h"
 #include "PreviewResult.h"
 #include "ProgressSheet.h"
+#include "SelectedMovieReader.h"
 #include "TaskList.h"
 
 class MainMenu;
@@ -114,6 +115,8 @@ protected:
 private:
     void createMenus();
     void connectPlayerCommands();
+    // The task table with the overview box at its right.
+    QWidget* makeTaskArea();
     bool startRun(bool preview);
     void runEnded(bool preview);
     bool mayLoseResult();
@@ -134,10 +137,8 @@ private:
     PreviewPane* m_Preview;
     // The result the players show, so it is loaded once.
     MovieBytes m_ShownResult;
-    // The file last played alone and its statistics, kept for playing it
-    // again.
-    std::string m_SelName;
-    std::shared_ptr<const CSWFInfo> m_SelInfo;
+    // Reads the file played or shown alone, and keeps its statistics.
+    SelectedMovieReader m_SelectedMovie;
     MainMenu* m_Menu = nullptr;
     MainToolbar* m_Toolbar = nullptr;
     RecentDocumentsMenu* m_Recent = nullptr;

@@ -49,10 +49,9 @@ PreferencesSheet::PreferencesSheet(QWidget* parent) : QDialog(parent) {
     m_UpdateSpeed->setRange(SlowestUpdate, FastestUpdate);
     m_UpdateSpeed->setTickPosition(QSlider::TicksBelow);
     form->addRow(Text("UpdateSpeedLabel"), m_UpdateSpeed);
-    // The players never open an address, so this choice governs nothing: it
-    // stays unseen and keeps its stored value.
     m_AllowURL = new QCheckBox(Text("AllowURLLabel"), this);
-    m_AllowURL->hide();
+    m_AllowURL->setToolTip(Text("AllowURLTooltip"));
+    form->addRow(QString(), m_AllowURL);
 
     auto* filterRow = new QHBoxLayout;
     m_FilterAnswer = new QLabel(this);

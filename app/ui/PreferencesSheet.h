@@ -1,6 +1,7 @@
 // The preferences sheet: the output suffix, the end-of-run behaviour, the
-// zoom preview's settings, the remembered answer about graphic filters, and
-// a Default button that puts the built-in presets back.
+// zoom preview's settings, whether a click on a previewed movie may open an
+// address, the remembered answer about graphic filters, and a Default button
+// that puts the built-in presets back.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +33,7 @@ public:
     QLineEdit* suffixField() const { return m_Suffix; }
     QCheckBox* hideWindowBox() const { return m_HideOptWindow; }
     QCheckBox* onlyIfNoErrorsBox() const { return m_OnlyIfNoErrors; }
+    QCheckBox* allowURLBox() const { return m_AllowURL; }
     QPushButton* forgetButton() const { return m_Forget; }
     QPushButton* defaultButton() const { return m_Default; }
 

@@ -1,10 +1,14 @@
 #include "PreviewPane.h"
 
+#include <QDebug>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +17,7 @@
 #include "NVFlashZoomPreview.h"
 #include "SWFInfo.h"
 #include "UiText.h"
+#include "UrlPolicy.h"
 
 namespace {
 
@@ -121,6 +126,9 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     m_TextAfter = new QLabel(this);
     m_BoxZoom = new QWidget(this);
     m_ZoomView = new NVFlashZoomPreview(m_BoxZoom);
+    auto* boxLayout = new QVBoxLayout(m_BoxZoom);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(m_ZoomView);
     m_TxtFrames = new QLabel(this);
     m_TxtZoom = new QLabel(this);
     m_SliderFrames = new QSlider(Qt::Horizontal, this);
@@ -173,6 +181,8 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
             m_ZoomView->updateZoomView();
             m_NeedOriginal = false;
         });
+        connect(player, &NVFlashView::urlRequested, this,
+                [this](const QString& url, const QString&, bool byClick) { urlRequested(url, byClick); });
     }
     connect(m_ZoomView, &NVFlashZoomPreview::zoomRectChanged, this, [this](const QRectF& region) {
         m_NeedOriginal = false;
@@ -184,11 +194,13 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     connect(&m_TimerResize, &QTimer::timeout, this, &PreviewPane::zoomTick);
 
     m_ZoomView->setFlashView(m_Before);
+    m_OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setMinimumSize(300, 120);
     stopFramesTimer();
     setLoaded(false);
     setPaused(false);
     updateZoomPercent();
+    placeZoomBox();
     updateViews();
 }
 
@@ -221,6 +233,7 @@ int PreviewPane::quality() const { return m_Before->flashQuality(); }
 int PreviewPane::zoomBoxWidth() const { return static_cast<int>(std::lround(m_ZoomBoxWidth)); }
 
 QString PreviewPane::framesText() const { return m_TxtFrames->text(); }
+QString PreviewPane::zoomText() const { return m_TxtZoom->text(); }
 QString PreviewPane::captionBefore() const { return m_TextBefore->text(); }
 QString PreviewPane::captionAfter() const { return m_TextAfter->text(); }
 
@@ -251,6 +264,7 @@ void PreviewPane::loadMovie(const Bytes& data, const Bytes& optData, const CSWFI
     m_ZoomView->stopAndClear();
     m_BothMovies = false;
     m_TotalFrames = 0;
+    m_LoggedRefusals.clear();
     setLoaded(false);
     setPaused(false);
     const auto load = [](NVFlashView* player, const Bytes& bytes, const CSWFInfo* movieInfo) {
@@ -294,11 +308,19 @@ void PreviewPane::playerLoaded(NVFlashView* player, bool ok) {
 }
 
 void PreviewPane::applyZoom() {
-    if (m_BtnFit->isChecked())
+    if (m_BtnFit->isChecked()) {
         forPlayers([](NVFlashView& player) { player.setFitSize(); });
-    else
+        // The slider stands where fitting took the zoom, so that moving it
+        // goes on from there.
+        const QSignalBlocker quiet(m_SliderZoom);
+        m_SliderZoom->setValue(static_cast<int>(std::lround(shownPlayer()->zoomPercent())));
+    } else {
         forPlayers([this](NVFlashView& player) { player.setZoomPercent(m_SliderZoom->value()); });
+    }
+    updateZoomPercent();
 }
+
+NVFlashView* PreviewPane::shownPlayer() const { return m_ViewID == 2 ? m_After : m_Before; }
 
 void PreviewPane::releaseData() {
     m_ViewID = 0;
@@ -365,28 +387,34 @@ void PreviewPane::framesSliderAction() {
     setPaused(true);
 }
 
+// Moving the slider while the movie fits the view leaves Fit.
 void PreviewPane::zoomSliderAction() {
-    if (m_IsLoaded && m_SliderZoom->isEnabled())
-        forPlayers([this](NVFlashView& player) { player.setZoomPercent(m_SliderZoom->value()); });
+    if (m_BtnFit->isChecked()) {
+        m_BtnFit->setState(Qt::Unchecked);
+        m_BtnDrag->setEnabled(m_IsLoaded);
+    }
+    if (m_IsLoaded) forPlayers([this](NVFlashView& player) { player.setZoomPercent(m_SliderZoom->value()); });
     updateZoomPercent();
     m_NeedOriginal = false;
 }
 
+// While the movie fits the view the readout shows the zoom fitting gave,
+// which may lie beyond the slider's range.
 void PreviewPane::updateZoomPercent() {
-    m_TxtZoom->setText(Text("ZoomString", {QString::number(m_SliderZoom->value())}));
+    const bool fitting = m_IsLoaded && m_BtnFit->isChecked();
+    const long percent = fitting ? std::lround(shownPlayer()->zoomPercent()) : m_SliderZoom->value();
+    m_TxtZoom->setText(Text("ZoomString", {QString::number(percent)}));
 }
 
 void PreviewPane::fitMovieAction() {
     if (m_BtnFit->isChecked()) {
         m_BtnFit->setState(Qt::Checked);
         applyZoom();
-        m_SliderZoom->setEnabled(false);
         m_BtnDrag->setEnabled(false);
         m_BtnDrag->setState(Qt::Unchecked);
         forPlayers([](NVFlashView& player) { player.setCanDrag(false); });
     } else {
         m_BtnFit->setState(Qt::Unchecked);
-        m_SliderZoom->setEnabled(m_IsLoaded);
         m_BtnDrag->setEnabled(m_IsLoaded);
         zoomSliderAction();
     }
@@ -435,10 +463,7 @@ void PreviewPane::setLoaded(bool loaded) {
     for (QWidget* control : std::initializer_list<QWidget*>{m_BtnStop, m_BtnForward, m_BtnBack, m_SliderFrames,
                                                             m_SliderZoom, m_BtnDrag, m_BtnFit, m_BtnOriginal})
         control->setEnabled(loaded);
-    if (loaded && m_BtnFit->isChecked()) {
-        m_SliderZoom->setEnabled(false);
-        m_BtnDrag->setEnabled(false);
-    }
+    if (loaded && m_BtnFit->isChecked()) m_BtnDrag->setEnabled(false);
     m_BtnDrag->setState(Qt::Unchecked);
     m_Before->setCanDrag(false);
     m_After->setCanDrag(false);
@@ -457,6 +482,7 @@ void PreviewPane::setPaused(bool paused) {
         m_BtnPlay->setState(Qt::Unchecked);
         m_BtnPlay->setToolTip(Text("PlayTooltip"));
     }
+    emit stateChanged();
 }
 
 void PreviewPane::restartFramesTimer() {
@@ -507,8 +533,7 @@ void PreviewPane::updateViews() {
 }
 
 void PreviewPane::placeControls() {
-    const int boxWidth = zoomBoxWidth();
-    const int width = std::max(0, this->width() - boxWidth);
+    const int width = this->width();
     const int height = this->height();
     const int playerHeight = std::max(1, height - ControlsHeight - 1 - CaptionHeight - 3);
     const int playerTop = 1 + CaptionHeight + 3;
@@ -525,9 +550,6 @@ void PreviewPane::placeControls() {
     }
     m_Before->updateCurrentRect();
     m_After->updateCurrentRect();
-    m_BoxZoom->setGeometry(width, playerTop, boxWidth, playerHeight);
-    m_ZoomView->setGeometry(0, 0, boxWidth, playerHeight);
-    m_BoxZoom->setVisible(boxWidth > 0);
 
     // The controls along the bottom.
     const int y = height - ControlsHeight + (ControlsHeight - ButtonSide) / 2;
@@ -554,7 +576,7 @@ void PreviewPane::placeControls() {
 void PreviewPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeControls();
-    if (m_IsLoaded && m_SliderZoom->isEnabled()) applyZoom();
+    if (m_IsLoaded) applyZoom();
 }
 
 void PreviewPane::hideEvent(QHideEvent* event) {
@@ -585,7 +607,7 @@ void PreviewPane::hideZoomView(bool animate) {
     if (!animate) {
         m_ZoomView->stopAndClear();
         m_ZoomBoxWidth = 0;
-        placeControls();
+        placeZoomBox();
         return;
     }
     m_TimerResize.start();
@@ -600,7 +622,7 @@ void PreviewPane::showZoomView(bool animate) {
     m_ZoomView->restart();
     if (!animate) {
         m_ZoomBoxWidth = ZoomBoxWidth;
-        placeControls();
+        placeZoomBox();
         return;
     }
     m_TimerResize.start();
@@ -617,6 +639,27 @@ void PreviewPane::zoomTick() {
     } else {
         m_ZoomBoxWidth -= ZoomBoxStep;
     }
-    placeControls();
+    placeZoomBox();
     m_ZoomView->updateZoomView();
+}
+
+// The layout the box sits in gives the table what the box leaves.
+void PreviewPane::placeZoomBox() {
+    m_BoxZoom->setFixedWidth(zoomBoxWidth());
+    m_BoxZoom->setVisible(zoomBoxWidth() > 0);
+}
+
+void PreviewPane::urlRequested(const QString& url, bool byClick) {
+    const UrlVerdict verdict =
+        JudgeUrlRequest(url.toStdString(), byClick ? UrlOrigin::Click : UrlOrigin::FrameScript, m_AllowURL);
+    const QUrl address(url);
+    if (verdict == UrlVerdict::Open && address.isValid() && m_OpenUrl) {
+        m_OpenUrl(address);
+        return;
+    }
+    const UrlVerdict refusal = verdict == UrlVerdict::Open ? UrlVerdict::SchemeRefused : verdict;
+    const QString line = Text(UrlRefusalKey(refusal), {url});
+    if (m_LoggedRefusals.contains(line)) return;
+    m_LoggedRefusals.insert(line);
+    qWarning().noquote() << line;
 }

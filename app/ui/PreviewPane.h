@@ -2,12 +2,16 @@
 // movie played side by side (or one of them alone), both stepped by one
 // clock and kept on the same region, with the transport buttons, the frame
 // and zoom sliders, the captions with each movie's size, and the overview
-// box that slides in and out beside the players.
+// box that slides in and out (the window sets it beside the task table).
+// An address a movie asks to open is opened on the desktop only when the
+// preference allows it and a click on the movie asked for it.
 #pragma once
 
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,11 +24,14 @@ class NVFlashZoomPreview;
 class QLabel;
 class QMenu;
 class QSlider;
+class QUrl;
 
 class PreviewPane : public QWidget {
     Q_OBJECT
 public:
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+    // Hands an address to the desktop; false when nothing took it.
+    using UrlOpener = std::function<bool(const QUrl&)>;
 
     // The overview box's width when shown, and its step per animation tick.
     static constexpr double ZoomBoxWidth = 123.0;
@@ -48,12 +55,16 @@ public:
     int quality() const;
     bool zoomVisible() const { return m_IsZoomVisible; }
     int zoomBoxWidth() const;
+    // The box holding the overview, for the window to place; its width
+    // follows the box's sliding.
+    QWidget* zoomBox() const { return m_BoxZoom; }
     NVFlashView* playerBefore() const { return m_Before; }
     NVFlashView* playerAfter() const { return m_After; }
     NVFlashZoomPreview* zoomView() const { return m_ZoomView; }
     QSlider* framesSlider() const { return m_SliderFrames; }
     QSlider* zoomSlider() const { return m_SliderZoom; }
     QString framesText() const;
+    QString zoomText() const;
     QString captionBefore() const;
     QString captionAfter() const;
     ImageButton* button(const char* name) const;
@@ -62,6 +73,12 @@ public:
     // The overview's smoothing (0 none) and how often it follows a playing
     // movie, from 0 (slowest) to 5 (every frame).
     void setZoomPreferences(int interpolation, int updateSpeed);
+    // Whether a click on a movie may open a web page or a mail address.
+    void setAllowURL(bool allow) { m_AllowURL = allow; }
+    bool allowURL() const { return m_AllowURL; }
+    // What opens the addresses allowed; the desktop's default handler unless
+    // set.
+    void setUrlOpener(UrlOpener opener) { m_OpenUrl = std::move(opener); }
 
 public slots:
     void playAction();
@@ -113,7 +130,12 @@ private:
     void placeControls();
     void playerLoaded(NVFlashView* player, bool ok);
     void applyZoom();
+    // The player whose zoom the readout shows: the one shown alone, else
+    // the input player.
+    NVFlashView* shownPlayer() const;
     void zoomTick();
+    void placeZoomBox();
+    void urlRequested(const QString& url, bool byClick);
 
     NVFlashView* m_Before;
     NVFlashView* m_After;
@@ -140,4 +162,9 @@ private:
     int m_ViewID = 0;
     bool m_NeedOriginal = false;
     bool m_IsZoomVisible = true;
+    bool m_AllowURL = false;
+    UrlOpener m_OpenUrl;
+    // The refusals logged since the last load: a looping movie asks again
+    // each time round.
+    QSet<QString> m_LoggedRefusals;
 };

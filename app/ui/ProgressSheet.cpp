@@ -1,6 +1,5 @@
 #include "ProgressSheet.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +14,9 @@
 
 #include "ElapsedTime.h"
 #include "ProgressSheetRules.h"
+#include "SavePanel.h"
 #include "UiText.h"
+#include "YesNoQuestion.h"
 
 namespace {
 
@@ -205,10 +206,9 @@ void ProgressSheet::stopAction() {
         return;
     }
     if (m_Queue.stopped()) return;
-    const auto answer = QMessageBox::question(this, Text("ProgressTitle"), Text("StopSheetTitle"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const bool stop = AskYesNo(this, Text("ProgressTitle"), Text("StopSheetTitle"));
     // The last file may have ended while the question was open.
-    if (answer == QMessageBox::Yes) m_Queue.stop();
+    if (stop) m_Queue.stop();
 }
 
 void ProgressSheet::detailsAction() {
@@ -220,8 +220,8 @@ void ProgressSheet::detailsAction() {
 }
 
 void ProgressSheet::saveLogAction() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, Text("SaveLogTitle"), Text("ErrorLog") + ".txt", Text("TextFilesFilter"));
+    const QString path = AskSavePath(this, Text("SaveLogTitle"), Text("ErrorLog") + ".txt", Text("TextFilesFilter"),
+                                     QStringLiteral("txt"));
     if (path.isEmpty()) return;
     QString error;
     if (!exportLog(path, &error))

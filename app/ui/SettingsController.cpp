@@ -30,6 +30,7 @@
 #include "TaskTableModel.h"
 #include "UiText.h"
 #include "WindowPlacement.h"
+#include "YesNoQuestion.h"
 
 namespace {
 
@@ -84,15 +85,6 @@ void PlaceBeside(QWidget& window, const QWidget& beside) {
     window.move(at.x, at.y);
 }
 
-// A question answered Yes or No; No is the default.
-bool AskYesNo(QWidget* parent, const QString& question) {
-    QMessageBox ask(QMessageBox::Question, Text("ErrorTitle"), question, QMessageBox::No | QMessageBox::Yes, parent);
-    ask.button(QMessageBox::No)->setText(Text("NoButton"));
-    ask.button(QMessageBox::Yes)->setText(Text("YesButton"));
-    ask.setDefaultButton(QMessageBox::No);
-    return ask.exec() == QMessageBox::Yes;
-}
-
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {
     window.fileSuffix = preferences.fileSuffix;
     window.deleteTask = preferences.deleteTask;
@@ -104,6 +96,7 @@ void ApplyPreferences(WindowPreferences& window, const Preferences& preferences)
 
 void ApplyPreviewPreferences(PreviewPane& pane, const Preferences& preferences) {
     pane.setZoomPreferences(preferences.zoomImageInterpolation, preferences.zoomImageUpdateSpeed);
+    pane.setAllowURL(preferences.allowURL);
 }
 
 }  // namespace
@@ -376,7 +369,7 @@ void SettingsController::deletePresetAction() {
         presetFailed("CantDeletePresetMessage", title);
         return;
     }
-    if (!AskYesNo(&m_Window, Text("DeletePresetMessage", {title}))) return;
+    if (!AskYesNo(&m_Window, Text("ErrorTitle"), Text("DeletePresetMessage", {title}))) return;
     if (!m_Presets.remove()) {
         presetFailed("CantDeletePresetMessage", title);
         return;
@@ -386,7 +379,7 @@ void SettingsController::deletePresetAction() {
 }
 
 void SettingsController::deleteAllPresetsAction() {
-    if (!AskYesNo(&m_Window, Text("DeleteAllPresetsMessage"))) return;
+    if (!AskYesNo(&m_Window, Text("ErrorTitle"), Text("DeleteAllPresetsMessage"))) return;
     if (!m_Presets.removeAll()) {
         presetFailed("CantDeleteAllPresetsMessage", {});
         return;

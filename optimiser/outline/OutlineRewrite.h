@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "OutlineBox.h"
-#include "OutlineRuns.h"
+#include "OutlineEdits.h"
 
 class OutlineRewrite {
 public:

@@ -8,7 +8,7 @@
 #include "Document.h"
 #include "FontTables.h"
 #include "FontTags.h"
-#include "OutlineRuns.h"
+#include "OutlineEdits.h"
 #include "ShapeTagOutline.h"
 #include "ShapeTags.h"
 

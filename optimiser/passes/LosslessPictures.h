@@ -1,23 +1,16 @@
 // The lossless half of the picture pass: DefineBitsLossless and
 // DefineBitsLossless2 pixel blocks (colour-mapped, 15-bit and 32-bit) read
-// into bitmaps, scaled, and written back in their own format or replaced by
-// a JPEG picture of the same id.
+// into bitmaps (LosslessReader.h), scaled, and written back in their own
+// format or replaced by a JPEG picture of the same id.
 #pragma once
 
 #include <optional>
 
 #include "Bitmap.h"
+#include "LosslessReader.h"
 
 class CBitsLossLessTag;
 class CSWF;
-
-// The bitmap of a lossless tag: a palette bitmap holding the stored colour
-// table for format 3, X8R8G8B8 for format 4, A8R8G8B8 for format 5, colours
-// as stored. Nothing for another format, an empty or oversized picture, or
-// a pixel block that is not inflated or too short. ReadLossLess2 takes the
-// DefineBitsLossless2 formats (3 and 5).
-std::optional<imaging::Bitmap> ReadLossLess(CBitsLossLessTag* tag);
-std::optional<imaging::Bitmap> ReadLossLess2(CBitsLossLessTag* tag);
 
 // Writes the bitmap into the tag in the tag's format and at the bitmap's
 // size; a colour-mapped picture gets a table of the bitmap's palette.

@@ -6,15 +6,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "Bitmap.h"
 #include "JpegForm.h"
+#include "PictureTools.h"
 
 class CDefineBitsJPEG2Tag;
 class CDefineBitsJPEG3Tag;
-class CDumpItem;
 class CJPEGDataItem;
 class CMatrixItem;
 class CSWF;
@@ -22,14 +21,6 @@ class CSWFObject;
 class CSWFTable;
 class CTag;
 class WorkerPool;
-
-// Resize filter codes of the pass's settings.
-namespace PictureFilter {
-inline constexpr int Bilinear = 0;
-inline constexpr int Box = 1;
-inline constexpr int Gaussian = 2;
-inline constexpr int Hamming = 3;
-}  // namespace PictureFilter
 
 // Turns every DefineBits of the main tag list into a DefineBitsJPEG2 holding
 // the last JPEGTables data and its own; the JPEGTables tag goes when no
@@ -79,29 +70,3 @@ std::optional<imaging::Bitmap> CreateJpeg(CJPEGDataItem* data, std::vector<uint8
                                           imaging::JpegForm* form = nullptr);
 std::optional<imaging::Bitmap> GetJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& exif,
                                        imaging::JpegForm* form = nullptr);
-
-// Resamples the bitmap to width × height with the filter of the code; false,
-// with the bitmap unchanged, for an unknown code or size.
-bool ScalePLBmp(imaging::Bitmap& bitmap, int width, int height, int filter);
-
-// The size of a picture scaled by (mx, my) after ChangeRange has adjusted
-// them to it; mx and my then become the factors of that size. False when
-// that is no smaller picture.
-bool ScaledPictureSize(const imaging::Bitmap& bitmap, double& mx, double& my, int& width, int& height);
-
-// The JPEG the pass writes: optimised Huffman tables, the quality, the EXIF
-// payload when one is given, and the form of the picture it came from: its
-// sampling, and its progressive scans when they come out smaller than a
-// baseline stream. The default form is baseline colour.
-std::optional<std::vector<uint8_t>> EncodePicture(const imaging::Bitmap& bitmap, int quality,
-                                                  std::span<const uint8_t> exif = {},
-                                                  const imaging::JpegForm& form = {});
-
-// Puts replacement in the place of old in the main tag list and in the
-// dictionary (the id does not change) and deletes old. False, with nothing
-// changed and replacement still the caller's, when old is not in the main
-// tag list.
-bool ReplacePicuresTags(CSWF* doc, CTag* old, CTag* replacement, int id);
-
-// Replaces a dump's bytes (its reading size follows).
-void SetDumpBytes(CDumpItem* dump, std::span<const uint8_t> bytes);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MorphStyles.h"
-#include "OutlineRuns.h"
+#include "OutlineEdits.h"
 #include "Scaling.h"
 #include "ShapeItem.h"
 

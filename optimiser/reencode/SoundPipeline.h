@@ -1,73 +1,27 @@
-// One sound on its way from its SWF format to MP3: its records are decoded
-// in order into one run of 16-bit PCM, which is then encoded with LAME.
+// One sound on its way from its SWF format to MP3: the decoding pipeline
+// turns its records into one run of 16-bit PCM, which is then encoded with
+// LAME.
 #pragma once
 
 #include <cstdint>
 
-#include "AdpcmDecoder.h"
+#include "DecodingPipeline.h"
 #include "LameEncoder.h"
-#include "Mp3Decoder.h"
 #include "SWFStream.h"
-#include "SoundTray.h"
 
-class CSoundParametersItem;
-
-// The rate of a rate code 1 to 3 (11025, 22050, 44100 Hz); 0 for any other.
-int32_t RateOfCode(int32_t code);
-
-// Why a sound of these parameters is not decoded (its 5.5 kHz rate, or its
-// format, named); null for a sound the pipeline decodes.
-const char* NotDecodedReason(const CSoundParametersItem& parameters);
-
-class Pipeline {
+class Pipeline : public DecodingPipeline {
 public:
-    Pipeline() = default;
-    Pipeline(const Pipeline&) = delete;
-    Pipeline& operator=(const Pipeline&) = delete;
-
-    // Takes the source format from a sound's parameters; `skip` bytes open
-    // every data record (2 for an MP3 definition's seek, 4 for an MP3 stream
-    // block's count and seek). False for what is not decoded: the 5.5 kHz
-    // rate code, and formats other than uncompressed, ADPCM and MP3 (or MP3
-    // when the decoder does not open).
-    bool PrepareForEating(const CSoundParametersItem& parameters, int32_t skip);
-    // Decodes one data record and appends its PCM; records come in order.
-    // For MP3 the rate and channel count then become those of the first
-    // decoded frame. False when the record could not be decoded whole.
-    bool Eat(CSWFStream& data);
-    // Keeps `count` samples of every channel from sample `first` on (fewer
-    // when the PCM ends first) and drops the rest.
-    void KeepSamples(uint32_t first, uint32_t count);
-    // Samples per channel decoded so far.
-    uint32_t GetSampleCount() const { return m_Pcm.GetSize() / (2 * static_cast<uint32_t>(m_Channels)); }
-
     // Opens the encoder for the output format set in the m_Out fields; the
     // MP3 bytes will be written from `offset`. False when it does not open.
     bool PrepareForVomiting(int32_t offset);
     // Encodes the whole PCM into `output` from the offset given.
     bool Vomit(CSWFStream& output);
 
-    CSWFStream m_Pcm;  // 16-bit little-endian, channels interleaved
-    AdpcmDecoder m_Adpcm;
-    Mp3Decoder m_Mp3Decoder;
     Lame_Context m_Lame;
 
-    // The source.
-    int32_t m_Format = 0;
-    int32_t m_Channels = 1;
-    int32_t m_BytesPerSample = 2;
-    int32_t m_Rate = 0;  // Hz
-    int32_t m_Skip = 0;
     // The output.
     int32_t m_OutChannels = 1;
     int32_t m_OutRate = 0;     // Hz
     int32_t m_OutBitRate = 0;  // bit/s
     int32_t m_OutOffset = 0;
-
-private:
-    bool EatAdpcm(const uint8_t* bytes, uint32_t n);
-
-    // The ADPCM decoder's input and output chunks, made on first use.
-    Soddy::Spool::Tray m_AdpcmInput;
-    Soddy::Spool::Tray m_AdpcmOutput;
 };

@@ -9,7 +9,7 @@
 #include "BitmapTags.h"
 #include "JPEGCanonizer.h"
 #include "JpegDecoder.h"
-#include "LosslessPictures.h"
+#include "LosslessReader.h"
 #include "SWFStream.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Buttons under the mouse: the topmost button whose hit area holds the
 // pointer shows its over state, or its down state while the mouse button is
 // held; releasing over the button it was pressed on runs the button's
-// timeline control on the timeline that holds it. Nothing else of a
-// button's script runs (no address is ever opened).
+// timeline control on the timeline that holds it, and records the addresses
+// its script asks to open as asked by a click (the player opens none).
+// Nothing else of a button's script runs.
 #pragma once
 
 #include <QPointF>

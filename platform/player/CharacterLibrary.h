@@ -17,6 +17,7 @@
 #include "ShapePictures.h"
 #include "SoundStarts.h"
 #include "TextLayout.h"
+#include "UrlRequests.h"
 #include "VideoDecoding.h"
 
 class CSWF;
@@ -81,6 +82,9 @@ public:
     SoundStarts m_SoundStarts;
     // The pictures of big shapes drawn so far.
     ShapePictures m_Pictures;
+    // The addresses the timelines' scripts asked for since the view last
+    // took them.
+    UrlRequests m_UrlRequests;
 
 private:
     uint8_t m_MovieVersion;

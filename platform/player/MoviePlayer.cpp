@@ -136,10 +136,15 @@ void MoviePlayer::GoToFrame(int frame) {
     }
     while (m_Shown < frame) Step();
     m_pLibrary->m_SoundStarts.Take();
+    m_pLibrary->m_UrlRequests.Take();
 }
 
 std::vector<SoundStart> MoviePlayer::TakeSoundStarts() {
     return m_pLibrary ? m_pLibrary->m_SoundStarts.Take() : std::vector<SoundStart>{};
+}
+
+std::vector<UrlRequest> MoviePlayer::TakeUrlRequests() {
+    return m_pLibrary ? m_pLibrary->m_UrlRequests.Take() : std::vector<UrlRequest>{};
 }
 
 void MoviePlayer::Step() {

@@ -13,6 +13,7 @@
 
 #include "MovieContents.h"
 #include "SoundStarts.h"
+#include "UrlRequests.h"
 
 class ButtonInteraction;
 class KeptStates;
@@ -57,6 +58,10 @@ public:
     // played forward and the buttons the mouse moved; going to a frame
     // starts none.
     std::vector<SoundStart> TakeSoundStarts();
+    // The addresses the movie's scripts asked to open since the last call,
+    // by the frames played forward and the buttons clicked; going to a
+    // frame asks for none.
+    std::vector<UrlRequest> TakeUrlRequests();
 
     // Draws the current frame with its background into `target` (pixels of
     // the painter), the stage scaled to fill it. Big shapes whose pictures

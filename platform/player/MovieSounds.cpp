@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DecodingPipeline.h"
 #include "Document.h"
-#include "SoundPipeline.h"
 #include "SoundTags.h"
 
 namespace {
@@ -67,7 +67,7 @@ void MovieSounds::Read(CSWF& movie) {
 
 bool MovieSounds::Decode(const CSoundParametersItem& parameters, int skip, const std::vector<CSWFStream*>& records,
                          Pcm& out, std::vector<int64_t>* starts) {
-    Pipeline pipeline;
+    DecodingPipeline pipeline;
     if (!pipeline.PrepareForEating(parameters, skip)) return false;
     std::vector<uint32_t> recordStarts;
     for (CSWFStream* record : records) {

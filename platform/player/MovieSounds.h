@@ -1,7 +1,7 @@
 // The sounds of a movie, decoded once for playing: every event sound as
 // 16-bit stereo PCM at one output rate, and the main timeline's streaming
 // sound with the sample at which each frame's block begins. Decoding uses
-// the sound pass's decoders. The PCM of a movie is bounded; sounds past the
+// the shared sound decoders. The PCM of a movie is bounded; sounds past the
 // bound stay silent.
 #pragma once
 

@@ -78,6 +78,8 @@ void NVFlashView::loadFinished() {
     m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     m_Sound->enterFrame(1, frameRate());
     showFrame();
+    // Before the owner hears of the load: it may go to a frame at once.
+    passUrlRequests();
     emit loaded(true);
 }
 
@@ -110,8 +112,9 @@ void NVFlashView::gotoFrame(int frame) {
     m_Sound->silence();
     if (target < now) m_pPlayer->GoToFrame(target + 1);
     for (int steps = target - currentFrame(); steps > 0; --steps) m_pPlayer->Step();
-    // The frames passed over stay silent.
+    // The frames passed over stay silent and ask for nothing.
     m_pPlayer->TakeSoundStarts();
+    m_pPlayer->TakeUrlRequests();
     showFrame();
 }
 
@@ -221,6 +224,13 @@ void NVFlashView::tick(int frames) {
     m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     if (now != before) m_Sound->enterFrame(now, frameRate());
     showFrame();
+    passUrlRequests();
+}
+
+void NVFlashView::passUrlRequests() {
+    if (!m_pPlayer) return;
+    for (const UrlRequest& request : m_pPlayer->TakeUrlRequests())
+        emit urlRequested(QString::fromStdString(request.url), QString::fromStdString(request.target), request.byClick);
 }
 
 void NVFlashView::showFrame() {
@@ -293,6 +303,7 @@ void NVFlashView::pointer(const QPointF& position, bool held) {
     if (m_pPlayer->Pointer(point, held)) update();
     m_Sound->startSounds(m_pPlayer->TakeSoundStarts());
     updateCursor();
+    passUrlRequests();
 }
 
 void NVFlashView::leaveEvent(QEvent* event) {

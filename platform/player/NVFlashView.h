@@ -85,6 +85,10 @@ signals:
     void frameChanged(int frame);
     void regionChanged(const QRectF& region);
     void wasDragged(const QPointF& from, const QPointF& to);
+    // The movie asked to open `url`: by the release of one of its buttons
+    // under the mouse (`byClick`), or by a frame's script. The view opens
+    // nothing itself.
+    void urlRequested(const QString& url, const QString& target, bool byClick);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,6 +112,8 @@ private:
     void updateCursor();
     // Passes the mouse to the movie's buttons.
     void pointer(const QPointF& position, bool held);
+    // Tells of the addresses the movie asked for since the last time.
+    void passUrlRequests();
 
     // A movie as the background load leaves it.
     struct LoadedMovie {

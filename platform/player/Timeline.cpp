@@ -118,14 +118,14 @@ void Timeline::RunFrameActions(int frame, int jumpsLeft) {
         if (tag == nullptr || tag->GetClassID() != ClassId::CDoActionTag) continue;
         const CActionsItem* actions = static_cast<const CDoActionTag*>(tag)->m_pActions;
         if (actions == nullptr) continue;
-        if (const int jump = RunActions(*actions); jump != NoJump) target = jump;
+        if (const int jump = RunActions(*actions, false); jump != NoJump) target = jump;
     }
     if (target == NoJump || target == m_Frame) return;
     GoTo(target);
     if (jumpsLeft > 0) RunFrameActions(m_Frame, jumpsLeft - 1);
 }
 
-int Timeline::RunActions(const CActionsItem& actions) {
+int Timeline::RunActions(const CActionsItem& actions, bool byClick) {
     int target = NoJump;
     // Actions aimed at another timeline (after a SetTarget) are left alone.
     bool elsewhere = false;
@@ -148,6 +148,14 @@ int Timeline::RunActions(const CActionsItem& actions) {
                 const auto* label = static_cast<const CGoToLabelAction*>(action)->m_pLabelName;
                 if (label != nullptr)
                     if (const int frame = FrameOfLabel(label->GetText()); frame != NoJump) target = frame;
+                break;
+            }
+            case ClassId::CGetURLAction: {
+                const auto* request = static_cast<const CGetURLAction*>(action);
+                if (request->m_pURL != nullptr)
+                    m_Library.m_UrlRequests.Add(request->m_pURL->GetText(),
+                                                request->m_pTarget ? request->m_pTarget->GetText() : std::string(),
+                                                byClick);
                 break;
             }
             case ClassId::CNextFrameAction:
@@ -178,7 +186,7 @@ void Timeline::SetButtonState(ButtonState state) {
 }
 
 void Timeline::RunButtonActions(const CActionsItem& actions) {
-    const int target = RunActions(actions);
+    const int target = RunActions(actions, true);
     if (target == NoJump || target == m_Frame) return;
     GoTo(target);
     RunFrameActions(m_Frame, MaxJumpsPerTick);

@@ -1,7 +1,8 @@
 // A timeline played as a player plays it: the tags of each frame change its
 // display list, placed sprites play their own timelines, and the timeline
 // control actions of its frames (stop, play, go to a frame or label, next
-// and previous frame) steer it. No other script runs.
+// and previous frame) steer it. An address a script asks to open is
+// recorded in the library, never opened here. No other script runs.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +45,8 @@ public:
     void SetButtonState(ButtonState state);
     ButtonState GetButtonState() const { return m_ButtonState; }
     // Runs a button's script on this timeline, the timeline holding the
-    // button: only its timeline control, as for frame scripts.
+    // button: only its timeline control, as for frame scripts, and the
+    // addresses it asks for, recorded as asked by a click.
     void RunButtonActions(const CActionsItem& actions);
 
     int Frame() const { return m_Frame; }
@@ -62,7 +64,7 @@ private:
     // the actions of the frame it reaches, up to a bound per tick.
     void RunFrameActions(int frame, int jumpsLeft);
     // The frame a jump goes to, or 0 when it goes nowhere.
-    int RunActions(const CActionsItem& actions);
+    int RunActions(const CActionsItem& actions, bool byClick);
     int FrameOfLabel(const std::string& label) const;
 
     const CTagsItem* m_pTags = nullptr;

@@ -36,7 +36,7 @@ TEST(InfoTable, SharesAreOfEachRecordsOwnTotal) {
     // One scale for both bars, the larger almost full.
     EXPECT_DOUBLE_EQ(table.barFraction[0], 900 / 900.1);
     EXPECT_DOUBLE_EQ(table.barFraction[1], 30 / 900.1);
-    EXPECT_NE(FormatInfoTable(table, "movie.swf").find("optimised"), std::string::npos);
+    EXPECT_NE(FormatInfoTable(table, "movie.swf").find("optimized"), std::string::npos);
 }
 
 }  // namespace

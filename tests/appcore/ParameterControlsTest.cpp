@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ParameterControls.h"
+#include "PassArguments.h"
 
 namespace {
 
@@ -79,10 +80,18 @@ TEST(ParameterControls, SoundRuleNeverPairs44kHzWithALowBitRate) {
     }
     EXPECT_EQ(SoundBitrateText({128, 3, false}), 256);
     EXPECT_EQ(SoundBitrateText({128, 3, true}), 128);
-    EXPECT_EQ(SoundFrequencyText(0), 5);
-    EXPECT_EQ(SoundFrequencyText(1), 11);
-    EXPECT_EQ(SoundFrequencyText(2), 22);
-    EXPECT_EQ(SoundFrequencyText(3), 44);
+}
+
+// The slider's text names the rate that the re-encoder is given, also for
+// the lowest index, which MP3 cannot write as 5.5 kHz.
+TEST(ParameterControls, SampleRateTextIsTheRateWritten) {
+    const int32_t shown[] = {11, 11, 22, 44};
+    for (int32_t index = 0; index < 4; ++index) {
+        ParameterSet params;
+        params.Set(SoundsFrequencyKey, index);
+        EXPECT_EQ(SoundFrequencyText(index), shown[index]) << index;
+        EXPECT_EQ(SoundFrequencyText(index), SoundLimitsOf(params).MaxRate / 1000) << index;
+    }
 }
 
 TEST(ParameterControls, MissingKeysComeFromTheBuiltInSetThenTheFixedDefaults) {

@@ -176,10 +176,10 @@ TEST(CliRun, InfoShowsEachMoviesStatisticsBeforeAndAfter) {
     WriteFile(folder / "movie.swf", Movie(kUnknownTag));
     const RunResult run = RunCli({"-q", "--info", (folder / "movie.swf").string()});
     EXPECT_EQ(run.status, 0) << run.output;
-    for (const char* row : {"original", "optimised", "shapes", "actions", "pictures", "other", "file", "stored"})
+    for (const char* row : {"original", "optimized", "shapes", "actions", "pictures", "other", "file", "stored"})
         EXPECT_NE(run.output.find(row), std::string::npos) << row << " in\n" << run.output;
     const RunResult plain = RunCli({"-q", (folder / "movie.swf").string()});
-    EXPECT_EQ(plain.output.find("optimised"), std::string::npos);
+    EXPECT_EQ(plain.output.find("optimized"), std::string::npos);
 }
 
 TEST(CliRun, HelpExplainsEveryOption) {

@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "ParameterHelp.h"
+#include "Spelling.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ TEST(CommandLine, HelpSaysWhatEverySettingActsOn) {
         EXPECT_NE(help.find(std::string(key.key) + ' ' + words(text)), std::string::npos);
     }
 }
+
+TEST(CommandLine, HelpIsAmerican) { EXPECT_TRUE(BritishSpellingsIn(HelpText()).empty()); }
 
 TEST(CommandLine, Mistakes) {
     const std::vector<std::vector<std::string>> cases = {

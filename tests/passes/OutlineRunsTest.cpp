@@ -2,6 +2,7 @@
 // rebuild, and the point mapping that rounds absolute positions.
 #include <gtest/gtest.h>
 
+#include "OutlineEdits.h"
 #include "OutlineRuns.h"
 #include "ShapeItem.h"
 

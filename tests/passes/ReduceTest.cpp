@@ -9,6 +9,7 @@
 #include "FontTags.h"
 #include "KitGuards.h"
 #include "MorphShapes.h"
+#include "OutlineEdits.h"
 #include "OutlineFixtures.h"
 #include "OutlineRuns.h"
 #include "Reduce.h"

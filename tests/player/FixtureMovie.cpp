@@ -2,8 +2,11 @@
 
 #include <zlib.h>
 
+#include <stdexcept>
+
 #include "ActionTags.h"
 #include "ActionsItem.h"
+#include "ActionsWithOperands.h"
 #include "BitmapTags.h"
 #include "Buttons.h"
 #include "DisplayList.h"
@@ -216,6 +219,21 @@ uint16_t FixtureMovie::AddButton(uint16_t up, uint16_t other) {
     return button.m_CharacterID;
 }
 
+CActionsItem& FixtureMovie::ReleaseActions(uint16_t button) {
+    for (int i = 0; i < m_Movie.m_pTags->GetSize(); ++i) {
+        auto* tag = m_Movie.m_pTags->GetAt(i);
+        if (tag == nullptr || tag->GetClassID() != ClassId::CDefineButton2Tag) continue;
+        auto& definition = static_cast<CDefineButton2Tag&>(*tag);
+        if (definition.m_CharacterID != button) continue;
+        definition.m_pActions->Add(0);
+        auto& release =
+            *static_cast<CButtonCondActionItem*>(definition.m_pActions->GetAt(definition.m_pActions->GetSize() - 1));
+        release.m_CondOverDownToOverUp = true;
+        return *release.m_pActions;
+    }
+    throw std::invalid_argument("no such button");
+}
+
 uint16_t FixtureMovie::AddSquareFont() {
     auto& font = static_cast<CDefineFontTag&>(AddTag(10));
     font.m_FontID = m_NextId++;
@@ -403,9 +421,15 @@ void FixtureMovie::Remove(uint16_t depth) { static_cast<CReMoveObject2Tag&>(AddT
 
 void FixtureMovie::ShowFrame() { AddTag(1); }
 
-void FixtureMovie::Stop() {
-    auto& action = static_cast<CDoActionTag&>(AddTag(12));
-    action.m_pActions->Add(0x07);
+void FixtureMovie::Stop() { FrameActions().Add(0x07); }
+
+CActionsItem& FixtureMovie::FrameActions() { return *static_cast<CDoActionTag&>(AddTag(12)).m_pActions; }
+
+void FixtureMovie::AddGetURL(CActionsItem& actions, const std::string& url, const std::string& target) {
+    actions.Add(0x83);
+    auto& request = static_cast<CGetURLAction&>(*actions.GetAt(actions.GetSize() - 1));
+    request.m_pURL->SetText(url);
+    request.m_pTarget->SetText(target);
 }
 
 std::vector<uint8_t> FixtureMovie::Bytes() {

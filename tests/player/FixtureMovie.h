@@ -11,6 +11,7 @@
 
 #include "Document.h"
 
+class CActionsItem;
 class CDefineEditTextTag;
 class CFillStyleItem;
 class CPlaceObject2Tag;
@@ -48,6 +49,8 @@ public:
     uint16_t AddScreenVideo(int width, int height, const QColor& color);
     // A DefineButton2 whose up state shows `up` and other states `other`.
     uint16_t AddButton(uint16_t up, uint16_t other);
+    // The actions that a button of AddButton runs when released over it.
+    CActionsItem& ReleaseActions(uint16_t button);
     // A DefineFont of one glyph: a square filling the em square above the
     // baseline.
     uint16_t AddSquareFont();
@@ -83,6 +86,10 @@ public:
     void ShowFrame();
     // A DoAction of stop.
     void Stop();
+    // A DoAction of no action yet; returns its actions.
+    CActionsItem& FrameActions();
+    // Appends a GetURL of `url` for the window `target` to `actions`.
+    static void AddGetURL(CActionsItem& actions, const std::string& url, const std::string& target = "");
 
     std::vector<uint8_t> Bytes();
     CSWF m_Movie;

@@ -149,6 +149,53 @@ TEST(NVFlashViewTest, ButtonsFollowTheMouseAndRunTheirTimelineControl) {
     EXPECT_EQ(view.currentFrame(), 2);
 }
 
+// The addresses a movie asks for reach the view's owner, each marked by
+// what asked: the release of a button, or a frame's script (also one that a
+// button's jump reached). Going to a frame asks for nothing.
+TEST(NVFlashViewTest, AddressesAreAskedForByAClickOrByAFramesScript) {
+    FixtureMovie movie(100, 50);
+    const uint16_t up = movie.AddRectangles({{QRect(0, 0, 40, 40), Qt::red}});
+    const uint16_t button = movie.AddButton(up, up);
+    CActionsItem& release = movie.ReleaseActions(button);
+    FixtureMovie::AddGetURL(release, "https://example.com/clicked", "_blank");
+    release.Add(0x81);
+    static_cast<CGoToFrameAction*>(release.GetAt(release.GetSize() - 1))->m_Frame = 1;
+    movie.Place(1, button, QPoint(10, 5));
+    FixtureMovie::AddGetURL(movie.FrameActions(), "http://example.com/first");
+    movie.Stop();
+    movie.ShowFrame();
+    FixtureMovie::AddGetURL(movie.FrameActions(), "mailto:second@example.com");
+    movie.Stop();
+    movie.ShowFrame();
+
+    NVFlashView view;
+    view.resize(100, 50);
+    QSignalSpy asked(&view, &NVFlashView::urlRequested);
+    ASSERT_TRUE(Load(view, movie.Bytes()));
+    const auto takeAsked = [&] {
+        std::vector<std::tuple<QString, QString, bool>> all;
+        for (const QList<QVariant>& request : asked)
+            all.emplace_back(request[0].toString(), request[1].toString(), request[2].toBool());
+        asked.clear();
+        return all;
+    };
+    using Asked = std::vector<std::tuple<QString, QString, bool>>;
+    EXPECT_EQ(takeAsked(), (Asked{{"http://example.com/first", "", false}}));
+    // A press that ends outside the button asks for nothing.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(80, 25));
+    EXPECT_EQ(takeAsked(), Asked{});
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(view.currentFrame(), 1);
+    EXPECT_EQ(takeAsked(),
+              (Asked{{"https://example.com/clicked", "_blank", true}, {"mailto:second@example.com", "", false}}));
+    view.back();
+    view.forward();
+    view.rewind();
+    EXPECT_EQ(takeAsked(), Asked{});
+}
+
 TEST(NVFlashViewTest, GoingBackFromKeptStatesShowsWhatPlayingFromTheStartShows) {
     const std::vector<uint8_t> bytes = LongMovie();
     MoviePlayer travelled;

@@ -109,7 +109,7 @@ Samples ReferencePcm16(const Bytes& data, int channels) {
     return Decoded(AV_CODEC_ID_PCM_S16LE, data, 44100, channels);
 }
 
-Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitRate) {
+Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitRate, int32_t* delay) {
     Mp3Format format;
     format.m_InChannels = format.m_OutChannels = channels;
     format.m_InRate = format.m_OutRate = rate;
@@ -120,6 +120,7 @@ Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitR
     Fill(pcm, Pcm16Bytes(samples));
     CSWFStream mp3;
     EXPECT_TRUE(Pipeline_VomitMp3(lame, channels, pcm, mp3));
+    if (delay != nullptr) *delay = lame.GetEncoderDelay() + Mp3DecoderDelay;
     return Contents(mp3);
 }
 

@@ -27,8 +27,10 @@ Samples ReferenceAdpcm(const Bytes& data, int32_t rate, int channels);
 // libavcodec's decoding of 16-bit little-endian samples, whole frames only.
 Samples ReferencePcm16(const Bytes& data, int channels);
 
-// MP3 frames of the samples, at their own rate and channel count.
-Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitRate);
+// MP3 frames of the samples, at their own rate and channel count; `delay`,
+// when given, receives the samples a decoder gives before the first one
+// encoded (the encoder's delay and the decoder's).
+Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitRate, int32_t* delay = nullptr);
 
 struct DecodedMp3 {
     int32_t rate = 0;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLocale>
 #include <QTest>
+#include <QThreadPool>
 
 #include "InfoController.h"
 #include "MainWindow.h"
@@ -96,9 +97,10 @@ struct InfoWindow : ::testing::Test {
 };
 
 TEST_F(InfoWindow, TheCommandShowsAFileAloneOrThePreviewBeforeAndAfterWhichOpensItByItself) {
+    // The file alone is read in the background.
     window.commandForTag(MenuTag::Info)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.infoSheet() != nullptr; }, 10000));
     InfoController* sheet = window.infoSheet();
-    ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->showsSecondColumn());
     EXPECT_EQ(sheet->table().fileLength[0], std::filesystem::file_size(movie));
     sheet->closeAction();
@@ -126,6 +128,9 @@ TEST_F(InfoWindow, TheCommandShowsAFileAloneOrThePreviewBeforeAndAfterWhichOpens
 TEST_F(InfoWindow, AFileThatCannotBeReadShowsNothing) {
     std::filesystem::remove(movie);
     window.commandForTag(MenuTag::Info)->trigger();
+    // Once the reading is over and has reported.
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window.infoSheet(), nullptr);
 }
 

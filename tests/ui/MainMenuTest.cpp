@@ -37,9 +37,9 @@ TEST(MainMenu, EveryTagOnceWithUniqueShortcutsAndLinuxPlaces) {
         items[top->data().toInt()].insert(top);
         CollectItems(top->menu<QMenu*>(), items);
     }
-    const std::set<int> expected = {1,   11,  12, 121, 13, 14, 15, 16, 17, 18,  181, 182, 183, 19,
-                                    2,   21,  22, 3,   31, 32, 33, 34, 35, 4,   41,  42,  43,  431,
-                                    432, 433, 44, 45,  5,  51, 52, 53, 54, 531, 532, 6,   61,  62};
+    const std::set<int> expected = {1,  11, 12, 121, 13, 14, 15, 16, 17,  18,  181, 182, 183, 19,  2,
+                                    21, 22, 3,  31,  32, 33, 34, 35, 4,   41,  42,  43,  431, 432, 433,
+                                    44, 45, 46, 5,   51, 52, 53, 54, 531, 532, 6,   61,  62};
     std::set<int> tags;
     std::set<QString> shortcuts;
     for (const auto& [tag, actions] : items) {

@@ -2,9 +2,13 @@
 
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
+#include <chrono>
+#include <future>
 
 #include "MainWindow.h"
 #include "ModalAnswers.h"
+#include "PreviewPane.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
 #include "UiText.h"
@@ -16,6 +20,29 @@ Bytes ShrinkingMovie() {
     Bytes tags = CompressibleTag();
     return Movie(tags);
 }
+
+// Keeps every thread of the shared pool that background work runs on busy
+// until released, so that no such work can start meanwhile. Qt paints some
+// pictures on that pool too, so the threads are let go after a while
+// whatever happens.
+class PoolHold {
+public:
+    PoolHold() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([released = m_Released] { released.wait_for(std::chrono::seconds(2)); });
+    }
+    ~PoolHold() { release(); }
+    void release() {
+        if (!m_Done) m_Release.set_value();
+        m_Done = true;
+    }
+
+private:
+    std::promise<void> m_Release;
+    std::shared_future<void> m_Released = m_Release.get_future().share();
+    bool m_Done = false;
+};
 
 struct MainWindowFixture : ::testing::Test {
     MainWindowFixture() {
@@ -79,6 +106,16 @@ TEST_F(MainWindows, APreviewIsKeptUntilSavedBesideItsMovieAndNeverOverIt) {
     EXPECT_TRUE(window.saveAction());
     EXPECT_EQ(ReadFile(folder / "movie_opt.swf"), *window.previewResult().optData);
     EXPECT_FALSE(window.isWindowModified());
+
+    // Save As gives a name typed without an extension the movie's own.
+    for (const auto& [typed, written] :
+         {std::pair{"chosen", "chosen.swf"}, std::pair{"other.swf", "other.swf"}, std::pair{"kept.bin", "kept.bin"}}) {
+        FileDialogAnswer answer(Name(folder / typed));
+        window.saveAsAction();
+        EXPECT_EQ(answer.count, 1);
+        EXPECT_EQ(ReadFile(folder / written), *window.previewResult().optData) << typed;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "chosen"));
 }
 
 TEST_F(MainWindows, ClosingNeverLosesARunOrAnUnsavedPreview) {
@@ -111,6 +148,32 @@ TEST_F(MainWindows, ClosingNeverLosesARunOrAnUnsavedPreview) {
         EXPECT_EQ(window.tasks().records()[0].after, 0);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
+}
+
+// Info and Play of a movie that was not previewed read it in the
+// background: while no background thread is free the window goes on and
+// shows nothing yet; once one is, the movie comes.
+TEST_F(MainWindows, InfoAndPlayReadAMovieAwayFromTheWindow) {
+    window.takeFiles({Name(movie)}, MainWindow::Route::Drop);
+    window.selectRow(0);
+    {
+        PoolHold hold;
+        window.showSWFInfoAction();
+        QTest::qWait(50);
+        EXPECT_EQ(window.infoSheet(), nullptr);
+        hold.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.infoSheet() != nullptr; }, 10000));
+    }
+    window.infoSheet()->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.infoSheet() == nullptr; }, 2000));
+
+    PreviewPane* pane = window.previewPane();
+    PoolHold hold;
+    pane->playAction();
+    QTest::qWait(50);
+    EXPECT_TRUE(pane->captionBefore().isEmpty());
+    hold.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->captionBefore().isEmpty(); }, 10000));
 }
 
 TEST_F(MainWindows, ABatchShowsWhichFilesFailedAndWhy) {

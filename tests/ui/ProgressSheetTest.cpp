@@ -4,6 +4,7 @@
 #include <QTest>
 #include <future>
 
+#include "ModalAnswers.h"
 #include "ProgressSheet.h"
 #include "ProgressSheetRules.h"
 #include "TempFolder.h"
@@ -48,6 +49,14 @@ TEST_F(ProgressSheets, ABatchEndsWithDoneItsRecordsAndItsLogOpenAndExported) {
     QString error;
     EXPECT_FALSE(sheet.exportLog(QString::fromStdString((folder / "missing" / "log.txt").string()), &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // Save Log gives a name typed without an extension the log's own.
+    for (const auto& [typed, written] : {std::pair{"typed", "typed.txt"}, std::pair{"kept.log", "kept.log"}}) {
+        FileDialogAnswer answer(QString::fromStdString((folder / typed).string()));
+        sheet.saveLogAction();
+        EXPECT_EQ(answer.count, 1);
+        EXPECT_EQ(ReadFile(folder / written), ReadFile(folder / "log.txt")) << typed;
+    }
 }
 
 TEST_F(ProgressSheets, TheSheetClosesByItselfAfterABatchWhenThePreferencesSaySo) {
@@ -57,7 +66,7 @@ TEST_F(ProgressSheets, TheSheetClosesByItselfAfterABatchWhenThePreferencesSaySo)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
-TEST_F(ProgressSheets, AStoppedRunKeepsItsLogToRead) {
+TEST_F(ProgressSheets, StopAsksYesOrNoAndAStoppedRunKeepsItsLogToRead) {
     ProgressSheet sheet(nullptr, SheetPreferences{true, false, false});
     ProgressController& run = sheet.queue().sheet();
     run.setTasks({{good.string(), 17, 0}, {bad.string(), 40, 0}});
@@ -71,7 +80,18 @@ TEST_F(ProgressSheets, AStoppedRunKeepsItsLogToRead) {
     passes.ConvertDefineBitsToDefineBitsJpeg2 = [stoppedSeen](CSWF&) { stoppedSeen.wait(); };
     run.setPasses(passes);
     ASSERT_TRUE(sheet.start());
-    sheet.queue().stop();
+    // Stop asks first, with the program's own Yes and No; No goes on.
+    {
+        ModalAnswers no(Text("NoButton"));
+        sheet.stopAction();
+        EXPECT_EQ(no.texts, QStringList{Text("StopSheetTitle")});
+        EXPECT_FALSE(sheet.queue().stopped());
+    }
+    {
+        ModalAnswers yes(Text("YesButton"));
+        sheet.stopAction();
+        EXPECT_EQ(yes.count, 1);
+    }
     stopped.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.queue().inProgress(); }, 10000));
     EXPECT_TRUE(sheet.queue().stopped());

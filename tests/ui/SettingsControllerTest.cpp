@@ -16,9 +16,11 @@
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "ParametersWindow.h"
+#include "PreferencesSheet.h"
 #include "Preset.h"
 #include "PresetNameSheet.h"
 #include "PresetsFolder.h"
+#include "PreviewPane.h"
 #include "RecentDocumentsMenu.h"
 #include "SettingsController.h"
 #include "SplitView.h"
@@ -409,6 +411,23 @@ TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {
     ASSERT_NE(window.progressSheet(), nullptr);
     EXPECT_EQ(window.progressSheet()->queue().sheet().parameters(), shown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+}
+
+// The choice about addresses is offered, off for a new user, and reaches
+// the players once the sheet is accepted.
+TEST_F(Settings, TheAddressChoiceIsOfferedOffAndReachesThePlayers) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    EXPECT_FALSE(window.previewPane()->allowURL());
+    settings.showPreferencesAction();
+    auto* sheet = window.findChild<PreferencesSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QCheckBox* allow = sheet->allowURLBox();
+    EXPECT_TRUE(allow->isVisibleTo(sheet));
+    EXPECT_FALSE(allow->isChecked());
+    allow->click();
+    sheet->okAction();
+    EXPECT_TRUE(window.previewPane()->allowURL());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "OutlineRuns.h"
+#include "OutlineEdits.h"
 
 #include <limits>
 #include <utility>
@@ -6,30 +6,6 @@
 #include "ShapeItem.h"
 
 namespace {
-
-const CStyleChangeRecordItem* AsChange(const CSWFItem* item) {
-    return item != nullptr && item->GetClassID() == ClassId::CStyleChangeRecordItem
-               ? static_cast<const CStyleChangeRecordItem*>(item)
-               : nullptr;
-}
-
-// The record as an edge; false for a style change record, a null element or
-// anything else.
-bool AsEdge(const CSWFItem* item, EdgeDeltas& edge) {
-    if (item == nullptr) return false;
-    if (item->GetClassID() == ClassId::CStraightedEdgeRecordItem) {
-        const auto* line = static_cast<const CStraightedEdgeRecordItem*>(item);
-        edge = EdgeDeltas::Line(line->m_DeltaX, line->m_DeltaY);
-        return true;
-    }
-    if (item->GetClassID() == ClassId::CCurvedEdgeRecordItem) {
-        const auto* curve = static_cast<const CCurvedEdgeRecordItem*>(item);
-        edge = EdgeDeltas::Curve(curve->m_ControlDeltaX, curve->m_ControlDeltaY, curve->m_AnchorDeltaX,
-                                 curve->m_AnchorDeltaY);
-        return true;
-    }
-    return false;
-}
 
 bool Within(int64_t value, int64_t limit) { return value >= -limit && value <= limit; }
 
@@ -52,55 +28,7 @@ CSWFItem* NewEdgeRecord(const EdgeDeltas& edge, CSWFObject* owner) {
     return curve;
 }
 
-// The styles in force after a style change record: new arrays start from
-// none, then each switch the record carries takes its index.
-RunStyles StylesAfter(const CStyleChangeRecordItem& change, RunStyles styles) {
-    if (change.HasNewStyles()) styles = {};
-    if (change.m_StateFillStyle0) styles.fill0 = change.m_FillStyle0;
-    if (change.m_StateFillStyle1) styles.fill1 = change.m_FillStyle1;
-    if (change.m_StateLineStyle) styles.line = change.m_LineStyle;
-    return styles;
-}
-
 }  // namespace
-
-std::vector<OutlineRun> OutlineRuns(const CShapeItem& shape) {
-    std::vector<OutlineRun> runs;
-    OutlineRun run;
-    OutlinePoint pen;
-    const int count = shape.GetSize();
-    for (int i = 0; i < count; ++i) {
-        const CSWFItem* item = shape.GetAt(i);
-        EdgeDeltas edge;
-        if (AsEdge(item, edge)) {
-            pen = edge.EndFrom(pen);
-            continue;
-        }
-        run.end = i;
-        runs.push_back(run);
-        RunStyles styles = run.styles;
-        int scope = run.scope;
-        if (const CStyleChangeRecordItem* change = AsChange(item)) {
-            if (change->m_StateMoveTo) pen = {change->m_MoveDeltaX, change->m_MoveDeltaY};
-            if (change->HasNewStyles()) ++scope;
-            styles = StylesAfter(*change, styles);
-        }
-        run = OutlineRun{i + 1, i + 1, i, pen, styles, scope};
-    }
-    run.end = count;
-    runs.push_back(run);
-    return runs;
-}
-
-std::vector<EdgeDeltas> RunEdges(const CShapeItem& shape, const OutlineRun& run) {
-    std::vector<EdgeDeltas> edges;
-    edges.reserve(static_cast<size_t>(run.end - run.first));
-    for (int i = run.first; i < run.end; ++i) {
-        EdgeDeltas edge;
-        if (AsEdge(shape.GetAt(i), edge)) edges.push_back(edge);
-    }
-    return edges;
-}
 
 bool EdgeWritable(const EdgeDeltas& edge) {
     if (!edge.curved) return true;
@@ -156,7 +84,7 @@ bool MapOutlinePoints(CShapeItem& shape, const std::function<OutlinePoint(Outlin
         const CSWFItem* item = shape.GetAt(i);
         NewValues& value = values[static_cast<size_t>(i)];
         EdgeDeltas edge;
-        if (AsEdge(item, edge)) {
+        if (EdgeOfRecord(item, edge)) {
             const OutlinePoint control{pen.x + edge.controlX, pen.y + edge.controlY};
             const OutlinePoint anchor = edge.EndFrom(pen);
             const OutlinePoint mappedAnchor = map(anchor);
@@ -176,7 +104,7 @@ bool MapOutlinePoints(CShapeItem& shape, const std::function<OutlinePoint(Outlin
             mappedPen = mappedAnchor;
             continue;
         }
-        const CStyleChangeRecordItem* change = AsChange(item);
+        const CStyleChangeRecordItem* change = StyleChangeOf(item);
         if (change == nullptr || !change->m_StateMoveTo) continue;
         pen = {change->m_MoveDeltaX, change->m_MoveDeltaY};
         mappedPen = map(pen);
