@@ -65,7 +65,9 @@ std::unique_ptr<CReducer> MakeReducer(double deviation, double rectifyTolerance,
 }
 
 // A shape's record list or a glyph, with the runs that hold edges as they
-// were before any was reduced, and what the reducer made of each.
+// were before any was reduced. A run's edges, and what the reducer made of
+// them, are read and kept by the work on the run, until the outline is
+// rewritten: only the outlines in work hold copies of their edges.
 struct Outline {
     CShapeItem* records;
     CShapeTag* shape;  // whose bounds must hold the outline; null for a glyph
@@ -77,10 +79,9 @@ struct Outline {
 Outline ReadOutline(CShapeItem* records, CShapeTag* shape) {
     Outline outline{records, shape, {}, {}, {}};
     for (const OutlineRun& run : OutlineRuns(*records)) {
-        if (run.Empty()) continue;
-        outline.runs.push_back(run);
-        outline.edges.push_back(RunEdges(*records, run));
+        if (!run.Empty()) outline.runs.push_back(run);
     }
+    outline.edges.resize(outline.runs.size());
     outline.reduced.resize(outline.runs.size());
     return outline;
 }
@@ -118,7 +119,8 @@ void ReduceOutlines(CSWF* doc, std::vector<Outline>& outlines, double deviation,
     for (size_t o = 0; o < outlines.size(); ++o) {
         for (size_t r = 0; r < outlines[o].runs.size(); ++r) {
             paths.push_back({o, r});
-            edgesInItem += outlines[o].edges[r].size();
+            const OutlineRun& run = outlines[o].runs[r];
+            edgesInItem += static_cast<size_t>(run.end - run.first);
             if (edgesInItem >= ItemEdges) {
                 cuts.push_back(paths.size());
                 edgesInItem = 0;
@@ -132,9 +134,13 @@ void ReduceOutlines(CSWF* doc, std::vector<Outline>& outlines, double deviation,
         [&](size_t item) {
             const auto reducer = MakeReducer(deviation, rectifyTolerance, jointAngle, cutOffRatio, mode);
             if (reducer == nullptr) return;
+            // Other outlines may be rewritten meanwhile; this one is not
+            // until the item with its last run is done.
             for (const Path& path : pathsOf(item)) {
                 Outline& outline = outlines[path.outline];
-                outline.reduced[path.run] = ReduceRun(reducer->Kit(), outline.runs[path.run], outline.edges[path.run]);
+                const OutlineRun& run = outline.runs[path.run];
+                outline.edges[path.run] = RunEdges(*outline.records, run);
+                outline.reduced[path.run] = ReduceRun(reducer->Kit(), run, outline.edges[path.run]);
             }
         },
         [&](size_t item) {
