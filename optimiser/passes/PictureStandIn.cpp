@@ -1,6 +1,6 @@
 #include "PictureStandIn.h"
 
-#include "Pictures.h"
+#include "PictureTools.h"
 
 PictureStandIn::PictureStandIn(CTag* picture, bool swappable) : m_pPicture(picture) {
     CObjectList& tags = *m_Document.m_pTags->m_pItems;

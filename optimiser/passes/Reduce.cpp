@@ -1,8 +1,8 @@
 #include "Reduce.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "Document.h"
@@ -64,82 +64,104 @@ std::unique_ptr<CReducer> MakeReducer(double deviation, double rectifyTolerance,
     return reducer;
 }
 
-// A shape's record list or a glyph, with the runs that hold edges as they
-// were before any was reduced, and what the reducer made of each.
+// The runs of a record list that hold edges.
+std::vector<OutlineRun> RunsWithEdges(const CShapeItem& records) {
+    std::vector<OutlineRun> runs;
+    for (const OutlineRun& run : OutlineRuns(records)) {
+        if (!run.Empty()) runs.push_back(run);
+    }
+    return runs;
+}
+
+// A shape's record list or a glyph. Its runs are kept from the start only
+// when they are reduced in more than one item of work; an item that holds
+// the whole outline lists them itself, so that the outlines waiting for
+// their turn cost next to nothing.
 struct Outline {
     CShapeItem* records;
     CShapeTag* shape;  // whose bounds must hold the outline; null for a glyph
     std::vector<OutlineRun> runs;
-    std::vector<std::vector<EdgeDeltas>> edges;
-    std::vector<std::optional<std::vector<EdgeDeltas>>> reduced;
 };
-
-Outline ReadOutline(CShapeItem* records, CShapeTag* shape) {
-    Outline outline{records, shape, {}, {}, {}};
-    for (const OutlineRun& run : OutlineRuns(*records)) {
-        if (run.Empty()) continue;
-        outline.runs.push_back(run);
-        outline.edges.push_back(RunEdges(*records, run));
-    }
-    outline.reduced.resize(outline.runs.size());
-    return outline;
-}
-
-// Puts the reduced runs that keep the path into the record list; a shape's
-// bounds grow to hold them.
-void RewriteOutline(Outline& outline) {
-    OutlineRewrite rewrite;
-    for (size_t r = 0; r < outline.runs.size(); ++r) {
-        if (outline.reduced[r]) rewrite.Offer(outline.runs[r], outline.edges[r], std::move(*outline.reduced[r]));
-    }
-    const OutlineBox box = rewrite.Box();
-    rewrite.Apply(*outline.records);
-    if (outline.shape != nullptr) GrowShapeBounds(*outline.shape, box);
-    outline = {outline.records, outline.shape, {}, {}, {}};
-}
 
 // Edges in one item of work: enough that making its kit costs little, few
 // enough that a shape of many runs spreads over the threads.
 constexpr size_t ItemEdges = 256;
 
+// Where an item of work begins: a run of an outline.
+struct RunCursor {
+    size_t outline;
+    size_t run;
+};
+
+// What an item made of the runs it holds of one outline: the new edges
+// that keep the path, waiting for the outline's turn.
+struct ReducedPart {
+    size_t outline;
+    OutlineRewrite rewrite;
+};
+
 // Reduces the runs of every outline, each run on its own: the runs, in
 // order, are cut into items of about ItemEdges edges, each reduced with a
-// kit of its own on the threads of `workers`; an outline is rewritten once
-// the item with its last run is done, in outline order.
+// kit of its own on the threads of `workers`; an outline is rewritten, and a
+// shape's bounds grow to hold it, once the item with its last run is done,
+// in outline order.
 void ReduceOutlines(CSWF* doc, std::vector<Outline>& outlines, double deviation, double rectifyTolerance,
                     double jointAngle, double cutOffRatio, int mode, WorkerPool* workers) {
-    struct Path {
-        size_t outline;
-        size_t run;
-    };
-    std::vector<Path> paths;
-    std::vector<size_t> cuts{0};  // item i holds the paths from cuts[i] to cuts[i + 1]
-    size_t edgesInItem = 0;
+    std::vector<RunCursor> starts;  // item i holds the runs from starts[i] up to starts[i + 1]
+    size_t edgesInItem = ItemEdges;
     for (size_t o = 0; o < outlines.size(); ++o) {
-        for (size_t r = 0; r < outlines[o].runs.size(); ++r) {
-            paths.push_back({o, r});
-            edgesInItem += outlines[o].edges[r].size();
+        std::vector<OutlineRun> runs = RunsWithEdges(*outlines[o].records);
+        size_t firstItem = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
             if (edgesInItem >= ItemEdges) {
-                cuts.push_back(paths.size());
+                starts.push_back({o, r});
                 edgesInItem = 0;
             }
+            edgesInItem += static_cast<size_t>(runs[r].end - runs[r].first);
+            if (r == 0) firstItem = starts.size();
         }
+        if (starts.size() != firstItem) outlines[o].runs = std::move(runs);
     }
-    if (cuts.back() < paths.size()) cuts.push_back(paths.size());
-    auto pathsOf = [&](size_t item) { return std::span(paths).subspan(cuts[item], cuts[item + 1] - cuts[item]); };
+    const RunCursor last{outlines.size(), 0};
+    auto endOf = [&](size_t item) { return item + 1 < starts.size() ? starts[item + 1] : last; };
+
+    std::vector<std::vector<ReducedPart>> parts(starts.size());
+    std::deque<ReducedPart> waiting;  // parts of the outlines not yet rewritten, in order
+    size_t nextOutline = 0;
     RunItemsInOrder(
-        doc, workers, cuts.size() - 1,
+        doc, workers, starts.size(),
         [&](size_t item) {
             const auto reducer = MakeReducer(deviation, rectifyTolerance, jointAngle, cutOffRatio, mode);
             if (reducer == nullptr) return;
-            for (const Path& path : pathsOf(item)) {
-                Outline& outline = outlines[path.outline];
-                outline.reduced[path.run] = ReduceRun(reducer->Kit(), outline.runs[path.run], outline.edges[path.run]);
+            const RunCursor from = starts[item], to = endOf(item);
+            // Other outlines may be rewritten meanwhile; these are not until
+            // the item with their last run is done.
+            for (size_t o = from.outline; o < to.outline || (o == to.outline && to.run > 0); ++o) {
+                const Outline& outline = outlines[o];
+                const std::vector<OutlineRun> listed =
+                    outline.runs.empty() ? RunsWithEdges(*outline.records) : std::vector<OutlineRun>{};
+                const std::vector<OutlineRun>& runs = outline.runs.empty() ? listed : outline.runs;
+                if (runs.empty()) continue;
+                ReducedPart& part = parts[item].emplace_back(ReducedPart{o, {}});
+                for (size_t r = o == from.outline ? from.run : 0; r < (o == to.outline ? to.run : runs.size()); ++r) {
+                    const std::vector<EdgeDeltas> edges = RunEdges(*outline.records, runs[r]);
+                    if (auto reduced = ReduceRun(reducer->Kit(), runs[r], edges))
+                        part.rewrite.Offer(runs[r], edges, std::move(*reduced));
+                }
             }
         },
         [&](size_t item) {
-            for (const Path& path : pathsOf(item)) {
-                if (path.run + 1 == outlines[path.outline].runs.size()) RewriteOutline(outlines[path.outline]);
+            for (ReducedPart& part : parts[item]) waiting.push_back(std::move(part));
+            parts[item] = {};
+            for (const size_t done = endOf(item).outline; nextOutline < done; ++nextOutline) {
+                OutlineRewrite rewrite;
+                for (; !waiting.empty() && waiting.front().outline == nextOutline; waiting.pop_front())
+                    rewrite.Take(std::move(waiting.front().rewrite));
+                const OutlineBox box = rewrite.Box();
+                Outline& outline = outlines[nextOutline];
+                rewrite.Apply(*outline.records);
+                if (outline.shape != nullptr) GrowShapeBounds(*outline.shape, box);
+                outline.runs = {};
             }
         });
 }
@@ -153,7 +175,7 @@ void OptimizeReduce(CSWF* doc, double deviation, double rectifyTolerance, double
     for (CSWFObject* object : doc->m_pTable->m_pShapes->m_Items) {
         CShapeTag* tag = AsShapeTag(object);
         CShapeItem* records = tag != nullptr ? ShapeRecordsOf(*tag) : nullptr;
-        if (records != nullptr) outlines.push_back(ReadOutline(records, tag));
+        if (records != nullptr) outlines.push_back({records, tag, {}});
     }
     ReduceOutlines(doc, outlines, deviation, rectifyTolerance, jointAngle, cutOffRatio, mode, workers);
 }
@@ -171,7 +193,7 @@ void OptimizeReduceFont(CSWF* doc, double deviation, double rectifyTolerance, do
         for (int i = 0; i < glyphs->GetSize(); ++i) {
             CSWFItem* glyph = glyphs->GetAt(i);
             if (glyph != nullptr && glyph->GetClassID() == ClassId::CShapeItem)
-                outlines.push_back(ReadOutline(static_cast<CShapeItem*>(glyph), nullptr));
+                outlines.push_back({static_cast<CShapeItem*>(glyph), nullptr, {}});
         }
     }
     ReduceOutlines(doc, outlines, deviation, rectifyTolerance, jointAngle, cutOffRatio, mode, workers);

@@ -1,4 +1,5 @@
-// libavcodec's own log, which the re-encoders keep quiet.
+// libavcodec's own log, which the sound decoders and the video re-encoder
+// keep quiet.
 #pragma once
 
 extern "C" {
