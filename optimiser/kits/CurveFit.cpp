@@ -196,8 +196,8 @@ private:
     int m_spare = 3;
 };
 
-// The clones stay inside this file because GCC and Clang name and resolve
-// them differently; the exported fit only forwards.
+// The simplex fit, each step's estimate built into it, in a build for the
+// processor; the exported fit forwards to it.
 RDC_BUILT_FOR_AVX2 RdcFit approxByArea(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) {
     return Amoeba(strips, guess, scale).run();
 }

@@ -111,14 +111,12 @@ RDC_BUILT_FOR_AVX2 void prepareSlopes(const RdcStrips& strips, RdcStripSlopes* s
         baseY[k] = kPowers.end[k] * lastY;
     }
     sampleX[0] = sampleY[0] = baseX[0] = baseY[0] = 0.0;
-    // The largest coordinate distance of a sample from sample 0.
-    double reach = 0.0;
     // Per strip: twice the sum norm of u, the side from the sample before to
     // the candidate point less its share of the control point, and that of
     // w, the side between the samples. With the last sample's distance from
     // sample 0, they carry the rounding of the measure's candidate points
     // into its strips.
-    double sides[rdcStripCount];
+    double stripSides[rdcStripCount];
     for (unsigned k = 1; k <= rdcStripCount; ++k) {
         // Strip k is (u - b_k K) x (v + d K) + w x (c_k - s_k + b_k K), with
         // u = s_{k-1} - c_k, v = c_{k-1} - c_k, w = s_{k-1} - s_k and
@@ -137,12 +135,14 @@ RDC_BUILT_FOR_AVX2 void prepareSlopes(const RdcStrips& strips, RdcStripSlopes* s
         slopes->constant[k - 1] = (ux * vy - uy * vx) + (wx * (baseY[k] - sampleY[k]) - wy * (baseX[k] - sampleX[k]));
         slopes->slopeX[k - 1] = -slopeY;
         slopes->slopeY[k - 1] = slopeX;
-        sides[k - 1] = 2.0 * (std::fabs(ux) + std::fabs(uy)) + std::fabs(wx) + std::fabs(wy);
+        stripSides[k - 1] = 2.0 * (std::fabs(ux) + std::fabs(uy)) + std::fabs(wx) + std::fabs(wy);
     }
+    double sides = std::fabs(lastX) + std::fabs(lastY);
+    for (unsigned k = 0; k < rdcStripCount; ++k) sides += stripSides[k];
+    // The largest coordinate distance of a sample from sample 0.
+    double reach = 0.0;
     for (unsigned k = 1; k <= rdcStripCount; ++k)
         reach = std::max(reach, std::max(std::fabs(sampleX[k]), std::fabs(sampleY[k])));
-    double sideSum = std::fabs(lastX) + std::fabs(lastY);
-    for (unsigned k = 0; k < rdcStripCount; ++k) sideSum += sides[k];
     slopes->origin = {originX, originY};
     // The measure works out the candidate points in absolute coordinates,
     // each within 3 units in the last place of the magnitude M of the
@@ -156,8 +156,8 @@ RDC_BUILT_FOR_AVX2 void prepareSlopes(const RdcStrips& strips, RdcStripSlopes* s
     // 2^-53 (16 M (sides + 26 d) + 32768 L^2 + 2^-41 M^2), with M at most
     // M0 + d, M0 = |sample 0| + reach, and L = reach + d: a polynomial in d.
     const double m0 = std::max(std::fabs(originX), std::fabs(originY)) + reach;
-    slopes->bound[0] = 0x1p-53 * (16.0 * m0 * sideSum + 32768.0 * reach * reach + 0x1p-41 * m0 * m0);
-    slopes->bound[1] = 0x1p-53 * (416.0 * m0 + 16.0 * sideSum + 65536.0 * reach + 0x1p-40 * m0);
+    slopes->bound[0] = 0x1p-53 * (16.0 * m0 * sides + 32768.0 * reach * reach + 0x1p-41 * m0 * m0);
+    slopes->bound[1] = 0x1p-53 * (416.0 * m0 + 16.0 * sides + 65536.0 * reach + 0x1p-40 * m0);
     slopes->bound[2] = 0x1p-53 * (416.0 + 32768.0 + 0x1p-41);
 }
 
