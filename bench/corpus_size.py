@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """How much smaller trevasse-cli makes a set of movies, and at what cost.
 
-  bench/corpus_size.py [--preset P] [--largest N | --stride K] [--passes] MOVIES...
+  bench/corpus_size.py [--preset P] [--largest N | --stride K] [--passes] [--threads N,...] MOVIES...
 
 MOVIES are files, folders (searched for *.swf) or .txt lists of paths. It
 prints, for the preset and for a run with every pass off (recompression by
 zlib level 9 alone, which is also the time to read and write the movies),
 the bytes before and after, the ratio, the wall time and the peak memory.
 With --passes it also runs each pass alone (every other pass off) so the
-saving of each is seen. Build trevasse-cli first (./trevasse.sh --help
-does, into build-release/), or name it with --cli."""
+saving of each is seen. With --threads the preset runs once for each
+thread count given (1,8: on one thread, then on eight), every other run on
+the first. Build trevasse-cli first (./trevasse.sh --help does, into
+build-release/), or name it with --cli."""
 import argparse
 import sys
 import tempfile
@@ -39,8 +41,11 @@ def main():
     parser.add_argument("--largest", type=int, default=0, help="only the N largest movies")
     parser.add_argument("--stride", type=int, default=1, help="every K-th movie")
     parser.add_argument("--passes", action="store_true", help="also run each pass alone")
+    parser.add_argument("--threads", help="thread counts of the preset runs, comma-separated "
+                        "(default: the command line's own, the machine's cores)")
     parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
     args = parser.parse_args()
+    counts = [int(n) for n in args.threads.split(",")] if args.threads else [None]
 
     movies = movierun.find_movies(args.movies, args.largest, args.stride)
     if not movies:
@@ -51,14 +56,15 @@ def main():
         print(f"{len(movies)} movies")
         print(f"{'run':<22} {'bytes before':>13} {'bytes after':>13} {'ratio':>7} {'wall':>10} {'peak MiB':>9} {'time':>7}")
         off = movierun.all_passes_off()
-        baseline = movierun.run_cli(staged, tmp / "out", args.preset, off + args.set, args.cli)
+        baseline = movierun.run_cli(staged, tmp / "out", args.preset, off + args.set, args.cli, counts[0])
         report("every pass off (zlib)", baseline)
-        preset = movierun.run_cli(staged, tmp / "out", args.preset, args.set, args.cli)
-        report("preset", preset, baseline.seconds)
+        for count in counts:
+            preset = movierun.run_cli(staged, tmp / "out", args.preset, args.set, args.cli, count)
+            report("preset" + (f", {count} thread{'s' * (count > 1)}" if count else ""), preset, baseline.seconds)
         if args.passes:
             for flag in movierun.PASS_FLAGS:
                 alone = off + [f"{flag}=true"] + (["SoundsStreaming=true"] if flag == "Sounds" else [])
-                run = movierun.run_cli(staged, tmp / "out", args.preset, alone + args.set, args.cli)
+                run = movierun.run_cli(staged, tmp / "out", args.preset, alone + args.set, args.cli, counts[0])
                 report(flag + " alone", run, baseline.seconds)
 
 

@@ -84,13 +84,16 @@ class Run:
         return [movie for movie, link in self.staged if not self.output_of(link).exists()]
 
 
-def run_cli(staged, outputs, preset=None, settings=(), cli=DEFAULT_CLI):
+def run_cli(staged, outputs, preset=None, settings=(), cli=DEFAULT_CLI, threads=None):
     """Optimises every staged movie into `outputs` with the preset and the
-    KEY=VALUE settings given."""
+    KEY=VALUE settings given, on `threads` threads (default: the command
+    line's own, the machine's cores)."""
     outputs.mkdir(parents=True, exist_ok=True)
     for old in outputs.glob("*_opt.swf"):
         old.unlink()
     command = [str(cli), "-q", "--filters", "go-on", "-o", str(outputs)]
+    if threads:
+        command += ["--threads", str(threads)]
     if preset:
         command += ["--preset", str(preset)]
     for setting in settings:

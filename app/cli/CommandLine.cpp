@@ -156,6 +156,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             auto parsed = ParseAssignment(*assignment, error);
             if (!parsed) return {std::nullopt, error};
             options.assignments.push_back(std::move(*parsed));
+        } else if (name == "-j" || name == "--threads") {
+            const auto count = value();
+            if (!count) return missing();
+            const auto threads = ParseNumber<unsigned>(*count);
+            if (!threads || *threads == 0 || *threads > MaxThreads)
+                return {std::nullopt, "--threads wants a whole number from 1 to " + std::to_string(MaxThreads) +
+                                          ", not \"" + *count + "\""};
+            options.threads = *threads;
         } else if (name == "--filters") {
             const auto choice = value();
             if (!choice) return missing();
@@ -205,6 +213,10 @@ std::string HelpText() {
            "      --filters ANSWER  what to do with a movie that holds graphic\n"
            "                        filters: go-on (default; the movie's log says so)\n"
            "                        or cancel (the run stops at that movie)\n"
+           "  -j, --threads N       handle the shapes, glyphs, pictures, sounds and\n"
+           "                        videos of a movie on N threads (default: one for\n"
+           "                        each of the machine's cores); the output is the\n"
+           "                        same for any N\n"
            "      --list-parameters print the parameters that would be used, and stop\n"
            "  -i, --info            after the run, show for each optimized movie what\n"
            "                        it spends its bytes on (shapes, morphs, fonts,\n"

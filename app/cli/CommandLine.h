@@ -10,6 +10,9 @@
 
 enum class FilterChoice { GoOn, Cancel };
 
+// The most threads --threads takes.
+inline constexpr unsigned MaxThreads = 256;
+
 struct ParameterAssignment {
     std::string key;
     ParameterValue value;
@@ -22,6 +25,7 @@ struct CliOptions {
     std::string preset;  // file or preset name; empty: the built-in default
     std::vector<ParameterAssignment> assignments;
     FilterChoice filters = FilterChoice::GoOn;
+    unsigned threads = 0;  // for the passes' items; 0: the machine's cores
     bool listParameters = false;
     bool showInfo = false;  // statistics of each movie before and after
     bool quiet = false;

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     sheet.setPrefix(options.suffix);
     sheet.setOutputFolder(options.outputFolder);
     sheet.setParameters(*params);
-    sheet.setPasses(BuiltPasses());
+    sheet.setPasses(BuiltPasses(options.threads));
     queue.setFilterQuestion(&filters, &filters);
 
     std::signal(SIGINT, OnInterrupt);

@@ -37,5 +37,8 @@ struct OptimizerPasses {
     std::function<void(CSWF&, double ratio)> AllToSprite;                       // step 17
 };
 
-// The passes built so far.
-OptimizerPasses BuiltPasses();
+// The passes built so far. The shapes, glyphs, pictures, sounds and video
+// streams of a movie are each handled on their own, on `threads` threads in
+// all (the driver's included; 0: the machine's cores); the output is the
+// same for any count.
+OptimizerPasses BuiltPasses(unsigned threads = 0);

@@ -90,7 +90,8 @@ public:
         m_slot[2] = estimate({guess.x, guess.y + scale});
     }
 
-    RdcFit run() {
+    // Inlined into its caller, so that it is built for the same processor.
+    [[gnu::always_inline]] RdcFit run() {
         sort();
         for (unsigned steps = 0; steps <= 100 && !flat(); ++steps) {
             if (step())
@@ -165,7 +166,7 @@ private:
     }
 
     // Replaces U2; true when it shrank the simplex, which replaces U1 too.
-    bool step() {
+    [[gnu::always_inline]] bool step() {
         // The trial points c U2 + (1 - c) m, with m the middle of U0 and U1.
         const _geoNode2d_t_ m = midpoint(at(0).point, at(1).point);
         const _geoNode2d_t_ u2 = at(2).point;
@@ -194,6 +195,12 @@ private:
     int m_at[3] = {0, 1, 2};
     int m_spare = 3;
 };
+
+// The simplex fit, each step's estimate built into it, in a build for the
+// processor; the exported fit forwards to it.
+RDC_BUILT_FOR_AVX2 RdcFit approxByArea(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) {
+    return Amoeba(strips, guess, scale).run();
+}
 
 }  // namespace
 
@@ -285,13 +292,12 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
 }
 
 RdcFit rdcApproxByArea(const RdcStrips& strips, _geoNode2d_t_ guess, double scale) {
-    return Amoeba(strips, guess, scale).run();
+    return approxByArea(strips, guess, scale);
 }
 
 RdcFit rdcApproxByDeviation(const RdcStrips& strips) {
-    const _geoNode2d_t_* samples = strips.samples;
-    const _geoNode2d_t_& s0 = samples[0];
-    const _geoNode2d_t_& s16 = samples[kLast];
+    const _geoNode2d_t_ s0 = strips.sample(0);
+    const _geoNode2d_t_ s16 = strips.sample(kLast);
     double sumX = 0.0;
     double sumY = 0.0;
     double sumB2 = 0.0;
@@ -299,8 +305,8 @@ RdcFit rdcApproxByDeviation(const RdcStrips& strips) {
         const double t = double(k) / kLast;
         const double u = 1.0 - t;
         const double b = 2.0 * t * u;
-        sumX += b * (samples[k].x - u * u * s0.x - t * t * s16.x);
-        sumY += b * (samples[k].y - u * u * s0.y - t * t * s16.y);
+        sumX += b * (strips.sampleX[k] - u * u * s0.x - t * t * s16.x);
+        sumY += b * (strips.sampleY[k] - u * u * s0.y - t * t * s16.y);
         sumB2 += b * b;
     }
     RdcFit fit;
@@ -310,11 +316,10 @@ RdcFit rdcApproxByDeviation(const RdcStrips& strips) {
 }
 
 RdcFit rdcApproxByArea0(const RdcStrips& strips, _geoNode2d_t_ guess) {
-    const _geoNode2d_t_* samples = strips.samples;
     // g_k(K) = (Q((k-1)/16) - s_k) x (Q(k/16) - s_{k-1}) is twice the signed
     // area of strip k and affine in K: g0 + alpha K.x + beta K.y.
-    const _geoNode2d_t_& s0 = samples[0];
-    const _geoNode2d_t_& s16 = samples[kLast];
+    const _geoNode2d_t_ s0 = strips.sample(0);
+    const _geoNode2d_t_ s16 = strips.sample(kLast);
     auto base = [&](unsigned k) {
         const double t = double(k) / kLast;
         const double u = 1.0 - t;
@@ -328,8 +333,8 @@ RdcFit rdcApproxByArea0(const RdcStrips& strips, _geoNode2d_t_ guess) {
     for (unsigned k = 1; k <= kLast; ++k) {
         const _geoNode2d_t_ b0 = base(k - 1);
         const _geoNode2d_t_ b1 = base(k);
-        const double ux = b0.x - samples[k].x, uy = b0.y - samples[k].y;
-        const double wx = b1.x - samples[k - 1].x, wy = b1.y - samples[k - 1].y;
+        const double ux = b0.x - strips.sampleX[k], uy = b0.y - strips.sampleY[k];
+        const double wx = b1.x - strips.sampleX[k - 1], wy = b1.y - strips.sampleY[k - 1];
         const double p = weight(k - 1);
         const double q = weight(k);
         const double g0 = cross(ux, uy, wx, wy);

@@ -9,32 +9,28 @@
 
 namespace {
 
-constexpr unsigned kPairTableStart = 19;  // the slots of a new pair table
-
-// Heap order: the candidate of lowest cost on top, the earlier one on equal
-// costs, as a scan along the path would find it.
-bool lowerPriority(const RdcCandidate& x, const RdcCandidate& y) {
-    if (x.cost != y.cost) return x.cost > y.cost;
-    return x.orderKey > y.orderKey;
-}
-
-// Costs the pair (a, b) and stores it, over an older costing of the same
-// pair. Room for one more pair must have been reserved.
-_swfPair_t_ storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
-    _swfPair_t_ pair;
+// Costs the pair (a, b) into a's slot, over the pair a began before.
+const _swfPair_t_& storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
+    _swfPair_t_& pair = rdc->pairs->items[a];
     rdcFillPair(rdc, a, b, &pair);
-    if (_spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &pair.key))
-        slot->pair = pair;
-    else
-        spahaInsert(rdc->pairs, &pair);
     return pair;
 }
 
-// Queues a pair when it may be merged at all; the queue has room reserved.
-void queuePair(_rdc_t_* rdc, const _swfPair_t_& pair) {
-    if (!(pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)) return;
-    rdc->queue.push_back({pair.cost, pair.area, rdc->orderKey[pair.key.a], pair.key});
-    std::push_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
+// A segment's slot before its pair is costed, or when it begins none.
+void clearPair(_rdc_t_* rdc, uint32_t a) {
+    _swfPair_t_& pair = rdc->pairs->items[a];
+    pair = {};
+    pair.key = {a, rdcNone};
+}
+
+// Queues the pair in a's slot when it may be merged at all, and takes it
+// out of the queue otherwise.
+void queuePair(_rdc_t_* rdc, uint32_t a) {
+    const _swfPair_t_& pair = rdc->pairs->items[a];
+    if (pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)
+        rdc->queue.put(a, pair.cost);
+    else
+        rdc->queue.remove(a);
 }
 
 void unlink(_rdc_t_* rdc, uint32_t s) {
@@ -89,8 +85,7 @@ void releaseWork(_rdc_t_* rdc) {
     release(rdc->order);
     release(rdc->next);
     release(rdc->prev);
-    release(rdc->orderKey);
-    release(rdc->queue);
+    rdc->queue.release();
     rdc->head = rdcNone;
     rdc->liveCount = 0;
     rdc->cursor = rdcNone;
@@ -115,7 +110,7 @@ int rdcEngage(_rdc_t_* rdc) {
     rdc->cursor = rdcNone;
     rdc->nodes = snoarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     rdc->segments = sararCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
-    rdc->pairs = spahaCreate(0xFFFFFFFFu);
+    rdc->pairs = spaarCreate(0xFFFFFFFFu, 0xFFFFFFFFu);
     if (rdc->nodes && rdc->segments && rdc->pairs) return 1;
     rdcShutdown(rdc);
     return 0;
@@ -125,7 +120,7 @@ void rdcShutdown(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarDemolish(rdc->nodes);
     sararDemolish(rdc->segments);
-    spahaDemolish(rdc->pairs);
+    spaarDemolish(rdc->pairs);
     rdc->nodes = nullptr;
     rdc->segments = nullptr;
     rdc->pairs = nullptr;
@@ -154,17 +149,7 @@ void rdcRestartPutting(_rdc_t_* rdc) {
     releaseWork(rdc);
     snoarEmpty(rdc->nodes);
     sararEmpty(rdc->segments);
-    // Emptying the pair table visits every slot. After a long path, each of
-    // many short ones would pay for the long one again: a table that the
-    // last path filled to an eighth or less starts small instead, so that
-    // emptying costs no more than the pairs inserted.
-    _spaha_t_* pairs = rdc->pairs;
-    if (pairs->capacity > kPairTableStart && pairs->count <= pairs->capacity / 8) {
-        spahaPutCap(pairs, 0);
-        spahaPutCap(pairs, kPairTableStart);  // on failure the table grows from nothing
-    } else {
-        spahaEmpty(pairs);
-    }
+    spaarEmpty(rdc->pairs);
 }
 
 int rdcPutAnchor(_rdc_t_* rdc, int x, int y) {
@@ -188,7 +173,7 @@ int rdcPutQuad(_rdc_t_* rdc, int cdx, int cdy, int adx, int ady) {
 
 int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady) {
     if (rdc->nodes->count == 0) return 0;
-    if (!snoarReserve(rdc->nodes, 2) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 1)) return 0;
+    if (!snoarReserve(rdc->nodes, 2) || !sararReserve(rdc->segments, 1) || !spaarReserve(rdc->pairs, 1)) return 0;
     const uint32_t start = rdc->nodes->count - 1;
     const _geoNode2d_t_ p = rdc->nodes->items[start];
     const _geoNode2d_t_ k = {p.x + cdx, p.y + cdy};
@@ -197,7 +182,9 @@ int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady) {
     _swfArea_t_* segment = sararDirtyAppend(rdc->segments);
     *segment = {start, start + 1, start + 2, 0.0, 0};
     rdcFillQuad(rdc, segment);
+    spaarDirtyAppend(rdc->pairs);
     const uint32_t count = rdc->segments->count;
+    clearPair(rdc, count - 1);
     if (count >= 2) storePair(rdc, count - 2, count - 1);
     return 1;
 }
@@ -214,7 +201,7 @@ int rdcSharpen(_rdc_t_* rdc) {
             a = m;
             continue;
         }
-        if (!snoarReserve(rdc->nodes, 1) || !spahaReserve(rdc->pairs, 3)) return 0;
+        if (!snoarReserve(rdc->nodes, 1)) return 0;
         unlink(rdc, m);
         const uint32_t cornerNode = rdc->nodes->count;
         *snoarDirtyAppend(rdc->nodes) = corner;
@@ -234,77 +221,70 @@ int rdcSharpen(_rdc_t_* rdc) {
     return 1;
 }
 
+const _swfPair_t_* rdcFindPair(const _rdc_t_* rdc, uint32_t a, uint32_t b) {
+    if (a >= rdc->pairs->count) return nullptr;
+    const _swfPair_t_& pair = rdc->pairs->items[a];
+    return pair.key.b == b ? &pair : nullptr;
+}
+
 int rdcFindMinimalSubstitution(_rdc_t_* rdc) {
-    if (rdc->liveCount < 2) return 0;
-    while (!rdc->queue.empty()) {
-        std::pop_heap(rdc->queue.begin(), rdc->queue.end(), lowerPriority);
-        const RdcCandidate top = rdc->queue.back();
-        rdc->queue.pop_back();
-        // Pairs whose segments were merged since stay queued; skip them.
-        if (rdc->next[top.key.a] != top.key.b) continue;
-        rdc->chosen = top.key;
-        rdc->chosenArea = top.area;
-        return 1;
-    }
-    return 0;
+    if (rdc->liveCount < 2 || rdc->queue.empty()) return 0;
+    const _swfPair_t_& pair = rdc->pairs->items[rdc->queue.top()];
+    rdc->chosen = pair.key;
+    rdc->chosenArea = pair.area;
+    return 1;
 }
 
 int rdcPerformSubstitution(_rdc_t_* rdc) {
-    if (!snoarReserve(rdc->nodes, 1) || !sararReserve(rdc->segments, 1) || !spahaReserve(rdc->pairs, 2)) return 0;
-    const _swfPair_t_ pair = spahaDirtyFind(rdc->pairs, &rdc->chosen)->pair;
+    const _swfPair_t_ pair = rdc->pairs->items[rdc->chosen.a];
     const uint32_t a = pair.key.a;
     const uint32_t b = pair.key.b;
-    const uint32_t control = rdc->nodes->count;
-    *snoarDirtyAppend(rdc->nodes) = {pair.controlX, pair.controlY};
-    const uint32_t merged = rdc->segments->count;
-    _swfArea_t_* segment = sararDirtyAppend(rdc->segments);
-    *segment = {rdc->segments->items[a].start, control, rdc->segments->items[b].end, 0.0, 0};
-    rdcFillQuad(rdc, segment);
-
-    // The merged segment takes the place of a; b leaves the order.
+    // The merged segment takes a's place and runs from a's start through
+    // the pair's control point, which a's own control node takes, to b's
+    // end; b leaves the order, and its pair the queue.
+    _swfArea_t_& merged = rdc->segments->items[a];
+    rdc->nodes->items[merged.control] = {pair.controlX, pair.controlY};
+    merged.end = rdc->segments->items[b].end;
+    rdcFillQuad(rdc, &merged);
     const uint32_t before = rdc->prev[a];
     const uint32_t after = rdc->next[b];
     unlink(rdc, b);
-    rdc->prev[merged] = before;
-    rdc->next[merged] = after;
-    rdc->orderKey[merged] = rdc->orderKey[a];
-    if (before != rdcNone)
-        rdc->next[before] = merged;
-    else
-        rdc->head = merged;
-    if (after != rdcNone) rdc->prev[after] = merged;
-    rdc->next[a] = rdcNone;
-    rdc->prev[a] = rdcNone;
-
-    if (before != rdcNone) queuePair(rdc, storePair(rdc, before, merged));
-    if (after != rdcNone) queuePair(rdc, storePair(rdc, merged, after));
+    clearPair(rdc, b);
+    rdc->queue.remove(b);
+    if (before != rdcNone) {
+        storePair(rdc, before, a);
+        queuePair(rdc, before);
+    }
+    if (after != rdcNone) {
+        storePair(rdc, a, after);
+        queuePair(rdc, a);
+    } else {
+        clearPair(rdc, a);
+        rdc->queue.remove(a);
+    }
     return 1;
 }
 
 int rdcSimplify(_rdc_t_* rdc) {
     try {
         // A second call goes on from the live segments of the first.
-        std::vector<uint32_t> path = rdc->order;
-        if (path.empty()) {
-            path.resize(rdc->segments->count);
-            for (uint32_t i = 0; i < path.size(); ++i) path[i] = i;
-        }
-        const size_t live = path.size();
-        const size_t slots = size_t(rdc->segments->count) + live;  // each merge adds one segment
+        const bool again = !rdc->order.empty();
+        const size_t live = again ? rdc->order.size() : rdc->segments->count;
+        auto segmentAt = [&](size_t i) { return again ? rdc->order[i] : uint32_t(i); };
+        const size_t slots = rdc->segments->count;
         rdc->next.assign(slots, rdcNone);
         rdc->prev.assign(slots, rdcNone);
-        rdc->orderKey.assign(slots, 0);
-        rdc->queue.clear();
-        rdc->queue.reserve(3 * live);  // the live pairs, then two per merge
+        rdc->queue.reset(slots);
         double length = 0.0;
+        uint32_t previous = rdcNone;
         for (size_t i = 0; i < live; ++i) {
-            const uint32_t s = path[i];
-            rdc->orderKey[s] = uint32_t(i);
-            rdc->prev[s] = i > 0 ? path[i - 1] : rdcNone;
-            rdc->next[s] = i + 1 < live ? path[i + 1] : rdcNone;
+            const uint32_t s = segmentAt(i);
+            rdc->prev[s] = previous;
+            if (previous != rdcNone) rdc->next[previous] = s;
+            previous = s;
             length += rdc->segments->items[s].length;
         }
-        rdc->head = live > 0 ? path[0] : rdcNone;
+        rdc->head = live > 0 ? segmentAt(0) : rdcNone;
         rdc->liveCount = uint32_t(live);
         rdc->order.clear();
         rdc->cursor = rdcNone;
@@ -312,11 +292,9 @@ int rdcSimplify(_rdc_t_* rdc) {
 
         rdcSharpen(rdc);  // a corner that could not be made is no failure
 
-        for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) {
-            const _swfPairKey_t_ key = {s, rdc->next[s]};
-            const _spahaItm_t_* slot = spahaDirtyFind(rdc->pairs, &key);
-            queuePair(rdc, slot ? slot->pair : storePair(rdc, key.a, key.b));
-        }
+        // Every segment's pair was costed with the neighbour it has now:
+        // when it was put, and again whenever that neighbour changed.
+        for (uint32_t s = rdc->head; s != rdcNone && rdc->next[s] != rdcNone; s = rdc->next[s]) queuePair(rdc, s);
 
         double sum = 0.0;
         while (rdcFindMinimalSubstitution(rdc) && sum + rdc->chosenArea < budget) {

@@ -12,21 +12,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "CurveMergeQueue.h"
 #include "GeoArrays.h"
-#include "PairHash.h"
-
-// A pair that may be merged, queued by cost and then by path order.
-struct RdcCandidate {
-    double cost;
-    double area;
-    uint32_t orderKey;  // grows along the path; ties go to the earlier pair
-    _swfPairKey_t_ key;
-};
 
 struct _rdc_t_ {
-    _snoar_t_* nodes;             // only appended
-    _sarar_t_* segments;          // only appended; merged segments leave the order
-    _spaha_t_* pairs;             // every pair ever costed
+    _snoar_t_* nodes;  // appended; sharpening and merging move control nodes
+    // The segments; a merge makes its first segment the merged one, and its
+    // second leaves the order.
+    _sarar_t_* segments;
+    // One per segment: the pair it begins, as last costed with the segment
+    // that followed it then. A pair is always two neighbours of the path,
+    // so the first one's slot holds it; a segment's new neighbour replaces
+    // the pair of its old one, which nothing looks up again.
+    _spaar_t_* pairs;
     uint8_t approxMode;           // 0 area fit, 1 point fit, other strip fit
     std::vector<uint32_t> order;  // live segments in path order, set by rdcSimplify
     double deviation;             // twips
@@ -41,13 +39,13 @@ struct _rdc_t_ {
     uint32_t cursor;  // position in the order, 0xFFFFFFFF before the first
 
     // While simplifying: the live segments as a doubly linked list in path
-    // order, and the queue of merge candidates (a binary heap).
+    // order, along which their indices grow, and the queue of the pairs that
+    // may be merged.
     std::vector<uint32_t> next;
     std::vector<uint32_t> prev;
-    std::vector<uint32_t> orderKey;
     uint32_t head;
     uint32_t liveCount;
-    std::vector<RdcCandidate> queue;
+    RdcMergeQueue queue;
 };
 
 constexpr uint32_t rdcNone = 0xFFFFFFFFu;
@@ -77,6 +75,10 @@ bool rdcSucc(_rdc_t_* rdc);
 int rdcGetKind(const _rdc_t_* rdc);  // 1 quadratic, 0 straight
 int rdcGetQuad(const _rdc_t_* rdc, int* cdx, int* cdy, int* adx, int* ady);
 int rdcGetLine(const _rdc_t_* rdc, int* dx, int* dy);
+
+// The pair of a and b as last costed, or null when a's pair was costed with
+// another neighbour or a began none (the last segment of the path).
+const _swfPair_t_* rdcFindPair(const _rdc_t_* rdc, uint32_t a, uint32_t b);
 
 // Steps of rdcSimplify, working on the live list it sets up.
 int rdcSharpen(_rdc_t_* rdc);

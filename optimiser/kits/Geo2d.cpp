@@ -3,22 +3,6 @@
 #include <climits>
 #include <cmath>
 
-double geo2ndot(const _geoNode2d_t_* a, const _geoNode2d_t_* o, const _geoNode2d_t_* b) {
-    return (a->x - o->x) * (b->x - o->x) + (a->y - o->y) * (b->y - o->y);
-}
-
-double geo2ncrs(const _geoNode2d_t_* a, const _geoNode2d_t_* o, const _geoNode2d_t_* b) {
-    return (a->x - o->x) * (b->y - o->y) - (a->y - o->y) * (b->x - o->x);
-}
-
-double geo2nnrm2(const _geoNode2d_t_* a, const _geoNode2d_t_* b) {
-    const double dx = a->x - b->x;
-    const double dy = a->y - b->y;
-    return dx * dx + dy * dy;
-}
-
-double geo2nnrm(const _geoNode2d_t_* a, const _geoNode2d_t_* b) { return std::sqrt(geo2nnrm2(a, b)); }
-
 int geo2nrel(const _geoNode2d_t_* a, const _geoNode2d_t_* b, double eps) {
     if (std::fabs(a->y - b->y) >= eps) return a->y < b->y ? -1 : 1;
     if (std::fabs(a->x - b->x) < eps) return 0;

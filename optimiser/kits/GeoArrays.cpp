@@ -88,6 +88,7 @@ void demolish(GeoArray<Element>* arr) {
 
 GEO_ARRAY_FAMILY(sarar, _sarar_t_, _swfArea_t_)
 GEO_ARRAY_FAMILY(snoar, _snoar_t_, _geoNode2d_t_)
+GEO_ARRAY_FAMILY(spaar, _spaar_t_, _swfPair_t_)
 GEO_ARRAY_FAMILY(kear, _kear_t_, _knfEdge_t_)
 GEO_ARRAY_FAMILY(knar, _knar_t_, _knfNode_t_)
 

@@ -1,7 +1,7 @@
 // Growable arrays of fixed-size records for the geometry kits.
 //
-// Four families share one behaviour and differ in the element only:
-//   sarar: reducer segments, snoar: reducer nodes,
+// Five families share one behaviour and differ in the element only:
+//   sarar: reducer segments, snoar: reducer nodes, spaar: reducer pairs,
 //   kear: knife edges,       knar: knife nodes.
 // Operations return 1 on success and 0 when memory could not be had (or a
 // size would not fit in 32 bits); a failed operation leaves the array as it
@@ -24,6 +24,7 @@ struct GeoArray {
 
 typedef GeoArray<_swfArea_t_> _sarar_t_;
 typedef GeoArray<_geoNode2d_t_> _snoar_t_;
+typedef GeoArray<_swfPair_t_> _spaar_t_;
 typedef GeoArray<_knfEdge_t_> _kear_t_;
 typedef GeoArray<_knfNode_t_> _knar_t_;
 
@@ -48,6 +49,14 @@ _geoNode2d_t_* snoarDirtyAppend(_snoar_t_* arr);
 void snoarEmpty(_snoar_t_* arr);
 void snoarShutdown(_snoar_t_* arr);
 void snoarDemolish(_snoar_t_* arr);
+
+_spaar_t_* spaarCreate(unsigned capacity, unsigned growth);
+int spaarPutCap(_spaar_t_* arr, unsigned n);
+int spaarReserve(_spaar_t_* arr, unsigned k);
+_swfPair_t_* spaarDirtyAppend(_spaar_t_* arr);
+void spaarEmpty(_spaar_t_* arr);
+void spaarShutdown(_spaar_t_* arr);
+void spaarDemolish(_spaar_t_* arr);
 
 _kear_t_* kearCreate(unsigned capacity, unsigned growth);
 int kearPutCap(_kear_t_* arr, unsigned n);

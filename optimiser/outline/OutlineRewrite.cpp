@@ -1,6 +1,7 @@
 #include "OutlineRewrite.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -21,6 +22,14 @@ bool OutlineRewrite::Offer(const OutlineRun& run, const std::vector<EdgeDeltas>&
     m_Box.Add(box);
     m_Runs.push_back({run, std::move(edges)});
     return true;
+}
+
+void OutlineRewrite::Take(OutlineRewrite&& other) {
+    m_Box.Add(other.m_Box);
+    m_Runs.insert(m_Runs.end(), std::make_move_iterator(other.m_Runs.begin()),
+                  std::make_move_iterator(other.m_Runs.end()));
+    other.m_Runs.clear();
+    other.m_Box = {};
 }
 
 void OutlineRewrite::Apply(CShapeItem& shape) {

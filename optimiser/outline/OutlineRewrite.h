@@ -17,6 +17,8 @@ public:
     // edges equal to the old ones are not taken (nothing to change) and
     // return true.
     bool Offer(const OutlineRun& run, const std::vector<EdgeDeltas>& old, std::vector<EdgeDeltas> edges);
+    // Takes the runs another rewrite of the same outline took.
+    void Take(OutlineRewrite&& other);
     bool Empty() const { return m_Runs.empty(); }
     // The box the new edges reach.
     const OutlineBox& Box() const { return m_Box; }

@@ -10,11 +10,13 @@
 #include "ControlTags.h"
 #include "Document.h"
 #include "FillStyles.h"
+#include "ItemsInOrder.h"
 #include "JPEGCanonizer.h"
 #include "JpegDecoder.h"
 #include "LosslessPictures.h"
 #include "MatrixItem.h"
 #include "MorphStyles.h"
+#include "PictureStandIn.h"
 #include "PixelConversion.h"
 #include "Scaling.h"
 #include "SpriteTag.h"
@@ -221,8 +223,8 @@ void GetMxMy(CSWFTable* table, int id, double& mx, double& my) {
 
 bool SetMxMyForMatrix(CMatrixItem* matrix, double mx, double my) { return SetRatio(matrix, mx, my, false); }
 
-bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
-    const bool allFit = ForEachFillMatrix(table, id, [&](CMatrixItem* matrix) {
+bool FillsTakeMxMy(CSWFTable* table, int id, double mx, double my) {
+    return ForEachFillMatrix(table, id, [&](CMatrixItem* matrix) {
         if (matrix == nullptr) return true;
         CMatrixItem trial;
         trial.m_ScaleX = matrix->m_ScaleX;
@@ -233,7 +235,10 @@ bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
         trial.m_TranslateY = matrix->m_TranslateY;
         return SetMxMyForMatrix(&trial, mx, my);
     });
-    if (!allFit) return false;
+}
+
+bool SetMxMy(CSWFTable* table, int id, double mx, double my) {
+    if (!FillsTakeMxMy(table, id, mx, my)) return false;
     ForEachFillMatrix(table, id, [&](CMatrixItem* matrix) { return SetMxMyForMatrix(matrix, mx, my); });
     return true;
 }
@@ -312,11 +317,11 @@ bool ScalePicture(CSWF* doc, CSWFObject* picture, double& mx, double& my, int qu
     }
 }
 
-void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG) {
+void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG,
+                      WorkerPool* workers) {
     if (doc == nullptr || doc->m_pTable == nullptr) return;
     CSWFTable* table = doc->m_pTable;
     CObjectList& bitmaps = *table->m_pBitmaps;
-    std::vector<uint8_t> visited(0x10000, 0);
     const std::vector<bool> named = NamedCharacters(doc);
     const std::vector<uint8_t> definitions = DefinitionCounts(bitmaps);
     // Only a tag of the main list can be put back when its fills cannot follow.
@@ -325,6 +330,27 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
     const double k = Preobr(ratio + 1);
     const double base = 20.0 * k;
 
+    // Each picture is re-encoded on its own, on a worker thread; its fills
+    // and its place in the movie change at its turn, in dictionary order.
+    // A picture's fills show it alone, so the factors read first are those
+    // a picture-by-picture walk would read. The movie's inflate budget was
+    // charged when its pixel blocks were inflated, as it was read: the work
+    // inflates nothing through it (an alpha plane is inflated on its own,
+    // bounded by its picture's size), so no thread's share depends on
+    // another's timing.
+    struct Picture {
+        int index;
+        int id;
+        CTag* tag;
+        double mx;
+        double my;
+        bool scale;
+        std::unique_ptr<PictureStandIn> standIn = nullptr;
+        std::unique_ptr<CTag> original = nullptr;
+        bool scaled = false;
+        bool failed = false;
+    };
+    std::vector<Picture> pictures;
     for (int i = 0; i < bitmaps.GetSize(); ++i) {
         int id = 0;
         if (!IsPicture(bitmaps.GetItem(i), id)) continue;
@@ -338,24 +364,54 @@ void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heu
         if (my >= 1.0) my = 0.99;
         // A picture scripts reach by name, or whose id is defined twice,
         // keeps its size: no fill could make up for scaling it.
-        const bool scale =
-            ratio > 0 && !named[id] && definitions[id] == 1 && !visited[id] && mainTags.contains(bitmaps.GetItem(i));
+        const bool scale = ratio > 0 && !named[id] && definitions[id] == 1 && mainTags.contains(bitmaps.GetItem(i));
+        pictures.push_back({i, id, static_cast<CTag*>(bitmaps.GetItem(i)), mx, my, scale});
+    }
+
+    auto reencode = [&](size_t p) {
+        Picture& picture = pictures[p];
         try {
-            std::unique_ptr<CTag> original = scale ? CopyOf(bitmaps.GetItem(i)) : nullptr;
-            if (!ScalePicture(doc, bitmaps.GetItem(i), mx, my, quality, filter, keepExif, scale, forceJPEG) || !scale)
-                continue;
-            visited[id] = 1;
-            if (SetMxMy(table, id, mx, my)) continue;
+            picture.standIn = std::make_unique<PictureStandIn>(picture.tag, mainTags.contains(picture.tag));
+            std::unique_ptr<CTag> original = picture.scale ? CopyOf(picture.tag) : nullptr;
+            picture.scaled = ScalePicture(picture.standIn->Document(), picture.tag, picture.mx, picture.my, quality,
+                                          filter, keepExif, picture.scale, forceJPEG);
+            // Only the picture's own fills are read, and only its turn
+            // changes them. The copy waits for that turn only when it is
+            // needed then, so that waiting pictures hold little memory.
+            if (picture.scaled && !FillsTakeMxMy(table, picture.id, picture.mx, picture.my))
+                picture.original = std::move(original);
+        } catch (const std::bad_alloc&) {
+            throw;  // memory ran out: the movie fails rather than pass for optimised
+        } catch (const std::exception&) {
+            // The kit could not finish this picture: it stays as it is.
+            picture.failed = true;
+        }
+    };
+    auto settle = [&](size_t p) {
+        Picture& picture = pictures[p];
+        const std::unique_ptr<PictureStandIn> standIn = std::move(picture.standIn);
+        std::unique_ptr<CTag> original = std::move(picture.original);
+        if (picture.failed) return;
+        try {
+            standIn->PutBack(doc, picture.id);
+            if (!picture.scaled) return;
+            // Its work kept the original only for fills that cannot follow.
+            if (original == nullptr) {
+                SetMxMy(table, picture.id, picture.mx, picture.my);
+                return;
+            }
             // A fill would take a matrix term past what the format holds:
             // the picture keeps its size and is only re-encoded.
-            auto* scaled = static_cast<CTag*>(bitmaps.GetItem(i));
-            if (ReplacePicuresTags(doc, scaled, original.get(), id)) original.release();
+            auto* scaled = static_cast<CTag*>(bitmaps.GetItem(picture.index));
+            if (ReplacePicuresTags(doc, scaled, original.get(), picture.id)) original.release();
             double keepX = 1.0, keepY = 1.0;
-            ScalePicture(doc, bitmaps.GetItem(i), keepX, keepY, quality, filter, keepExif, false, forceJPEG);
+            ScalePicture(doc, bitmaps.GetItem(picture.index), keepX, keepY, quality, filter, keepExif, false,
+                         forceJPEG);
         } catch (const std::bad_alloc&) {
             throw;  // memory ran out: the movie fails rather than pass for optimised
         } catch (const std::exception&) {
             // The kit could not finish this picture: it stays as it is.
         }
-    }
+    };
+    RunItemsInOrder(doc, workers, pictures.size(), reencode, settle);
 }

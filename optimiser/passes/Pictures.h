@@ -20,6 +20,7 @@ class CSWF;
 class CSWFObject;
 class CSWFTable;
 class CTag;
+class WorkerPool;
 
 // Turns every DefineBits of the main tag list into a DefineBitsJPEG2 holding
 // the last JPEGTables data and its own; the JPEGTables tag goes when no
@@ -29,8 +30,11 @@ bool ConvertDefineBitsToDefineBitsJpeg2(CSWF* doc);
 // Re-encodes and (ratio > 0) scales every picture of the attached
 // dictionary, keeping a JPEG only when it is smaller. filter is a
 // PictureFilter code; with heuristic, a picture's factors follow the largest
-// size at which its fills show it.
-void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG);
+// size at which its fills show it. The pictures are re-encoded on the
+// threads of `workers` (all on the calling thread without), with the same
+// result.
+void OptimizePictures(CSWF* doc, double ratio, int quality, int filter, bool heuristic, bool keepExif, bool forceJPEG,
+                      WorkerPool* workers = nullptr);
 
 // Whether the object is a picture the pass takes (JPEG data, not PNG or
 // GIF, or a lossless bitmap); id is then its character id.
@@ -46,6 +50,8 @@ void GetMxMyForMatrix(CMatrixItem* matrix, double& mx, double& my);
 // multiplied on the right by diag(1/mx, 1/my). All or nothing: false, with
 // no matrix changed, when one of them would have no encoding.
 bool SetMxMy(CSWFTable* table, int id, double mx, double my);
+// Whether SetMxMy would change the fills of id; it only reads them.
+bool FillsTakeMxMy(CSWFTable* table, int id, double mx, double my);
 bool SetMxMyForMatrix(CMatrixItem* matrix, double mx, double my);
 
 // Re-encodes one picture and, with scale, scales it by (mx, my) as adjusted

@@ -11,16 +11,20 @@
 // may merge; cutOffRatio the length ratio at which a short bevel between long
 // straight edges is sharpened into a corner; mode the fit of the merged
 // curve (0 area, 1 points, other strips).
+//
+// Each run is reduced on its own, on the threads of `workers` (all on the
+// calling thread without), with the same result.
 #pragma once
 
 class CSWF;
+class WorkerPool;
 
 // Every shape of the document's dictionary; the shape bounds grow where a
 // reduced outline reaches past them.
 void OptimizeReduce(CSWF* doc, double deviation, double rectifyTolerance, double jointAngle, double cutOffRatio,
-                    int mode);
+                    int mode, WorkerPool* workers = nullptr);
 
 // The glyphs of every DefineFont and DefineFont2 of the dictionary
 // (DefineFont3 glyphs are left alone).
 void OptimizeReduceFont(CSWF* doc, double deviation, double rectifyTolerance, double jointAngle, double cutOffRatio,
-                        int mode);
+                        int mode, WorkerPool* workers = nullptr);

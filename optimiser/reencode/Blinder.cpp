@@ -11,14 +11,15 @@
 #include <unordered_map>
 
 #include "AvHandles.h"
+#include "AvLog.h"
 #include "Document.h"
+#include "ItemsInOrder.h"
 #include "LeftAsItWas.h"
 #include "SWFTable.h"
 #include "SorensonHeader.h"
 #include "VideoTags.h"
 
 extern "C" {
-#include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 }
@@ -57,11 +58,7 @@ AVRational MovieFrameRate(const CSWF* movie) {
 }
 
 const AVCodec* LookUp(std::atomic<const AVCodec*>& known, const AVCodec* (*find)(AVCodecID), const char* missing) {
-    // The codecs would write what they meet in damaged frames to the
-    // standard error; the optimiser prints nothing, and the frame's fate
-    // tells all there is to tell.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
+    QuietCodecLog();
     const AVCodec* codec = known.load();
     if (codec == nullptr) {
         codec = find(AV_CODEC_ID_FLV1);
@@ -131,13 +128,26 @@ void CBlinder::ProcessVideoStream() {
             frames[frame->m_StreamID].push_back(frame);
         }
     }
+    // The workers only read what the maps hold for their streams.
+    std::vector<const std::vector<CVideoFrameTag*>*> framesOf;
     for (CDefineVideoStreamTag* stream : streams) {
-        if (definitions[stream->m_CharacterID] != 1) {
-            NoteLeftAsItWas(m_pSWF, StreamName(*stream), "its id is defined more than once");
-            continue;
-        }
-        ShrinkStream(*stream, frames[stream->m_CharacterID]);
+        framesOf.push_back(definitions[stream->m_CharacterID] == 1 ? &frames[stream->m_CharacterID] : nullptr);
     }
+    RunItemsInOrder(m_pSWF, m_pWorkers, streams.size(), [&](size_t i) {
+        if (framesOf[i] == nullptr) {
+            NoteLeftAsItWas(m_pSWF, StreamName(*streams[i]), "its id is defined more than once");
+            return;
+        }
+        CBlinder blinder;
+        blinder.m_pSWF = m_pSWF;
+        blinder.m_BitRate = m_BitRate;
+        blinder.m_Scale = m_Scale;
+        struct BufferFree {
+            CBlinder& blinder;
+            ~BufferFree() { blinder.FreeDecodeBuffer(); }
+        } bufferFree{blinder};
+        blinder.ShrinkStream(*streams[i], *framesOf[i]);
+    });
 }
 
 void CBlinder::ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames) {

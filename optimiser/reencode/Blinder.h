@@ -24,6 +24,7 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
+class WorkerPool;
 
 // One side of the encoded picture for a decoded side: the source times the
 // scale, truncated, at least 32 (the codec's macroblocks), never more than
@@ -43,7 +44,8 @@ public:
     // Nothing happens without a dictionary or without a bit rate. A stream
     // with frames that is left as it was (another codec, no frame rate, a
     // frame that does not decode, new frames no smaller) gets a line in the
-    // movie's log that says why.
+    // movie's log that says why. Each stream is taken on its own, on the
+    // threads of m_pWorkers, by a blinder with codecs and buffer of its own.
     void ProcessVideoStream();
     // Re-encodes one stream with its frames, in timeline order.
     void ShrinkStream(CDefineVideoStreamTag& stream, const std::vector<CVideoFrameTag*>& frames);
@@ -71,6 +73,8 @@ public:
     CSWF* m_pSWF = nullptr;
     int32_t m_BitRate = 0;  // bit/s
     double m_Scale = 1.0;
+    // Null: every stream on the calling thread.
+    WorkerPool* m_pWorkers = nullptr;
 
     // One frame's bytes for the decoder, followed by the zeroed padding that
     // libavcodec's bit reader may read past the data; grown when a frame

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ClassIds.h"
 #include "Document.h"
+#include "ItemsInOrder.h"
 #include "LeftAsItWas.h"
 #include "Mp3Header.h"
 #include "SoundPipeline.h"
@@ -37,12 +39,24 @@ uint32_t RescaledCount(uint32_t count, int32_t from, int32_t to) {
 void CMuffler::ProcessEventSound() {
     if (m_pSWF == nullptr || m_pSWF->m_pTags == nullptr) return;
     CTagsItem& tags = *m_pSWF->m_pTags;
+    std::vector<CDefineSoundTag*> sounds;
     for (int i = 0; i < tags.GetSize(); ++i) {
         CSWFItem* tag = tags.GetAt(i);
         if (tag != nullptr && tag->GetClassID() == ClassId::CDefineSoundTag) {
-            ShrinkDefineSound(*static_cast<CDefineSoundTag*>(tag));
+            sounds.push_back(static_cast<CDefineSoundTag*>(tag));
         }
     }
+    RunItemsInOrder(m_pSWF, m_pWorkers, sounds.size(), [&](size_t i) { ForOneSound()->ShrinkDefineSound(*sounds[i]); });
+}
+
+std::unique_ptr<CMuffler> CMuffler::ForOneSound() const {
+    auto muffler = std::make_unique<CMuffler>();
+    muffler->m_pSWF = m_pSWF;
+    muffler->m_MaxChannels = m_MaxChannels;
+    muffler->m_MaxRate = m_MaxRate;
+    muffler->m_MaxRateCode = m_MaxRateCode;
+    muffler->m_MaxBitRate = m_MaxBitRate;
+    return muffler;
 }
 
 bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "SWFStream.h"
@@ -17,6 +18,7 @@ class CSoundParametersItem;
 class CSWF;
 class CTagsItem;
 class Pipeline;
+class WorkerPool;
 
 class CMuffler {
 public:
@@ -27,6 +29,10 @@ public:
     // The streaming sound of the main timeline and of every sprite, each
     // timeline a stream of its own.
     void ProcessStreamSound();
+    // Both take each sound on its own, on the threads of m_pWorkers, with
+    // a muffler of its own: one of the same movie and limits, with no sound
+    // in work.
+    std::unique_ptr<CMuffler> ForOneSound() const;
 
     // One event sound; true when it was replaced.
     bool ShrinkDefineSound(CDefineSoundTag& tag);
@@ -49,6 +55,8 @@ public:
     int32_t m_MaxRate = 44100;  // Hz
     int32_t m_MaxRateCode = 3;
     int32_t m_MaxBitRate = 128000;  // bit/s
+    // Null: every sound on the calling thread.
+    WorkerPool* m_pWorkers = nullptr;
 
 private:
     // Encodes the pipeline's PCM in the derived output format into

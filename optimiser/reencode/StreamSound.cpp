@@ -6,6 +6,7 @@
 
 #include "ClassIds.h"
 #include "Document.h"
+#include "ItemsInOrder.h"
 #include "LeftAsItWas.h"
 #include "Mp3Header.h"
 #include "Muffler.h"
@@ -51,15 +52,21 @@ void CMuffler::ProcessStreamSound() {
     if (m_pSWF == nullptr || m_pSWF->m_pTags == nullptr || m_pSWF->m_pHeader == nullptr) return;
     const float frameRate = m_pSWF->m_pHeader->m_FrameRate;
     CTagsItem& tags = *m_pSWF->m_pTags;
-    ShrinkStream(tags, frameRate, "The stream sound of the main timeline");
+    struct Timeline {
+        CTagsItem* tags;
+        std::string name;
+    };
+    std::vector<Timeline> timelines{{&tags, "The stream sound of the main timeline"}};
     for (int i = 0; i < tags.GetSize(); ++i) {
         CSWFItem* tag = tags.GetAt(i);
         if (tag != nullptr && tag->GetClassID() == ClassId::CDefineSpriteTag) {
             auto* sprite = static_cast<CDefineSpriteTag*>(tag);
-            ShrinkStream(*sprite->m_pControlTags, frameRate,
-                         "The stream sound of sprite " + std::to_string(sprite->m_SpriteID));
+            timelines.push_back(
+                {sprite->m_pControlTags, "The stream sound of sprite " + std::to_string(sprite->m_SpriteID)});
         }
     }
+    RunItemsInOrder(m_pSWF, m_pWorkers, timelines.size(),
+                    [&](size_t i) { ForOneSound()->ShrinkStream(*timelines[i].tags, frameRate, timelines[i].name); });
 }
 
 bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate, const std::string& stream) {

@@ -4,12 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "AvLog.h"
 #include "Mp3Header.h"
 #include "SWFStream.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace {
 
@@ -79,9 +76,7 @@ bool FFmpeg_AVContext<CodecId>::Open() {
     if (IsOpen()) return true;
     const AVCodec* codec = m_codec.load();
     if (codec == nullptr) {
-        // libavcodec reports damaged frames on its own log; the library
-        // prints nothing.
-        av_log_set_level(AV_LOG_QUIET);
+        QuietCodecLog();
         codec = avcodec_find_decoder(CodecId);
         if (codec == nullptr) return false;
         m_codec.store(codec);

@@ -1,7 +1,8 @@
 // Corpus movies run through the driver with every pass off but compression
 // come back with the same placements: the same characters at the same depths
 // with the same matrices, those the dictionary completed included; or, when
-// that output is no smaller, as they were read.
+// that output is no smaller, as they were read. Movies through the default
+// preset read back, and come out the same on one thread as on several.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -141,6 +142,55 @@ TEST(DriverCorpus, TheDefaultPresetKeepsEveryMovieReadable) {
     }
     std::printf("default preset: %d movies, %llu -> %llu bytes; %d damaged movies failed\n", optimised,
                 static_cast<unsigned long long>(before), static_cast<unsigned long long>(after), damaged);
+}
+
+struct Optimised {
+    Bytes movie;  // empty when the file failed
+    std::vector<std::string> log;
+};
+
+Optimised OptimiseOnThreads(const CorpusFile& file, const ParameterSet& params, unsigned threads) {
+    ProgressController sheet;
+    sheet.setTasks({{file.path, 0, 0}});
+    sheet.setIsPreview(true);
+    sheet.setParameters(params);
+    sheet.setPasses(BuiltPasses(threads));
+    sheet.optimizationTask();
+    Optimised result;
+    if (sheet.optData()) result.movie = *sheet.optData();
+    result.log = sheet.logStrings();
+    return result;
+}
+
+// The movies that hold what the passes take item by item on the worker
+// threads (shapes, glyphs, pictures, sounds, video streams), with every one
+// of those passes on, pictures scaled and lossless ones made JPEG: on four
+// threads the movie and its log are those of one thread.
+TEST(DriverCorpus, ManyThreadsWriteWhatOneThreadWrites) {
+    const auto files = CorpusFilesWithTags(
+        {"DefineFont", "DefineFont2", "DefineBits", "DefineBitsJPEG2", "DefineBitsJPEG3", "DefineBitsJPEG4",
+         "DefineBitsLossless", "DefineBitsLossless2", "DefineSound", "SoundStreamHead", "DefineVideoStream"});
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
+    ASSERT_TRUE(preset);
+    ParameterSet& params = preset->parameters;
+    params.Set(VideosKey, true);
+    params.Set(SoundsStreamingKey, true);
+    params.Set(RatioInPicturesKey, 50.0);
+    params.Set(ForceJPEGKey, true);
+    int compared = 0;
+    for (size_t i = 0; i < files.size(); i += static_cast<size_t>(CorpusSampleStride())) {
+        const CorpusFile& file = files[i];
+        if (file.signature != "FWS" && file.signature != "CWS") continue;
+        SCOPED_TRACE(file.name);
+        const Optimised alone = OptimiseOnThreads(file, params, 1);
+        const Optimised shared = OptimiseOnThreads(file, params, 4);
+        EXPECT_TRUE(shared.movie == alone.movie) << "the movies differ";
+        EXPECT_EQ(shared.log, alone.log);
+        compared += !alone.movie.empty();
+    }
+    std::printf("one thread against four: %d movies\n", compared);
+    EXPECT_GT(compared, 30);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace {
 ParsedCommandLine Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments); }
 
 TEST(CommandLine, Options) {
-    const ParsedCommandLine parsed = Parse({"a.swf", "-o", "out", "--suffix=", "-p", "Web", "-D", "Sounds=off", "--set",
-                                            "JPEGQuality=62.5", "--filters", "cancel", "-q", "-i", "--", "-b.swf"});
+    const ParsedCommandLine parsed =
+        Parse({"a.swf", "-o", "out", "--suffix=", "-p", "Web", "-D", "Sounds=off", "--set", "JPEGQuality=62.5",
+               "--filters", "cancel", "-q", "-i", "-j", "3", "--", "-b.swf"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const CliOptions& o = *parsed.options;
     EXPECT_EQ(o.files, (std::vector<std::string>{"a.swf", "-b.swf"}));
@@ -26,6 +27,7 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(o.filters, FilterChoice::Cancel);
     EXPECT_TRUE(o.quiet);
     EXPECT_TRUE(o.showInfo);
+    EXPECT_EQ(o.threads, 3u);
 
     const ParsedCommandLine defaults = Parse({"movie.swf"});
     ASSERT_TRUE(defaults.options);
@@ -33,6 +35,7 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(defaults.options->filters, FilterChoice::GoOn);
     EXPECT_TRUE(defaults.options->outputFolder.empty());
     EXPECT_FALSE(defaults.options->showInfo);
+    EXPECT_EQ(defaults.options->threads, 0u);
     EXPECT_TRUE(Parse({"--help"}).options);
     EXPECT_TRUE(Parse({"--list-parameters"}).options);
 }
@@ -75,6 +78,11 @@ TEST(CommandLine, Mistakes) {
         {"a.swf", "-D", "SoundsBitrate=99999999999"},
         {"a.swf", "-D", "JPEGQuality=nan"},
         {"a.swf", "-D", "JPEGQuality=80x"},
+        {"a.swf", "--threads"},
+        {"a.swf", "--threads=0"},
+        {"a.swf", "-j", "-2"},
+        {"a.swf", "-j", "257"},
+        {"a.swf", "--threads=many"},
     };
     for (const auto& arguments : cases) {
         const ParsedCommandLine parsed = Parse(arguments);

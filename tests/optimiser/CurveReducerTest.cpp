@@ -79,9 +79,8 @@ TEST(CurveReducer, LastAndFirstSegmentsOfAClosedPathAreNoPair) {
     // enough to merge; the closing side does not pair with the first.
     const Path square = {lineEdge(100, 0), lineEdge(0, 100), lineEdge(-100, 0), lineEdge(0, -100)};
     ASSERT_TRUE(reducer.put(0, 0, square));
-    EXPECT_EQ(reducer.get()->pairs->count, 3u);
-    const _swfPairKey_t_ wrap = {3, 0};
-    EXPECT_EQ(spahaDirtyFind(reducer.get()->pairs, &wrap), nullptr);
+    for (uint32_t a = 0; a < 3; ++a) EXPECT_NE(rdcFindPair(reducer.get(), a, a + 1), nullptr) << a;
+    EXPECT_EQ(rdcFindPair(reducer.get(), 3, 0), nullptr);
     ASSERT_TRUE(rdcSimplify(reducer.get()));
     EXPECT_EQ(reducer.read(), square);
 }
@@ -143,13 +142,13 @@ TEST(CurveReducer, LongLineThenFineArcIsNotMergedIntoOneCurve) {
 TEST(CurveReducer, UnbalancedPairCostsItsRealArea) {
     Reducer reducer({.deviation = 2.0, .jointAngle = 45.0, .rectify = 0.01, .cutOff = 10.0});
     ASSERT_TRUE(reducer.put(0, 0, {lineEdge(1000, 0), quadEdge(50, 25, 0, 50)}));
-    const _swfPairKey_t_ key = {0, 1};
-    const _swfPair_t_& pair = spahaDirtyFind(reducer.get()->pairs, &key)->pair;
+    const _swfPair_t_* pair = rdcFindPair(reducer.get(), 0, 1);
+    ASSERT_NE(pair, nullptr);
     // The region between the real pair and the fitted curve is about the
     // triangle (0, 0), (1000, 0), (1000, 50); its measure is some 20 twips
     // per twip of path, where the smoothed pair alone measures about 0.
-    EXPECT_GT(pair.area, 25000.0);
-    EXPECT_GT(pair.cost, 20.0);
+    EXPECT_GT(pair->area, 25000.0);
+    EXPECT_GT(pair->cost, 20.0);
 }
 
 TEST(CurveReducer, SharpeningRecostsTheNeighbouringPairs) {
@@ -162,12 +161,13 @@ TEST(CurveReducer, SharpeningRecostsTheNeighbouringPairs) {
     ASSERT_TRUE(rdcSimplify(reducer.get()));
     ASSERT_EQ(reducer.get()->order.size(), 4u);  // the bevel is gone
     for (const _swfPairKey_t_& key : {_swfPairKey_t_{0, 1}, _swfPairKey_t_{1, 3}, _swfPairKey_t_{3, 4}}) {
-        const _swfPair_t_& stored = spahaDirtyFind(reducer.get()->pairs, &key)->pair;
+        const _swfPair_t_* stored = rdcFindPair(reducer.get(), key.a, key.b);
+        ASSERT_NE(stored, nullptr) << key.a << "," << key.b;
         _swfPair_t_ fresh;
         rdcFillPair(reducer.get(), key.a, key.b, &fresh);
-        EXPECT_EQ(stored.cost, fresh.cost) << key.a << "," << key.b;
-        EXPECT_EQ(stored.area, fresh.area) << key.a << "," << key.b;
-        EXPECT_EQ(stored.controlX, fresh.controlX) << key.a << "," << key.b;
+        EXPECT_EQ(stored->cost, fresh.cost) << key.a << "," << key.b;
+        EXPECT_EQ(stored->area, fresh.area) << key.a << "," << key.b;
+        EXPECT_EQ(stored->controlX, fresh.controlX) << key.a << "," << key.b;
     }
 }
 

@@ -11,21 +11,6 @@ namespace {
 
 using B = std::vector<uint8_t>;
 
-// A lossless tag (code 20, or 36 with alpha) with its header and inflated
-// pixel block.
-CBitsLossLessTag& AddLossLess(TestMovie& movie, bool withAlpha, uint8_t format, uint16_t w, uint16_t h, const B& block,
-                              uint8_t tableSize = 0) {
-    auto& tag = movie.Add<CBitsLossLessTag>(withAlpha ? 36 : 20);
-    tag.m_CharacterID = 1;
-    CBitsLossLessItem& item = *tag.m_pBitsLossLess;
-    item.m_BitmapFormat = format;
-    item.m_BitmapWidth = w;
-    item.m_BitmapHeight = h;
-    item.m_BitmapColorTableSize = tableSize;
-    SetDumpBytes(item.m_pData, block);
-    return tag;
-}
-
 B BlockOf(const CBitsLossLessTag& tag) { return BytesOf(*tag.m_pBitsLossLess->m_pData); }
 
 // 4 × 2 pixels of the 32-bit format, alpha first.

@@ -2,8 +2,9 @@
 // lossless picture of 16384 x 16384 zeros, a gigabyte inflated from a
 // megabyte, alone and in eight copies. No player draws such a picture. Each
 // movie is read, run through the picture pass at the default preset's
-// values and written, in a child process that measures it: in under 2
-// seconds of processor time and 200 MB, with its pictures kept as read.
+// values, on one thread and on four, and written, in a child process that
+// measures it: in under 2 seconds of processor time and 200 MB, with its
+// pictures kept as read.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "DeflatedZeros.h"
 #include "PictureFixtures.h"
 #include "TagBytes.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -48,9 +50,13 @@ bool KeptAsRead(CSWF& movie, const Bytes& block) {
 TEST(PictureBombs, PicturesPlayersDoNotDrawCostNothing) {
     const Bytes block = DeflatedZeros(uint64_t{Side} * Side * 4);
     const PictureArguments a = DefaultPictureArguments();
-    for (const int copies : {1, 8}) {
-        SCOPED_TRACE(testing::Message() << copies << " copies");
-        const Bytes movie = BombMovie(copies, block);
+    struct Case {
+        int copies;
+        unsigned threads;
+    };
+    for (const Case c : {Case{1, 1}, Case{8, 1}, Case{8, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.copies << " copies, " << c.threads << " threads");
+        const Bytes movie = BombMovie(c.copies, block);
         const ChildCost cost = RunInChild([&] {
             // A regression takes an allocation failure, not the machine.
             LimitAddressSpace(uint64_t{2} << 30);
@@ -59,13 +65,15 @@ TEST(PictureBombs, PicturesPlayersDoNotDrawCostNothing) {
             Fill(input, movie);
             if (!document.ReadSWF(&input)) return false;
             document.SetTable(new CSWFTable(document.m_pTags));
-            OptimizePictures(&document, a.Ratio, a.Quality, a.Filter, a.Heuristic, a.KeepMetadata, a.ForceJPEG);
+            WorkerPool workers(c.threads);
+            OptimizePictures(&document, a.Ratio, a.Quality, a.Filter, a.Heuristic, a.KeepMetadata, a.ForceJPEG,
+                             &workers);
             CSWFStream output;
             return document.WriteSWF(&output) && KeptAsRead(document, block);
         });
         ASSERT_TRUE(cost.finished);
-        std::printf("%d copies: %zu bytes in, peak +%ld KB, %.3f s (processor %.3f s)\n", copies, movie.size(),
-                    cost.kilobytes, cost.seconds, cost.processorSeconds);
+        std::printf("%d copies, %u threads: %zu bytes in, peak +%ld KB, %.3f s (processor %.3f s)\n", c.copies,
+                    c.threads, movie.size(), cost.kilobytes, cost.seconds, cost.processorSeconds);
         EXPECT_TRUE(cost.result);
         EXPECT_LT(cost.processorSeconds, SecondsAllowed);
         EXPECT_LT(cost.kilobytes, 200 * 1024);

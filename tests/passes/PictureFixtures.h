@@ -37,6 +37,21 @@ Tag& AddJpeg(TestMovie& movie, uint16_t id, int w, int h, int quality, const ima
     return tag;
 }
 
+// A lossless tag (code 20, or 36 with alpha) of id 1 with its header and
+// inflated pixel block.
+inline CBitsLossLessTag& AddLossLess(TestMovie& movie, bool withAlpha, uint8_t format, uint16_t w, uint16_t h,
+                                     const std::vector<uint8_t>& block, uint8_t tableSize = 0) {
+    auto& tag = movie.Add<CBitsLossLessTag>(withAlpha ? 36 : 20);
+    tag.m_CharacterID = 1;
+    CBitsLossLessItem& item = *tag.m_pBitsLossLess;
+    item.m_BitmapFormat = format;
+    item.m_BitmapWidth = w;
+    item.m_BitmapHeight = h;
+    item.m_BitmapColorTableSize = tableSize;
+    SetDumpBytes(item.m_pData, block);
+    return tag;
+}
+
 // An alpha block as a movie stores it: zlib-compressed.
 inline void SetStoredAlpha(CDefineBitsJPEG3Tag& tag, std::span<const uint8_t> alpha) {
     CSWFStream stream;

@@ -10,6 +10,7 @@
 #include "ControlTags.h"
 #include "PictureFixtures.h"
 #include "Scaling.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -259,6 +260,50 @@ TEST(OptimizePictures, Jpeg3And4ScaleTheirAlphaWithTheirColours) {
         EXPECT_EQ(scaledAlpha[0], 0);
         EXPECT_EQ(scaledAlpha[49], 200);
     }
+}
+
+// Pictures of every kind the pass changes, taken on one thread and on four:
+// JPEG pictures scaled, JPEG pictures whose fill cannot follow a new size,
+// JPEG3 pictures with their alpha, lossless pictures made JPEG. The movie
+// written is the same, byte for byte.
+TEST(OptimizePictures, FourThreadsWriteWhatOneThreadWrites) {
+    std::vector<uint8_t> alpha(100 * 60);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<uint8_t>(i % 100 < 50 ? 0 : 200);
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 24 * 16; ++i) pixels.insert(pixels.end(), {255, uint8_t(i * 3), uint8_t(i / 2), 90});
+    constexpr uint16_t Pictures = 16;
+    auto written = [&](unsigned threads) {
+        TestMovie movie;
+        for (uint16_t id = 1; id <= Pictures; ++id) {
+            FillTerms fill{20, 20, 0, 0};
+            switch (id % 4) {
+                case 0: AddJpeg(movie, id, 100 + id, 60, 95); break;
+                case 1:
+                    AddJpeg(movie, id, 100, 60 + id, 98);
+                    fill.scaleX = 9000;  // past the matrix range once doubled
+                    break;
+                case 2: SetStoredAlpha(AddJpeg<CDefineBitsJPEG3Tag>(movie, id, 100, 60, 95), alpha); break;
+                default: AddLossLess(movie, true, 5, 24, 16, pixels).m_CharacterID = id; break;
+            }
+            AddBitmapFill(movie, static_cast<uint16_t>(100 + id), id, fill);
+        }
+        movie.Index();
+        WorkerPool workers(threads);
+        OptimizePictures(&movie.doc, 38, 80, Gaussian, false, false, true, &workers);
+        int lossless = 0, keptSize = 0;
+        for (int i = 0; i < movie.doc.m_pTags->GetSize(); ++i) {
+            const CSWFItem* tag = movie.doc.m_pTags->GetAt(i);
+            lossless += tag->GetClassID() == ClassId::CDefineBitsLossLess2Tag;
+            if (tag->GetClassID() == ClassId::CDefineBitsJPEG2Tag)
+                keptSize += PictureSize(*static_cast<const CDefineBitsJPEG2Tag*>(tag)).first == 100;
+        }
+        EXPECT_EQ(lossless, 0) << threads << " threads";
+        EXPECT_EQ(keptSize, Pictures / 4) << threads << " threads";
+        CSWFStream out;
+        EXPECT_TRUE(movie.doc.WriteSWF(&out));
+        return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+    };
+    EXPECT_TRUE(written(4) == written(1));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // records is one path; the records around the runs stay as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "FontTables.h"
@@ -12,6 +13,7 @@
 #include "OutlineFixtures.h"
 #include "OutlineRuns.h"
 #include "Reduce.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -200,6 +202,72 @@ TEST(OptimizeReduce, EachPassReducesItsOwnOutlinesOnly) {
     EXPECT_EQ(Describe(*glyphs[1]), "S f1:1 L100,0");
     EXPECT_EQ(Describe(*glyphs[2]), glyphWhole);  // DefineFont3 glyphs are left alone
     EXPECT_EQ(Describe(*morph.m_pStartEdges), whole);
+}
+
+// Shapes of many runs of wavy edges, some shapes with runs enough to be
+// reduced in several pieces of work, and glyphs: on four threads every
+// outline and every shape's bounds come out as on one.
+TEST(OptimizeReduce, FourThreadsReduceAsOneThreadDoes) {
+    auto reduced = [](unsigned threads) {
+        TestMovie movie;
+        uint32_t seed = 12345;
+        auto wobble = [&seed] {
+            seed = seed * 1103515245 + 12345;
+            return static_cast<int32_t>(seed >> 16 & 0x3F) - 32;
+        };
+        auto wavyRuns = [&](Records& records, int runs, int edges) {
+            for (int run = 0; run < runs; ++run) {
+                records.Change().MoveTo(run * 40, run * 30).Fill0(1);
+                for (int e = 0; e < edges; ++e) {
+                    if (e % 3 == 0)
+                        records.Curve(40 + wobble(), wobble(), 40 + wobble(), wobble());
+                    else
+                        records.Line(60 + wobble(), wobble());
+                }
+            }
+        };
+        for (uint16_t id = 1; id <= 6; ++id) {
+            Records records(RecordsOf(movie.Shape(id)));
+            wavyRuns(records, id * 5, 20 + id * 7);
+        }
+        auto& font = movie.Add<CDefineFontTag>(48);
+        font.m_FontID = 7;
+        for (int g = 0; g < 40; ++g) {
+            auto* glyph = new CShapeItem(&movie.doc, 3);
+            Records records(*glyph);
+            wavyRuns(records, 2, 12);
+            font.m_pGlyphShapeTable->Append(glyph);
+        }
+        movie.Index();
+        WorkerPool workers(threads);
+        OptimizeReduce(&movie.doc, Deviation, Rectify, JointAngle, CutOff, 0, &workers);
+        OptimizeReduceFont(&movie.doc, 2.9, 0.000545, 124.0, 8.5, 0, &workers);
+        std::vector<std::string> outlines;
+        for (int i = 0; i < movie.doc.m_pTags->GetSize(); ++i) {
+            CSWFItem* tag = movie.doc.m_pTags->GetAt(i);
+            if (tag->GetClassID() == ClassId::CDefineFont2Tag) {
+                const auto& glyphs = *static_cast<CDefineFontTag*>(tag)->m_pGlyphShapeTable;
+                for (int g = 0; g < glyphs.GetSize(); ++g)
+                    outlines.push_back(Describe(*static_cast<CShapeItem*>(glyphs.GetAt(g))));
+                continue;
+            }
+            auto& shape = *static_cast<CShapeTag*>(tag);
+            const CRectItem& bounds = *shape.m_pShapeBounds;
+            outlines.push_back(Describe(RecordsOf(shape)) + " in " + std::to_string(bounds.m_XMin) + ',' +
+                               std::to_string(bounds.m_YMin) + ',' + std::to_string(bounds.m_XMax) + ',' +
+                               std::to_string(bounds.m_YMax));
+        }
+        return outlines;
+    };
+    const std::vector<std::string> alone = reduced(1);
+    ASSERT_EQ(alone.size(), 46u);
+    size_t edges = 0;
+    for (const std::string& outline : alone) {
+        edges += static_cast<size_t>(std::count(outline.begin(), outline.end(), 'L') +
+                                     std::count(outline.begin(), outline.end(), 'C'));
+    }
+    EXPECT_LT(edges, 4000u) << "of 6245 edges, many merge";
+    EXPECT_EQ(reduced(4), alone);
 }
 
 }  // namespace

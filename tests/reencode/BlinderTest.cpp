@@ -7,12 +7,15 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Blinder.h"
 #include "H263Movies.h"
 #include "MovieBytes.h"
 #include "TagBytes.h"
 #include "VideoTags.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -43,9 +46,10 @@ struct VideoMovie {
         }
         return frames;
     }
-    void Reencode(int32_t bitRate, double scale) {
+    void Reencode(int32_t bitRate, double scale, WorkerPool* workers = nullptr) {
         CBlinder blinder;
         blinder.m_pSWF = &document;
+        blinder.m_pWorkers = workers;
         blinder.m_BitRate = bitRate;
         blinder.m_Scale = scale;
         blinder.ProcessVideoStream();
@@ -175,6 +179,43 @@ TEST(Blinder, StreamsItCannotReencodeWholeStayAsTheyWereAndAreLogged) {
             EXPECT_EQ(line.rfind(std::string("Video stream 1 left as it was: ") + c.reason, 0), 0u) << line;
         }
     }
+}
+
+// Streams re-encoded and streams left as they were, taken on four threads:
+// every stream's frames and the log, a line for each stream left, in the
+// streams' order, are those of one thread.
+TEST(Blinder, FourThreadsWriteTheFramesAndTheLogOfOneThread) {
+    std::vector<Bytes> damaged = FineFrames();
+    damaged[3] = Bytes(200, 0x5A);
+    auto stream = [](uint16_t id, const std::vector<Bytes>& frames, uint8_t codec = 2) {
+        return Cat({VideoStreamTag(id, static_cast<uint16_t>(frames.size()), Width, Height, codec),
+                    VideoFrameTags(id, frames)});
+    };
+    const Bytes tags = Cat({stream(1, FineFrames()), stream(2, FineFrames(), 3), stream(3, damaged),
+                            VideoStreamTag(4, 24, Width, Height, 2), stream(4, FineFrames()), stream(5, MixedFrames()),
+                            stream(6, TinyCoarseFrames())});
+    struct Outcome {
+        std::vector<std::string> log;
+        std::vector<std::vector<Bytes>> frames;
+    };
+    auto run = [&](unsigned threads) {
+        VideoMovie movie(tags);
+        movie.sink.strings.clear();
+        WorkerPool workers(threads);
+        movie.Reencode(32000, 0.5, &workers);
+        Outcome outcome{movie.sink.strings, {}};
+        for (uint16_t id = 1; id <= 6; ++id) outcome.frames.push_back(movie.Frames(id));
+        return outcome;
+    };
+    const Outcome alone = run(1);
+    ASSERT_EQ(alone.log.size(), 5u);
+    const char* const left[] = {"Video stream 2 ", "Video stream 3 ", "Video stream 4 ", "Video stream 4 ",
+                                "Video stream 6 "};
+    for (size_t i = 0; i < alone.log.size(); ++i) EXPECT_EQ(alone.log[i].rfind(left[i], 0), 0u) << alone.log[i];
+    EXPECT_NE(alone.frames[0], FineFrames());
+    const Outcome shared = run(4);
+    EXPECT_EQ(shared.log, alone.log);
+    EXPECT_TRUE(shared.frames == alone.frames);
 }
 
 // Frames damaged one bit at a time: the stream is either left exactly as it

@@ -2,12 +2,16 @@
 // the sounds that are left as they were.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "ClassIds.h"
 #include "MovieBytes.h"
 #include "Mp3Header.h"
 #include "Muffler.h"
 #include "SoundFixtures.h"
 #include "SoundTags.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -37,9 +41,10 @@ struct SoundMovie {
         EXPECT_TRUE(ReadMovie(MovieImage(8, tags), document, sink).read);
         original = WriteUncompressed(document);
     }
-    void Run(const Limits& limits) {
+    void Run(const Limits& limits, WorkerPool* workers = nullptr) {
         CMuffler muffler;
         muffler.m_pSWF = &document;
+        muffler.m_pWorkers = workers;
         muffler.m_MaxChannels = limits.channels;
         muffler.m_MaxRate = limits.rate;
         muffler.m_MaxRateCode = limits.rateCode;
@@ -216,6 +221,36 @@ TEST(EventSound, WhatCannotBeDecodedEncodedOrMadeSmallerIsLeftAsItWasAndLogged) 
         EXPECT_EQ(movie.sink.strings[0].rfind(std::string("Sound 1 left as it was: ") + c.reason, 0), 0u)
             << movie.sink.strings[0];
     }
+}
+
+// Sounds re-encoded and sounds left as they were, taken on four threads:
+// the movie and its log, a line for each sound left, in the sounds' order,
+// are those of one thread.
+TEST(EventSound, FourThreadsWriteTheMovieAndTheLogOfOneThread) {
+    const Bytes pcm = Pcm16Bytes(SineTone(440, 22050, 1, 4000));
+    const std::vector<EventSound> kinds = {
+        {3, 2, 1, 0, 4000, pcm},  // re-encoded
+        {6, 2, 1, 0, 4000, pcm},  // Nellymoser: left
+        {3, 3, 1, 0, 2000, pcm},  // re-encoded
+        {3, 2, 1, 0, 4000, {}},   // no samples: left
+        {3, 0, 1, 0, 4000, pcm},  // 5.5 kHz: left
+    };
+    std::vector<EventSound> sounds;
+    for (int copy = 0; copy < 4; ++copy) sounds.insert(sounds.end(), kinds.begin(), kinds.end());
+    auto run = [&](unsigned threads) {
+        auto movie = std::make_unique<SoundMovie>(sounds);
+        WorkerPool workers(threads);
+        movie->Run({1, 22050, 2, 32000}, &workers);
+        return movie;
+    };
+    const auto alone = run(1);
+    ASSERT_EQ(alone->sink.strings.size(), 12u);
+    EXPECT_EQ(alone->sink.strings[0].rfind("Sound 2 left as it was: ", 0), 0u) << alone->sink.strings[0];
+    EXPECT_EQ(alone->sink.strings[11].rfind("Sound 20 left as it was: ", 0), 0u) << alone->sink.strings[11];
+    EXPECT_EQ(ParametersOf(alone->Sound(0)).m_SoundFormat, SoundFormatMP3);
+    const auto shared = run(4);
+    EXPECT_EQ(shared->sink.strings, alone->sink.strings);
+    EXPECT_TRUE(WriteUncompressed(shared->document) == WriteUncompressed(alone->document));
 }
 
 TEST(EventSound, EachSoundHoldsOnlyItsOwnFrames) {

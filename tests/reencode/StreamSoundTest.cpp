@@ -2,6 +2,9 @@
 // timeline's stream re-encoded on its own.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+
 #include "ClassIds.h"
 #include "MovieBytes.h"
 #include "Mp3Header.h"
@@ -11,6 +14,7 @@
 #include "SoundTags.h"
 #include "SpriteTag.h"
 #include "StreamBlocks.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -72,9 +76,10 @@ struct StreamMovie {
         EXPECT_TRUE(ReadMovie(MovieImage(8, tags), document, sink).read);  // 12 frames a second
         original = WriteUncompressed(document);
     }
-    void Run(int32_t channels, int32_t rate, int32_t rateCode, int32_t bitRate) {
+    void Run(int32_t channels, int32_t rate, int32_t rateCode, int32_t bitRate, WorkerPool* workers = nullptr) {
         CMuffler muffler;
         muffler.m_pSWF = &document;
+        muffler.m_pWorkers = workers;
         muffler.m_MaxChannels = channels;
         muffler.m_MaxRate = rate;
         muffler.m_MaxRateCode = rateCode;
@@ -234,6 +239,43 @@ TEST(StreamSound, StreamsThatCannotBeSpreadOrMadeSmallerAreLeftAsTheyWereAndLogg
                   0u)
             << movie.sink.strings[0];
     }
+}
+
+// Timelines whose streams are re-encoded and timelines whose streams are
+// left as they were, taken on four threads: the movie and its log, a line
+// for each stream left, in the timelines' order, are those of one thread.
+TEST(StreamSound, FourThreadsWriteTheMovieAndTheLogOfOneThread) {
+    std::vector<Bytes> pcm;
+    for (const Samples& block : Cut(SineTone(440, 22050, 1, 12 * 1838), 1, 1838, 12)) pcm.push_back(Pcm16Bytes(block));
+    std::vector<Bytes> adpcm(12, Bytes(230, 0x5A));
+    for (Bytes& block : adpcm) block[0] = 0x00;
+    const Bytes reencoded = StreamTags(SoundFlags(3, 2, 1, 0), 1838, pcm);
+    const Bytes timelines[] = {
+        StreamTags(SoundFlags(6, 2, 1, 0), 1838, pcm),  // Nellymoser: left
+        reencoded,
+        StreamTags(SoundFlags(1, 1, 1, 0), 919, adpcm),                                // smaller than MP3: left
+        Cat({TagRecord(45, StreamHeadBody(SoundFlags(3, 1, 1, 1), 919)), reencoded}),  // two formats: left
+        reencoded,
+    };
+    Bytes tags = reencoded;
+    uint16_t id = 1;
+    for (const Bytes& sprite : timelines) tags = Cat({TagRecord(39, SpriteBody(id++, 12, sprite)), tags});
+    auto run = [&](unsigned threads) {
+        auto movie = std::make_unique<StreamMovie>(tags);
+        WorkerPool workers(threads);
+        movie->Run(2, 44100, 3, 32000, &workers);
+        return movie;
+    };
+    const auto alone = run(1);
+    const char* const left[] = {"The stream sound of sprite 4 ", "The stream sound of sprite 3 ",
+                                "The stream sound of sprite 1 "};
+    ASSERT_EQ(alone->sink.strings.size(), std::size(left));
+    for (size_t i = 0; i < std::size(left); ++i)
+        EXPECT_EQ(alone->sink.strings[i].rfind(left[i], 0), 0u) << alone->sink.strings[i];
+    EXPECT_EQ(StreamOf(*alone->document.m_pTags).head->m_pSoundParameters->m_SoundFormat, SoundFormatMP3);
+    const auto shared = run(4);
+    EXPECT_EQ(shared->sink.strings, alone->sink.strings);
+    EXPECT_TRUE(WriteUncompressed(shared->document) == WriteUncompressed(alone->document));
 }
 
 }  // namespace

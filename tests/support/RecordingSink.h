@@ -26,6 +26,7 @@ public:
         va_start(args, format);
         strings.push_back(Format(format, args));
         va_end(args);
+        order.push_back('s');
     }
     void AddMessage(CLowCoreObject* source, int32_t code, int64_t value, uint8_t level, const char* format,
                     ...) override {
@@ -40,9 +41,13 @@ public:
         }
         messages.push_back(
             {code, static_cast<long>(value), level, source ? source->GetClassName() : "", detail, formatText, m_Depth});
+        order.push_back('m');
     }
     bool containsFilter() override { return filters > 0; }
-    void foundFilter() override { ++filters; }
+    void foundFilter() override {
+        ++filters;
+        order.push_back('f');
+    }
 
     int Count(int code) const {
         int n = 0;
@@ -58,6 +63,9 @@ public:
     std::vector<RecordedMessage> messages;
     std::vector<std::string> strings;
     int filters = 0;
+    // One letter for each report, in the order they came: 's' a string,
+    // 'm' a coded message, 'f' a filter found.
+    std::string order;
 
 private:
     static std::string Format(const char* format, va_list args) {
