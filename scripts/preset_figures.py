@@ -8,7 +8,7 @@ movies with sounds, the size ratio and the sound figures alone
 (scripts/soundcheck.py).
 
   scripts/preset_figures.py PRESET [--largest N] [--threshold T] [--share S]
-                            [--cache DIR] [--corpus DIR] [--cli PATH]
+                            [--cache DIR] [--corpus DIR] [--cli PATH] [--threads N]
 
 PRESET is a preset file or a preset's name, as trevasse-cli takes it."""
 import argparse
@@ -51,6 +51,7 @@ def main():
     parser.add_argument("--cache", help="picture cache of the fidelity check (see scripts/fidelity.py)")
     parser.add_argument("--corpus", default=str(movierun.ROOT.parent / "shared" / "corpus"))
     parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
+    parser.add_argument("--threads", help="threads of the cli (default: the machine's cores)")
     args = parser.parse_args()
 
     corpus = Path(args.corpus)
@@ -68,6 +69,8 @@ def main():
             listing.write_text("".join(f"{movie}\n" for movie in movies))
             print(f"== {args.preset} on {title}", flush=True)
             common = ["--preset", args.preset, "--cli", args.cli, str(listing)]
+            if args.threads:
+                common += ["--threads", args.threads]
             subprocess.run([sys.executable, str(HERE.parent / "bench" / "corpus_size.py")] + common, check=True)
             subprocess.run(check + common, check=True)
 
