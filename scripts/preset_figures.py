@@ -9,8 +9,11 @@ movies with sounds, the size ratio and the sound figures alone
 
   scripts/preset_figures.py PRESET [--largest N] [--threshold T] [--share S]
                             [--cache DIR] [--corpus DIR] [--cli PATH] [--threads N]
+                            [SOUND BOUND OPTIONS]
 
-PRESET is a preset file or a preset's name, as trevasse-cli takes it."""
+PRESET is a preset file or a preset's name, as trevasse-cli takes it. The
+sound bounds (--length-frames, --level-db, --distortion-db, --offset-ms) go
+to the sound check of every set."""
 import argparse
 import subprocess
 import sys
@@ -19,6 +22,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import movierun  # noqa: E402
+import soundcheck  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 # The kinds of tag that make a movie one with pictures, or with sounds
@@ -52,6 +56,7 @@ def main():
     parser.add_argument("--corpus", default=str(movierun.ROOT.parent / "shared" / "corpus"))
     parser.add_argument("--cli", default=str(movierun.DEFAULT_CLI))
     parser.add_argument("--threads", help="threads of the cli (default: the machine's cores)")
+    soundcheck.add_bound_options(parser)
     args = parser.parse_args()
 
     corpus = Path(args.corpus)
@@ -72,7 +77,7 @@ def main():
             if args.threads:
                 common += ["--threads", args.threads]
             subprocess.run([sys.executable, str(HERE.parent / "bench" / "corpus_size.py")] + common, check=True)
-            subprocess.run(check + common, check=True)
+            subprocess.run(check + soundcheck.bound_arguments(args) + common, check=True)
 
 
 if __name__ == "__main__":
