@@ -117,6 +117,7 @@ def add_run_options(parser, keep_help):
     parser.add_argument("--stride", type=int, default=1)
     parser.add_argument("--keep", help=keep_help)
     parser.add_argument("--cli", default=str(DEFAULT_CLI))
+    parser.add_argument("--threads", type=int, help="threads of the cli (default: the machine's cores)")
 
 
 def optimise(args, work):
@@ -124,7 +125,7 @@ def optimise(args, work):
     optimises them there; returns (movies, staged, run)."""
     movies = find_movies(args.movies, args.largest, args.stride)
     staged = stage(movies, work / "in")
-    return movies, staged, run_cli(staged, work / "out", args.preset, args.set, args.cli)
+    return movies, staged, run_cli(staged, work / "out", args.preset, args.set, args.cli, args.threads)
 
 
 def all_passes_off():

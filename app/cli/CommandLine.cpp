@@ -7,6 +7,7 @@
 #include "DataFolders.h"
 #include "OutputPath.h"
 #include "ParameterHelp.h"
+#include "PresetsFolder.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ std::string SettingsHelp() {
     for (const ParameterKey& key : ParameterKeys)
         help += std::string("  ") + key.key + "\n" + Wrapped(ParameterHelp(key.key), 6, 78);
     return help;
+}
+
+// " (A, B, C)": the display names of the built-in presets, when there are any.
+std::string BuiltInPresetNames() {
+    std::string names;
+    for (const PresetEntry& entry : ListPresets(BundledPresetsFolder()))
+        names += (names.empty() ? " (" : ", ") + entry.name;
+    return names.empty() ? names : names + ")";
 }
 
 }  // namespace
@@ -189,12 +198,13 @@ std::string HelpText() {
            "                        missing) instead of next to each input\n"
            "  -s, --suffix TEXT     the suffix of the output names (default \"_opt\");\n"
            "                        it may not hold '/' or \"..\"\n"
-           "  -p, --preset PRESET   the parameters to use: a preset file, or the name of\n"
-           "                        one of your presets (in " +
-           (userPresets.empty() ? std::string("the user's data folder") : userPresets.string()) +
-           ")\n"
-           "                        or of the built-in ones; default: the built-in\n"
-           "                        \"default.plist\"\n"
+           "  -p, --preset PRESET   the parameters to use: a preset file, or the name of\n" +
+           Wrapped("one of your presets (in " +
+                       (userPresets.empty() ? std::string("the user's data folder") : userPresets.string()) +
+                       ") or of the built-in ones" + BuiltInPresetNames() +
+                       ", as the Presets menu shows it or as its file is named; default: the built-in "
+                       "\"default.plist\"",
+                   24, 78) +
            "  -D, --set KEY=VALUE   change one parameter of the preset; may be given\n"
            "                        many times. VALUE is true/false (also yes/no,\n"
            "                        on/off, 1/0), a whole number or a number, as the\n"

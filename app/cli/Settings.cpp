@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "ParameterRanges.h"
 #include "Preset.h"
+#include "PresetsFolder.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ std::optional<std::filesystem::path> ExistingFile(const std::filesystem::path& p
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
     return std::nullopt;
-}
-
-std::optional<std::filesystem::path> InFolder(const std::filesystem::path& folder, const std::string& name) {
-    if (folder.empty() || name.find('/') != std::string::npos) return std::nullopt;
-    if (auto file = ExistingFile(folder / name)) return file;
-    return ExistingFile(folder / (name + ".plist"));
 }
 
 struct ValueText {
@@ -36,8 +31,8 @@ struct ValueText {
 std::optional<std::filesystem::path> FindPresetFile(const std::string& preset) {
     if (preset.empty()) return ExistingFile(BundledPresetsFolder() / DefaultPresetFile);
     if (auto file = ExistingFile(preset)) return file;
-    if (auto file = InFolder(UserPresetsFolder(), preset)) return file;
-    return InFolder(BundledPresetsFolder(), preset);
+    if (auto file = FindPreset(UserPresetsFolder(), preset)) return file;
+    return FindPreset(BundledPresetsFolder(), preset);
 }
 
 std::optional<ParameterSet> RunParameters(const CliOptions& options, std::string& error) {

@@ -10,8 +10,9 @@
 #include "ParameterSet.h"
 
 // The preset file that `preset` names: an existing file, else a preset of
-// the user's, else a built-in one (the name with or without ".plist"); the
-// built-in "default.plist" when `preset` is empty. Nothing when none exists.
+// the user's, else a built-in one, by file name (with or without ".plist")
+// or by display name; the built-in "default.plist" when `preset` is empty.
+// Nothing when none exists.
 std::optional<std::filesystem::path> FindPresetFile(const std::string& preset);
 
 // The settings of the run, or nothing with a message in `error`.

@@ -1,13 +1,11 @@
 #include "PresetCommands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <system_error>
 
 #include "ParameterControls.h"
 #include "Preset.h"
-#include "PropertyList.h"
 
 namespace fs = std::filesystem;
 
@@ -16,17 +14,6 @@ namespace {
 constexpr std::string_view PresetExtension = ".plist";
 // The longest file name the file systems we run on hold, in bytes.
 constexpr size_t MaxFileName = NAME_MAX;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
-
-bool HasPresetExtension(const fs::path& file) { return EqualIgnoringCase(file.extension().string(), PresetExtension); }
 
 }  // namespace
 
@@ -46,19 +33,7 @@ void PresetCommands::rescan() {
     m_Presets.clear();
     if (!available()) return;
     seedDefault();
-    std::error_code error;
-    for (fs::directory_iterator entries(m_Folder, error), end; !error && entries != end; entries.increment(error)) {
-        const fs::path& path = entries->path();
-        if (!HasPresetExtension(path) || !entries->is_regular_file(error)) continue;
-        const auto dictionary = ReadPropertyListFile(path);
-        if (!dictionary) continue;
-        Preset preset = PresetFromDictionary(*dictionary);
-        std::string file = path.filename().string();
-        if (preset.name.empty()) preset.name = path.stem().string();
-        m_Presets.push_back({std::move(preset.name), std::move(file)});
-    }
-    std::sort(m_Presets.begin(), m_Presets.end(),
-              [](const PresetEntry& a, const PresetEntry& b) { return a.file < b.file; });
+    m_Presets = ListPresets(m_Folder);
 }
 
 void PresetCommands::setCurrentPreset(std::string file) { m_Current = std::move(file); }
@@ -128,9 +103,17 @@ PresetNameCheck PresetCommands::checkName(std::string_view name) const {
 bool PresetCommands::saveAs(const std::string& name, const ParameterSet& params) {
     const PresetNameCheck check = checkName(name);
     if (!available() || (check != PresetNameCheck::Accepted && check != PresetNameCheck::Replaces)) return false;
-    const std::string file = name + std::string(PresetExtension);
+    std::string file = name + std::string(PresetExtension);
     // A name that is its own file, checked once more where it lands.
-    if (fs::path(file).filename() != file || IsDefaultPresetFile(file)) return false;
+    if (fs::path(file).filename() != file) return false;
+    // Replacing a preset whose file is named otherwise (a built-in one)
+    // writes into its file: no second preset of the same name appears.
+    if (!indexOf(file)) {
+        const auto named = std::find_if(m_Presets.begin(), m_Presets.end(),
+                                        [&](const PresetEntry& entry) { return entry.name == name; });
+        if (named != m_Presets.end()) file = named->file;
+    }
+    if (IsDefaultPresetFile(file)) return false;
     if (!WritePresetFile(m_Folder / file, {name, params})) return false;
     rescan();
     setCurrentPreset(file);

@@ -14,11 +14,7 @@
 
 #include "ParameterSet.h"
 #include "Preset.h"
-
-struct PresetEntry {
-    std::string name;  // display name; the file name less ".plist" when the file has none
-    std::string file;  // file name in the presets folder
-};
+#include "PresetsFolder.h"
 
 // What the name sheet makes of a typed name.
 enum class PresetNameCheck {
@@ -70,9 +66,10 @@ public:
     // "<template> n" for the first n whose name no preset has, ignoring case.
     std::string proposedName(std::string_view nameTemplate) const;
     PresetNameCheck checkName(std::string_view name) const;
-    // Writes a new preset (or replaces the one of that name) and makes it
-    // current. False for a name that checks as neither accepted nor
-    // replacing, and when the write fails.
+    // Writes a new preset, or replaces the one of that name: the file of
+    // that name, else the file of the preset whose display name it is. The
+    // preset written becomes current. False for a name that checks as
+    // neither accepted nor replacing, and when the write fails.
     bool saveAs(const std::string& name, const ParameterSet& params);
 
     // Deletes the current preset's file; "default.plist" becomes current.

@@ -85,6 +85,22 @@ TEST_F(PresetCommandsTest, SaveAsMakesTheNewPresetCurrentAndSelectBringsItBack) 
     EXPECT_EQ(ReadPresetFile(m_Folder / "Print.plist")->name, "Print");
 }
 
+TEST_F(PresetCommandsTest, ReplacingAPresetByItsDisplayNameWritesItsOwnFile) {
+    // Built-in presets are not named after their display names.
+    ASSERT_TRUE(WritePresetFile(m_Folder / "smallest.plist", {"Smallest", Quality(40)}));
+    ASSERT_TRUE(WritePresetFile(m_Folder / "other.plist", {"Web", Quality(45)}));
+    m_Commands.rescan();
+    ASSERT_EQ(m_Commands.checkName("Smallest"), PresetNameCheck::Replaces);
+    ASSERT_TRUE(m_Commands.saveAs("Smallest", Quality(30)));
+    EXPECT_EQ(m_Commands.currentPreset(), "smallest.plist");
+    EXPECT_EQ(ReadPresetFile(m_Folder / "smallest.plist")->parameters.GetDouble(JPEGQualityKey), 30.0);
+    // The file of the typed name comes first.
+    ASSERT_TRUE(m_Commands.saveAs("Web", Quality(35)));
+    EXPECT_EQ(m_Commands.currentPreset(), "Web.plist");
+    EXPECT_EQ(ReadPresetFile(m_Folder / "other.plist")->parameters.GetDouble(JPEGQualityKey), 45.0);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Web.plist", "default.plist", "other.plist", "smallest.plist"}));
+}
+
 TEST_F(PresetCommandsTest, TheDefaultPresetIsNeverWrittenNorDeleted) {
     const Bytes before = ReadFile(m_Folder / "default.plist");
     m_Commands.setCurrentPreset("default.plist");

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
+#include "ParameterControls.h"
 #include "ParameterRanges.h"
 #include "Preset.h"
+#include "PresetsFolder.h"
+#include "TaskRecord.h"
 #include "TempFolder.h"
 #include "TestMovies.h"
 
@@ -55,19 +62,45 @@ TEST(Preset, UnreadableFilesGiveNothing) {
     EXPECT_FALSE(ReadPresetFile(folder / "bad.plist"));
 }
 
-TEST(Preset, TheBuiltInDefaultHoldsEveryKeyWithinItsRange) {
-    const auto preset = ReadPresetFile(std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets" / "default.plist");
-    ASSERT_TRUE(preset);
-    EXPECT_EQ(preset->name, "Default");
-    for (const ParameterKey& key : ParameterKeys) {
-        SCOPED_TRACE(key.key);
-        const ParameterValue* value = preset->parameters.Find(key.key);
-        ASSERT_NE(value, nullptr);
-        EXPECT_EQ(value->index(), static_cast<size_t>(key.stored));  // stored as the window stores it
+// Every built-in preset: exactly the 44 keys, each stored as the window
+// stores it and with a value the window can show, and a display name.
+TEST(Preset, EveryBuiltInPresetHoldsExactlyTheKeysWithValidValues) {
+    const std::filesystem::path folder = std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets";
+    std::map<std::string, std::string> names;  // file: display name
+    for (const PresetEntry& entry : ListPresets(folder)) names[entry.file] = entry.name;
+    EXPECT_EQ(names,
+              (std::map<std::string, std::string>{
+                  {"default.plist", "Default"}, {"lossless.plist", "Lossless"}, {"smallest.plist", "Smallest"}}));
+
+    for (const auto& [file, name] : names) {
+        SCOPED_TRACE(file);
+        const auto dictionary = ReadPropertyListFile(folder / file);
+        ASSERT_TRUE(dictionary);
+        std::set<std::string> keys;
+        for (const PropertyEntry& entry : *dictionary) EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
+        std::set<std::string> expected{FileNameKey};
+        for (const ParameterKey& key : ParameterKeys) expected.insert(key.key);
+        EXPECT_EQ(keys, expected);
+
+        const Preset preset = PresetFromDictionary(*dictionary);
+        for (const ParameterKey& key : ParameterKeys) {
+            SCOPED_TRACE(key.key);
+            const ParameterValue* value = preset.parameters.Find(key.key);
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->index(), static_cast<size_t>(key.stored));
+            const ControlInfo* control = FindControl(key.key);
+            ASSERT_NE(control, nullptr);
+            if (control->kind == ControlKind::Choice) {
+                EXPECT_GE(preset.parameters.GetInt(key.key), 0);
+                EXPECT_LT(preset.parameters.GetInt(key.key), static_cast<int32_t>(control->choices.size()));
+            }
+        }
+        ParameterSet completed = preset.parameters;
+        EXPECT_TRUE(checkParams(completed));
+        // Within the ranges, and the sound rule holds as loaded.
+        EXPECT_EQ(NormalizedParameters(preset.parameters), preset.parameters);
+        EXPECT_EQ(CompletedParameters(preset.parameters, preset.parameters), preset.parameters);
     }
-    ParameterSet completed = preset->parameters;
-    EXPECT_TRUE(checkParams(completed));
-    EXPECT_EQ(NormalizedParameters(preset->parameters), preset->parameters);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "Document.h"
@@ -28,9 +29,11 @@ std::string Quoted(const std::string& text) {
     return quoted;
 }
 
-// Runs trevasse-cli with the arguments, as a user would from a shell.
-RunResult RunCli(const std::vector<std::string>& arguments) {
+// Runs trevasse-cli with the arguments, as a user would from a shell, with
+// the environment's assignments ("NAME=value") added.
+RunResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
     std::string command = "env -u TREVASSE_RESOURCES ";
+    for (const std::string& assignment : environment) command += Quoted(assignment) + " ";
     command += Quoted(TREVASSE_CLI);
     for (const std::string& argument : arguments) {
         command += " ";
@@ -146,6 +149,51 @@ TEST(CliRun, PresetsAndSingleSettings) {
     const RunResult builtIn = RunCli({"--list-parameters"});
     EXPECT_EQ(builtIn.status, 0) << builtIn.output;
     EXPECT_NE(builtIn.output.find("UseZLib = true\n"), std::string::npos) << builtIn.output;
+}
+
+TEST(CliRun, PresetsByDisplayNameAndByFileName) {
+    TempFolder data;  // the user's data folder
+    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + data.path().string()};
+    auto listing = [&](const std::string& preset) {
+        const RunResult run = RunCli({"--preset", preset, "--list-parameters"}, environment);
+        EXPECT_EQ(run.status, 0) << preset << ": " << run.output;
+        return run.output;
+    };
+    const std::filesystem::path builtIn = std::filesystem::path(TREVASSE_RESOURCES_DIR) / "Presets";
+    struct Case {
+        const char* file;
+        std::vector<std::string> names;  // each stands for the file
+    };
+    const Case cases[] = {
+        {"default.plist", {"Default", "default", "default.plist", "DEFAULT"}},
+        {"lossless.plist", {"Lossless", "lossless", "lossless.plist", "LOSSLESS"}},
+        {"smallest.plist", {"Smallest", "smallest", "smallest.plist"}},
+    };
+    std::set<std::string> listings;
+    for (const Case& c : cases) {
+        const std::string expected = listing((builtIn / c.file).string());
+        listings.insert(expected);
+        for (const std::string& name : c.names) EXPECT_EQ(listing(name), expected) << name;
+    }
+    EXPECT_EQ(listings.size(), 3u);  // three different sets
+
+    // The user's presets come first: by display name, and a file of a
+    // built-in preset's name that the user changed.
+    const std::filesystem::path presets = data.path() / "Norvane Software" / "Trevasse" / "Presets";
+    std::filesystem::create_directories(presets);
+    const std::string quick =
+        "<plist version=\"1.0\"><dict><key>VideosRatio</key><integer>7</integer>"
+        "<key>name</key><string>Quick Look</string></dict></plist>";
+    WriteFile(presets / "q.plist", Bytes(quick.begin(), quick.end()));
+    WriteFile(presets / "smallest.plist", Bytes(quick.begin(), quick.end()));
+    for (const char* name : {"Quick Look", "quick look", "q", "smallest"})
+        EXPECT_NE(listing(name).find("VideosRatio = 7\n"), std::string::npos) << name;
+
+    const RunResult unknown = RunCli({"--preset", "Tiny", "--list-parameters"}, environment);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.output.find("no preset \"Tiny\""), std::string::npos) << unknown.output;
+    const RunResult help = RunCli({"--help"}, environment);
+    EXPECT_NE(help.output.find("(Default, Lossless, Smallest)"), std::string::npos) << help.output;
 }
 
 TEST(CliRun, CommandLineMistakesStopBeforeAnyWork) {

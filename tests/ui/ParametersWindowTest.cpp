@@ -46,7 +46,7 @@ struct ParametersWindowFixture : ::testing::Test {
 using ParametersWindows = ParametersWindowFixture;
 
 TEST_F(ParametersWindows, ASetWrittenIntoTheControlsReadsBackTheSame) {
-    ASSERT_EQ(BuiltIn().GetDouble(JPEGQualityKey), 80.0);
+    ASSERT_EQ(BuiltIn().GetDouble(JPEGQualityKey), 85.0);
     for (const ParameterSet& set : {BuiltIn(), Unusual()}) {
         ParameterSet loaded = set;
         window.dataToField(loaded);
@@ -63,10 +63,10 @@ TEST_F(ParametersWindows, MissingKeysComeFromTheBuiltInSetAndTheCallerGainsThem)
     ParameterSet old;
     old.Set(PicturesKey, true);
     window.dataToField(old);
-    EXPECT_EQ(old.GetDouble(JPEGQualityKey), 80.0);  // not 0
+    EXPECT_EQ(old.GetDouble(JPEGQualityKey), 85.0);  // not 0
     EXPECT_TRUE(old.Contains(VideosRatioKey));
     EXPECT_EQ(window.fieldsToData(), old);
-    EXPECT_EQ(Slider(JPEGQualityKey)->value(), 80.0);
+    EXPECT_EQ(Slider(JPEGQualityKey)->value(), 85.0);
 }
 
 TEST_F(ParametersWindows, TwinBoxesFollowEachOtherAndOnlyDisableTheirGroup) {
@@ -78,7 +78,7 @@ TEST_F(ParametersWindows, TwinBoxesFollowEachOtherAndOnlyDisableTheirGroup) {
     EXPECT_FALSE(Slider(JPEGQualityKey)->isEnabled());
     EXPECT_FALSE(Box(ForceJPEGKey)->isEnabled());
     EXPECT_TRUE(Slider(RatioInShapesKey)->isEnabled());
-    EXPECT_EQ(window.fieldsToData().GetDouble(JPEGQualityKey), 80.0);  // disabled, still written
+    EXPECT_EQ(window.fieldsToData().GetDouble(JPEGQualityKey), 85.0);  // disabled, still written
     Box(PicturesKey)->click();
     EXPECT_TRUE(window.twin(PicturesKey)->isChecked());
     EXPECT_TRUE(Slider(JPEGQualityKey)->isEnabled());

@@ -350,7 +350,7 @@ TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
     SettingsController settings(window, defaultsFile, presets, builtIn);
     QMenu* menu = window.submenuForTag(MenuTag::PresetsSubmenu);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 4);  // with the three built-in presets
     EXPECT_EQ(menu->actions()[0]->text(), "Web");
     EXPECT_EQ(menu->actions()[0]->data().toInt(), MenuTag::FirstPreset);
     EXPECT_TRUE(menu->actions()[1]->isChecked());  // the default
@@ -360,10 +360,10 @@ TEST_F(Settings, ThePresetsSubmenuListsThePresetsAndChoosesOne) {
     menu->actions()[0]->trigger();
     EXPECT_EQ(settings.presets().currentPreset(), "Web.plist");
     // A preset without a JPEG quality takes the built-in one.
-    EXPECT_EQ(settings.parametersWindow()->fieldsToData().GetDouble(JPEGQualityKey), 80.0);
+    EXPECT_EQ(settings.parametersWindow()->fieldsToData().GetDouble(JPEGQualityKey), 85.0);
     EXPECT_TRUE(window.commandForTag(MenuTag::DeletePreset)->isEnabled());
     QCoreApplication::processEvents();  // the menu is filled again
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 4);
     EXPECT_TRUE(menu->actions()[0]->isChecked());
 }
 
@@ -396,6 +396,38 @@ TEST_F(Settings, DeleteAsksFirstAndLeavesTheDefaultCurrent) {
     EXPECT_TRUE(fs::exists(presets / "notes.txt"));
     EXPECT_TRUE(fs::exists(presets / "default.plist"));
     EXPECT_EQ(settings.parametersWindow()->presetsPopUp()->count(), 1);
+}
+
+TEST_F(Settings, TheBuiltInPresetsAreOfferedOnAFirstLaunchAndInAFolderFromBefore) {
+    // A folder from before: the default and a preset of the user's.
+    const fs::path older = folder / "older";
+    fs::create_directories(older);
+    fs::copy_file(builtIn / "default.plist", older / "default.plist");
+    ASSERT_TRUE(WritePresetFile(older / "Web.plist", {"Web", {}}));
+    ASSERT_EQ(PreparePresetsFolder(older, builtIn), older);
+
+    const QStringList builtInNames = {"Default", "Lossless", "Smallest"};
+    for (const fs::path& shown : {presets, older}) {
+        SCOPED_TRACE(shown.string());
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, shown, builtIn);
+        const QStringList expected = shown == older ? QStringList{"Web"} + builtInNames : builtInNames;
+        QComboBox* popUp = settings.parametersWindow()->presetsPopUp();
+        QStringList inPopUp;
+        for (int i = 0; i < popUp->count(); ++i) inPopUp << popUp->itemText(i);
+        EXPECT_EQ(inPopUp, expected);
+        QStringList inMenu;
+        for (QAction* item : window.submenuForTag(MenuTag::PresetsSubmenu)->actions()) inMenu << item->text();
+        EXPECT_EQ(inMenu, expected);
+
+        // Chosen, a built-in preset fills the window.
+        const int smallest = static_cast<int>(expected.indexOf("Smallest"));
+        emit popUp->activated(smallest);
+        EXPECT_EQ(settings.presets().currentPreset(), "smallest.plist");
+        const auto preset = ReadPresetFile(builtIn / "smallest.plist");
+        ASSERT_TRUE(preset);
+        EXPECT_EQ(settings.parametersWindow()->fieldsToData(), preset->parameters);
+    }
 }
 
 TEST_F(Settings, ARunTakesTheControlsAsTheyStandWhenItStarts) {
