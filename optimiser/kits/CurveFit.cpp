@@ -244,11 +244,11 @@ void rdcFillPair(const _rdc_t_* rdc, uint32_t a, uint32_t b, _swfPair_t_* pair) 
     const bool balanced = rdc->cutOffRatio > ratio;
 
     pair->key = {a, b};
-    pair->jointCosine = balanced ? jointCosine(ca, j, cb) : jointCosine(p, j, q);
-    pair->closed = geo2nrel(&p, &q, kTiny) == 0 ? 1 : 0;
+    const double cosine = balanced ? jointCosine(ca, j, cb) : jointCosine(p, j, q);
+    const bool closed = geo2nrel(&p, &q, kTiny) == 0;
     // A pair that is never merged, its joint too sharp or its ends one
     // point, is not fitted: nearly a third of the pairs of real outlines.
-    if (!(pair->jointCosine < rdc->jointCosineLimit) || pair->closed) {
+    if (!(cosine < rdc->jointCosineLimit) || closed) {
         pair->cost = std::numeric_limits<double>::infinity();
         pair->area = 0.0;
         pair->controlX = j.x;

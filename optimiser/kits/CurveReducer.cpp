@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numbers>
 
@@ -18,16 +19,14 @@ const _swfPair_t_& storePair(_rdc_t_* rdc, uint32_t a, uint32_t b) {
 
 // A segment's slot before its pair is costed, or when it begins none.
 void clearPair(_rdc_t_* rdc, uint32_t a) {
-    _swfPair_t_& pair = rdc->pairs->items[a];
-    pair = {};
-    pair.key = {a, rdcNone};
+    rdc->pairs->items[a] = {{a, rdcNone}, std::numeric_limits<double>::infinity(), 0.0, 0.0, 0.0};
 }
 
 // Queues the pair in a's slot when it may be merged at all, and takes it
 // out of the queue otherwise.
 void queuePair(_rdc_t_* rdc, uint32_t a) {
     const _swfPair_t_& pair = rdc->pairs->items[a];
-    if (pair.cost < rdc->deviation && pair.jointCosine < rdc->jointCosineLimit && !pair.closed)
+    if (pair.cost < rdc->deviation)
         rdc->queue.put(a, pair.cost);
     else
         rdc->queue.remove(a);
@@ -81,14 +80,26 @@ void release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
+void forgetWork(_rdc_t_* rdc) {
+    rdc->order.clear();
+    rdc->head = rdcNone;
+    rdc->liveCount = 0;
+    rdc->cursor = rdcNone;
+}
+
 void releaseWork(_rdc_t_* rdc) {
+    forgetWork(rdc);
     release(rdc->order);
     release(rdc->next);
     release(rdc->prev);
     rdc->queue.release();
-    rdc->head = rdcNone;
-    rdc->liveCount = 0;
-    rdc->cursor = rdcNone;
+}
+
+// Room for `total` elements in all, exactly: a path's size is known.
+template <class Array, class PutCap>
+int holdAtLeast(Array* arr, uint64_t total, PutCap putCap) {
+    if (total <= arr->capacity) return 1;
+    return total <= 0xFFFFFFFFu ? putCap(arr, unsigned(total)) : 0;
 }
 
 }  // namespace
@@ -146,10 +157,21 @@ void rdcPutCutOffRatio(_rdc_t_* rdc, double ratio) { rdc->cutOffRatio = ratio; }
 void rdcPutApproxMode(_rdc_t_* rdc, unsigned mode) { rdc->approxMode = uint8_t(mode); }
 
 void rdcRestartPutting(_rdc_t_* rdc) {
-    releaseWork(rdc);
+    forgetWork(rdc);
     snoarEmpty(rdc->nodes);
     sararEmpty(rdc->segments);
     spaarEmpty(rdc->pairs);
+}
+
+int rdcReserveEdges(_rdc_t_* rdc, size_t edges) {
+    if (edges > 0xFFFFFFFFu) return 0;
+    // An anchor, then a control and an end node per edge.
+    const uint64_t count = edges;
+    return holdAtLeast(rdc->nodes, rdc->nodes->count + 1 + 2 * count, snoarPutCap) &&
+                   holdAtLeast(rdc->segments, rdc->segments->count + count, sararPutCap) &&
+                   holdAtLeast(rdc->pairs, rdc->pairs->count + count, spaarPutCap)
+               ? 1
+               : 0;
 }
 
 int rdcPutAnchor(_rdc_t_* rdc, int x, int y) {
@@ -180,7 +202,7 @@ int rdcPutArea(_rdc_t_* rdc, double cdx, double cdy, double adx, double ady) {
     *snoarDirtyAppend(rdc->nodes) = k;
     *snoarDirtyAppend(rdc->nodes) = {k.x + adx, k.y + ady};
     _swfArea_t_* segment = sararDirtyAppend(rdc->segments);
-    *segment = {start, start + 1, start + 2, 0.0, 0};
+    *segment = {.length = 0.0, .start = start, .control = start + 1, .end = start + 2, .straight = 0};
     rdcFillQuad(rdc, segment);
     spaarDirtyAppend(rdc->pairs);
     const uint32_t count = rdc->segments->count;

@@ -2,13 +2,15 @@
 // edges by fewer edges that stay within a deviation budget.
 //
 // Use: rdcCreate, the five rdcPut* parameters, then for each path
-// rdcRestartPutting, rdcPutAnchor, rdcPutLine/rdcPutQuad per edge,
+// rdcRestartPutting, optionally rdcReserveEdges, rdcPutAnchor,
+// rdcPutLine/rdcPutQuad per edge,
 // rdcSimplify, and on success rdcRestartGetting with rdcSucc and
 // rdcGetKind/rdcGetLine/rdcGetQuad until rdcSucc is false; rdcDemolish.
 // Functions return 1 on success and 0 on failure (memory short, or an
 // output delta that does not fit in an int); nothing throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +63,11 @@ void rdcPutRectifyTolerance(_rdc_t_* rdc, double tolerance);
 void rdcPutCutOffRatio(_rdc_t_* rdc, double ratio);
 void rdcPutApproxMode(_rdc_t_* rdc, unsigned mode);
 
+// Empties the kit for a new path; its storage stays for the next one.
 void rdcRestartPutting(_rdc_t_* rdc);
+// Room for a path of the given number of edges, so that putting it grows
+// nothing; 0 when memory is short (putting still works, growing as it goes).
+int rdcReserveEdges(_rdc_t_* rdc, size_t edges);
 int rdcPutAnchor(_rdc_t_* rdc, int x, int y);
 int rdcPutLine(_rdc_t_* rdc, int dx, int dy);
 int rdcPutQuad(_rdc_t_* rdc, int cdx, int cdy, int adx, int ady);

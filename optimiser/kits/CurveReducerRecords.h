@@ -6,10 +6,10 @@
 // A quadratic from a start node through a control node to an end node;
 // straight edges are quadratics with the control node in the middle.
 struct _swfArea_t_ {
+    double length;  // polyline length over 8 chords
     uint32_t start;
     uint32_t control;
     uint32_t end;
-    double length;      // polyline length over 8 chords
     uint32_t straight;  // 1: written back as a straight edge
 };
 
@@ -22,10 +22,10 @@ struct _swfPairKey_t_ {
 // The costed replacement of two neighbouring segments by one quadratic.
 struct _swfPair_t_ {
     _swfPairKey_t_ key;
+    // Infinite for a pair that is never merged: its joint too sharp, or its
+    // ends one point.
     double cost;
-    double jointCosine;
     double area;
     double controlX;
     double controlY;
-    uint32_t closed;  // 1: the pair starts and ends at the same point
 };

@@ -13,10 +13,6 @@
 
 namespace {
 
-uint64_t RoundUp(uint64_t v, uint64_t m) { return (v + m - 1) / m * m; }
-
-bool IsLossLess2(const CBitsLossLessTag* tag) { return tag->GetClassID() == ClassId::CDefineBitsLossLess2Tag; }
-
 // The inflated pixel block of the bitmap in a format.
 std::vector<uint8_t> MakeBlock(const imaging::Bitmap& bitmap, uint8_t format, bool withAlpha) {
     const auto width = static_cast<size_t>(bitmap.Width());

@@ -19,7 +19,6 @@ class CMatrixItem;
 class CSWF;
 class CSWFObject;
 class CSWFTable;
-class CTag;
 class WorkerPool;
 
 // Turns every DefineBits of the main tag list into a DefineBitsJPEG2 holding

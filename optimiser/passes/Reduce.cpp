@@ -18,6 +18,7 @@ namespace {
 
 bool PutPath(_rdc_t_* rdc, OutlinePoint start, const std::vector<EdgeDeltas>& edges) {
     rdcRestartPutting(rdc);
+    rdcReserveEdges(rdc, edges.size());  // short of memory, putting grows as it goes
     if (!start.FitsInt() || !rdcPutAnchor(rdc, int(start.x), int(start.y))) return false;
     for (const EdgeDeltas& edge : edges) {
         const int put = edge.curved ? rdcPutQuad(rdc, edge.controlX, edge.controlY, edge.anchorX, edge.anchorY)
@@ -28,6 +29,7 @@ bool PutPath(_rdc_t_* rdc, OutlinePoint start, const std::vector<EdgeDeltas>& ed
 }
 
 bool ReadPath(_rdc_t_* rdc, std::vector<EdgeDeltas>& edges) {
+    edges.reserve(rdc->order.size());
     rdcRestartGetting(rdc);
     while (rdcSucc(rdc)) {
         int cx = 0, cy = 0, ax = 0, ay = 0;

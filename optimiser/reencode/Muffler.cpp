@@ -90,7 +90,7 @@ bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {
         return NoteLeftAsItWas(m_pSWF, sound, NotSmaller(m_Output.GetSize(), data.GetSize()));
 
     m_Output.SetPosition(0);
-    m_Output.WriteS16(static_cast<int16_t>(pipeline.m_Lame.GetEncoderDelay() + Mp3DecoderDelay));
+    m_Output.WriteS16(static_cast<int16_t>(pipeline.LeadIn()));
     parameters.m_SoundFormat = SoundFormatMP3;
     parameters.m_SoundSize = 1;
     parameters.m_SoundType = static_cast<uint8_t>(m_Channels - 1);

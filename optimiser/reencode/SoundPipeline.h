@@ -16,6 +16,10 @@ public:
     bool PrepareForVomiting(int32_t offset);
     // Encodes the whole PCM into `output` from the offset given.
     bool Vomit(CSWFStream& output);
+    // Samples, at the output rate, a decoder gives of the encoded sound
+    // before its first one (the encoder's delay and the decoder's): what the
+    // MP3 seek fields skip.
+    int32_t LeadIn() const { return m_Lame.GetEncoderDelay() + Mp3DecoderDelay; }
 
     Lame_Context m_Lame;
 

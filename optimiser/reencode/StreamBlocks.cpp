@@ -4,9 +4,9 @@
 #include <limits>
 
 std::vector<StreamBlockShare> DistributeMp3Frames(const std::vector<int32_t>& frameSamples, size_t blockCount,
-                                                  int32_t samplesPerBlock) {
+                                                  int32_t samplesPerBlock, int32_t leadIn) {
     std::vector<StreamBlockShare> shares(blockCount);
-    int64_t target = samplesPerBlock;
+    int64_t target = int64_t{samplesPerBlock} + leadIn;
     int64_t copied = 0;
     int64_t seek = 0;
     size_t cursor = 0;
@@ -23,9 +23,10 @@ std::vector<StreamBlockShare> DistributeMp3Frames(const std::vector<int32_t>& fr
         }
         share.frameCount = cursor - share.firstFrame;
         share.samples = static_cast<uint16_t>(samples);
-        if (b > 0 && share.frameCount > 0) {
+        if (share.frameCount > 0) {
+            const int64_t skipped = share.firstFrame == 0 ? leadIn : seek;
             share.seek = static_cast<int16_t>(
-                std::clamp<int64_t>(seek, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+                std::clamp<int64_t>(skipped, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
         }
         const int64_t next = cursor < frameSamples.size() ? frameSamples[cursor] : 0;
         seek = copied + next - target;

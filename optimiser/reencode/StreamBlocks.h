@@ -16,9 +16,12 @@ struct StreamBlockShare {
 };
 
 // Shares of `blockCount` blocks of the frames whose sample counts are
-// given, at `samplesPerBlock` samples a movie frame. A block's seek is how
-// far the first frame it did not take reached past its end (0 for the first
-// block and for blocks without frames). No block takes more than 65535
-// samples; frames left after the last block are dropped.
+// given, at `samplesPerBlock` samples a movie frame. The frames' first
+// `leadIn` samples come before the sound (the encoder's and decoder's delay):
+// the movie frames are counted from after them, and the first block that
+// takes frames seeks past them. Any later block's seek is how far the first
+// frame it did not take reached past its end (0 for blocks without frames).
+// No block takes more than 65535 samples; frames left after the last block
+// are dropped.
 std::vector<StreamBlockShare> DistributeMp3Frames(const std::vector<int32_t>& frameSamples, size_t blockCount,
-                                                  int32_t samplesPerBlock);
+                                                  int32_t samplesPerBlock, int32_t leadIn);

@@ -99,13 +99,23 @@ bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate, const std::str
         return NoteLeftAsItWas(m_pSWF, stream, RefusalReason(parameters));
     m_BitRate = 0;
     uint64_t oldBytes = 0;
+    int16_t oldLeadIn = 0;
+    bool leadInFound = false;
     for (CSoundStreamBlockTag* block : blocks) {
         CSWFStream& data = *block->m_pSoundData->m_pData->GetData();
         oldBytes += data.GetSize();
         if (mp3 && m_BitRate == 0) m_BitRate = FindMp3BitRate(data.GetData(), data.GetSize());
+        if (mp3 && !leadInFound && data.GetSize() > BlockHeaderBytes) {
+            // The first block with frames seeks past the old encoder's lead-in.
+            data.SetPosition(2);
+            oldLeadIn = data.GetS16();
+            leadInFound = true;
+        }
         if (!pipeline.Eat(data)) return NoteLeftAsItWas(m_pSWF, stream, NotDecodedWhole);
     }
     if (mp3 && m_BitRate == 0) m_BitRate = DefaultMp3BitRate;
+    // The old lead-in is no part of the sound; the new encoder brings its own.
+    if (oldLeadIn > 0) pipeline.KeepSamples(static_cast<uint32_t>(oldLeadIn), pipeline.GetSampleCount());
     if (pipeline.GetSampleCount() == 0) return NoteLeftAsItWas(m_pSWF, stream, NoSamples);
     if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels))
         return NoteLeftAsItWas(m_pSWF, stream, WithinLimits);
@@ -121,7 +131,9 @@ bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate, const std::str
     std::vector<int32_t> frameSamples;
     frameSamples.reserve(frames.size());
     for (const Mp3Frame& frame : frames) frameSamples.push_back(frame.samples);
-    const std::vector<StreamBlockShare> shares = DistributeMp3Frames(frameSamples, blocks.size(), samplesPerBlock);
+    const int32_t leadIn = pipeline.LeadIn();
+    const std::vector<StreamBlockShare> shares =
+        DistributeMp3Frames(frameSamples, blocks.size(), samplesPerBlock, leadIn);
 
     // The new blocks, and the seek field each head gains when it becomes MP3.
     uint64_t newBytes = mp3 ? 0 : 2 * heads.size();
@@ -155,6 +167,7 @@ bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate, const std::str
         stream.m_SoundSize = 1;
         stream.m_SoundType = static_cast<uint8_t>(m_Channels - 1);
         stream.m_SampleCount = static_cast<uint32_t>(samplesPerBlock);
+        stream.m_SeekSamples = static_cast<int16_t>(leadIn);
         CPlayBackParametersItem& playback = *head->m_pPlayBackParameters;
         playback.m_PlaybackSoundRate = static_cast<uint8_t>(m_RateCode);
         playback.m_PlaybackSoundSize = 1;

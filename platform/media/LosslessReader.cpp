@@ -10,10 +10,6 @@ namespace {
 static_assert(imaging::kMaxBitmapSide == BitmapLimit::MaxSide && imaging::kMaxBitmapPixels == BitmapLimit::MaxPixels,
               "the kit makes every bitmap whose pixel block the library inflates");
 
-uint64_t RoundUp(uint64_t v, uint64_t m) { return (v + m - 1) / m * m; }
-
-bool IsLossLess2(const CBitsLossLessTag* tag) { return tag->GetClassID() == ClassId::CDefineBitsLossLess2Tag; }
-
 std::optional<imaging::Bitmap> ReadColourMapped(const CBitsLossLessItem& item, bool withAlpha,
                                                 std::span<const uint8_t> block) {
     const uint64_t width = item.m_BitmapWidth, height = item.m_BitmapHeight;
@@ -89,6 +85,8 @@ std::optional<imaging::Bitmap> ReadBlock(CBitsLossLessTag* tag, bool takes15Bit)
 }
 
 }  // namespace
+
+bool IsLossLess2(const CBitsLossLessTag* tag) { return tag->GetClassID() == ClassId::CDefineBitsLossLess2Tag; }
 
 std::span<const uint8_t> InflatedBlock(const CBitsLossLessItem& item) {
     const CZDumpItem* block = item.m_pData;

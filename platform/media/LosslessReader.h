@@ -20,6 +20,13 @@ class CBitsLossLessTag;
 std::optional<imaging::Bitmap> ReadLossLess(CBitsLossLessTag* tag);
 std::optional<imaging::Bitmap> ReadLossLess2(CBitsLossLessTag* tag);
 
+// Whether the tag is a DefineBitsLossless2, whose formats carry alpha.
+bool IsLossLess2(const CBitsLossLessTag* tag);
+
+// v rounded up to a multiple of m: the rows of a pixel block are padded to
+// 32 bits.
+constexpr uint64_t RoundUp(uint64_t v, uint64_t m) { return (v + m - 1) / m * m; }
+
 // The inflated pixel block; empty when the block stayed compressed because
 // it did not inflate whole when it was read.
 std::span<const uint8_t> InflatedBlock(const CBitsLossLessItem& item);

@@ -181,6 +181,32 @@ TEST(CurveReducer, SimplifyingTwiceGoesOnFromTheFirstResult) {
     EXPECT_EQ(first, (Path{lineEdge(200, 0), lineEdge(0, 100)}));
 }
 
+TEST(CurveReducer, KitKeepsNothingOfTheLastPathButItsStorage) {
+    auto zigzag = [](int edges, int step) {
+        Path path;
+        for (int i = 0; i < edges; ++i)
+            path.push_back(i % 3 == 2 ? quadEdge(step, step, 2 * step, 0) : lineEdge(step, 3));
+        return path;
+    };
+    const Path longPath = zigzag(300, 40);
+    const Path shortPath = zigzag(25, 70);
+    const Path fresh = Reducer().simplify(7, 9, shortPath);
+    ASSERT_FALSE(fresh.empty());
+    for (size_t reserved : {size_t(0), shortPath.size(), longPath.size()}) {
+        Reducer reducer;
+        ASSERT_FALSE(reducer.simplify(0, 0, longPath).empty());
+        ASSERT_TRUE(reducer.put(7, 9, {}));
+        EXPECT_EQ(rdcReserveEdges(reducer.get(), reserved), 1);
+        ASSERT_TRUE(rdcSimplify(reducer.get()));
+        EXPECT_TRUE(reducer.read().empty()) << reserved;
+        EXPECT_EQ(reducer.simplify(7, 9, shortPath), fresh) << reserved;
+    }
+    // A count past what the kit can index is refused, and the kit still works.
+    Reducer reducer;
+    EXPECT_EQ(rdcReserveEdges(reducer.get(), size_t(UINT_MAX)), 0);
+    EXPECT_EQ(reducer.simplify(7, 9, shortPath), fresh);
+}
+
 TEST(CurveFit, StripMeasureIsTwiceTheAreaBetweenTheCurves) {
     // Samples on the x axis, candidate bulging to y = 50 at its middle: the
     // region between is 2/3 * 1600 * 100, measured on 16 chords.

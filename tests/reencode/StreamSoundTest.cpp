@@ -2,6 +2,7 @@
 // timeline's stream re-encoded on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -24,6 +25,7 @@ TEST(StreamBlocks, FramesAreDealtOutByTheMovieFramesWorthOfSamples) {
         std::vector<int32_t> frames;
         size_t blocks;
         int32_t perBlock;
+        int32_t leadIn;
         std::vector<size_t> counts;
         std::vector<int> seeks;
     };
@@ -32,15 +34,25 @@ TEST(StreamBlocks, FramesAreDealtOutByTheMovieFramesWorthOfSamples) {
          std::vector<int32_t>(40, 576),
          7,
          1837,
+         0,
          {3, 3, 3, 3, 3, 4, 3},
          {0, 467, 358, 249, 140, 31, 498}},
-        {"frames longer than a movie frame", std::vector<int32_t>(3, 1152), 4, 1000, {0, 1, 1, 1}, {0, 152, 304, 456}},
-        {"frames run out", std::vector<int32_t>(2, 1152), 4, 1837, {1, 1, 0, 0}, {0, 467, 0, 0}},
-        {"a block holds at most 65535 samples", std::vector<int32_t>(200, 1152), 2, 65535, {56, 56}, {0, 129}},
+        // The first block takes the lead-in on top of its frame's worth and
+        // seeks past it; the later blocks keep to their movie frames.
+        {"22050 Hz after a lead-in of 1105 samples",
+         std::vector<int32_t>(40, 576),
+         7,
+         1837,
+         1105,
+         {5, 3, 3, 3, 3, 4, 3},
+         {1105, 514, 405, 296, 187, 78, 545}},
+        {"frames longer than a movie frame", std::vector<int32_t>(3, 1152), 4, 1000, 0, {0, 1, 1, 1}, {0, 0, 304, 456}},
+        {"frames run out", std::vector<int32_t>(2, 1152), 4, 1837, 0, {1, 1, 0, 0}, {0, 467, 0, 0}},
+        {"a block holds at most 65535 samples", std::vector<int32_t>(200, 1152), 2, 65535, 0, {56, 56}, {0, 129}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<StreamBlockShare> shares = DistributeMp3Frames(c.frames, c.blocks, c.perBlock);
+        const std::vector<StreamBlockShare> shares = DistributeMp3Frames(c.frames, c.blocks, c.perBlock, c.leadIn);
         ASSERT_EQ(shares.size(), c.blocks);
         size_t next = 0;
         for (size_t b = 0; b < c.blocks; ++b) {
@@ -126,9 +138,11 @@ DecodedMp3 CheckStream(const Stream& stream, int32_t rate, int channels, uint16_
 
     Bytes frames;
     uint64_t total = 0;
+    int leadIn = -1;
     for (const Bytes& block : stream.blocks) {
         EXPECT_GE(block.size(), 4u);
         const uint16_t count = static_cast<uint16_t>(block[0] | block[1] << 8);
+        if (leadIn < 0 && block.size() > 4) leadIn = static_cast<int16_t>(block[2] | block[3] << 8);
         uint32_t samples = 0;
         for (size_t offset = 4; offset < block.size();) {
             Mp3Format format;
@@ -146,8 +160,12 @@ DecodedMp3 CheckStream(const Stream& stream, int32_t rate, int channels, uint16_
         total += count;
         frames.insert(frames.end(), block.begin() + 4, block.end());
     }
-    // The blocks hold the movie frames' worth of samples, within a frame.
-    const uint64_t worth = uint64_t{perBlock} * stream.blocks.size();
+    // The first block with frames and the head seek past the encoder's and
+    // the decoder's delay; past it, the blocks hold the movie frames' worth
+    // of samples, within a frame.
+    EXPECT_GT(leadIn, 0);
+    EXPECT_EQ(parameters.m_SeekSamples, leadIn);
+    const uint64_t worth = uint64_t{perBlock} * stream.blocks.size() + static_cast<uint64_t>(std::max(leadIn, 0));
     EXPECT_LE(total, worth);
     EXPECT_GT(total + 576, worth);
     return ReferenceMp3(frames);

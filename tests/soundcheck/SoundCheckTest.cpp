@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -89,15 +90,21 @@ void SetSeek(CSWFStream& record, size_t at, int16_t seek) {
     record.GetData()[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(seek) >> 8);
 }
 
-// The optimiser's re-encoding of the definitions to these limits.
-void Muffle(CSWF& movie, int32_t channels, int32_t rate, int32_t rateCode, int32_t bitRate) {
+// The optimiser's re-encoding of the definitions (`ProcessEventSound`) or
+// the streams (`ProcessStreamSound`) to these limits.
+void Reencode(CSWF& movie, void (CMuffler::*sounds)(), int32_t channels, int32_t rate, int32_t rateCode,
+              int32_t bitRate) {
     CMuffler muffler;
     muffler.m_pSWF = &movie;
     muffler.m_MaxChannels = channels;
     muffler.m_MaxRate = rate;
     muffler.m_MaxRateCode = rateCode;
     muffler.m_MaxBitRate = bitRate;
-    muffler.ProcessEventSound();
+    (muffler.*sounds)();
+}
+
+void Muffle(CSWF& movie, int32_t channels, int32_t rate, int32_t rateCode, int32_t bitRate) {
+    Reencode(movie, &CMuffler::ProcessEventSound, channels, rate, rateCode, bitRate);
     ASSERT_EQ(Definition(movie).m_pAudioData->m_pSoundParameters->m_SoundFormat, SoundFormatMP3);
 }
 
@@ -216,16 +223,18 @@ Bytes StreamTags(uint8_t flags, uint16_t perBlock, const std::vector<Bytes>& blo
     return tags;
 }
 
-// The speech in blocks of uncompressed samples, one a movie frame.
-std::vector<Bytes> SpeechBlocks() {
+// Samples in blocks of uncompressed samples, `perBlock` frames to a block,
+// one block a movie frame.
+std::vector<Bytes> PcmBlocks(const Samples& samples, int channels, size_t perBlock) {
     std::vector<Bytes> blocks;
-    const Samples& speech = Speech();
+    const size_t values = perBlock * static_cast<size_t>(channels);
     for (size_t b = 0; b < StreamBlocks; ++b) {
-        const auto from = speech.begin() + static_cast<ptrdiff_t>(b * SpeechPerBlock);
-        blocks.push_back(Pcm16Bytes(Samples(from, from + SpeechPerBlock)));
+        const auto from = samples.begin() + static_cast<ptrdiff_t>(b * values);
+        blocks.push_back(Pcm16Bytes(Samples(from, from + static_cast<ptrdiff_t>(values))));
     }
     return blocks;
 }
+std::vector<Bytes> SpeechBlocks() { return PcmBlocks(Speech(), 1, SpeechPerBlock); }
 
 // The speech encoded at 32 kbit/s and dealt out as a re-encoder should: each
 // block takes the frames that reach its movie frame's worth of samples past
@@ -290,6 +299,53 @@ TEST(SoundCheck, StreamsArePairedByTimelineAndAlignedByTheSeekOfTheirFirstBlock)
         EXPECT_EQ(result.name, c.sound);
         ASSERT_TRUE(result.measured);
         ExpectVerdict(result, c.fault);
+    }
+}
+
+// A re-encoded sound starts on time: the seek of a definition, and of a
+// stream's head and first block, skips the encoder's and the decoder's
+// delay, whose length goes with the output rate's frame size. An MP3 stream's
+// old delay is no part of the sound either.
+TEST(SoundCheck, SoundsReencodedByTheOptimiserAreNotShifted) {
+    const auto delay = static_cast<int16_t>(Encode(Samples(1152, 0), 22050, 1, 32000).delay);
+    const Bytes speechStream = StreamTags(SoundFlags(3, 2, 1, 0), SpeechPerBlock, SpeechBlocks());
+    const Bytes musicStream = StreamTags(SoundFlags(3, 3, 1, 1), MusicFrames / StreamBlocks,
+                                         PcmBlocks(Music(), 2, MusicFrames / StreamBlocks));
+    const Bytes mp3Stream = StreamTags(SoundFlags(2, 2, 1, 0), SpeechPerBlock, Mp3SpeechBlocks(delay));
+    const auto definitions = &CMuffler::ProcessEventSound;
+    const auto streams = &CMuffler::ProcessStreamSound;
+    struct Case {
+        const char* name;
+        Bytes input;
+        void (CMuffler::*sounds)();
+        int32_t channels;
+        int32_t rate;
+        int32_t rateCode;
+        int32_t bitRate;
+    };
+    const Case cases[] = {
+        {"speech definition at 22050 Hz", SpeechDefinition(), definitions, 1, 22050, 2, 32000},
+        {"speech definition down to 11025 Hz", SpeechDefinition(), definitions, 1, 11025, 1, 24000},
+        {"music definition at 44100 Hz", MusicDefinition(), definitions, 2, 44100, 3, 64000},
+        {"speech stream at 22050 Hz", speechStream, streams, 1, 22050, 2, 32000},
+        {"speech stream down to 11025 Hz", speechStream, streams, 1, 11025, 1, 24000},
+        {"music stream at 44100 Hz", musicStream, streams, 2, 44100, 3, 64000},
+        {"music stream mixed down to 22050 Hz mono", musicStream, streams, 1, 22050, 2, 32000},
+        {"MP3 speech stream down to 11025 Hz", mp3Stream, streams, 1, 11025, 1, 24000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Movie input(c.input);
+        Movie output(c.input);
+        Reencode(output.document, c.sounds, c.channels, c.rate, c.rateCode, c.bitRate);
+        const std::vector<SoundResult> results = CheckSounds(input.document, output.document, SoundBounds());
+        ASSERT_EQ(results.size(), 1u);
+        const SoundResult& result = results[0];
+        ASSERT_TRUE(result.measured) << Described(result);
+        EXPECT_EQ(result.output.format, "MP3");
+        EXPECT_EQ(result.output.rate, c.rate);
+        EXPECT_LE(std::abs(result.figures.offsetMs), 1.0) << Described(result);
+        ExpectVerdict(result, nullptr);
     }
 }
 
