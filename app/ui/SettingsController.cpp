@@ -113,7 +113,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     connect(m_WriteSoon, &QTimer::timeout, this, &SettingsController::writeDefaults);
 
     // The main window's state as the last session left it.
-    m_Window.restoreTasks(m_Defaults.optimizeTasks);
+    m_Window.restoreTasks(m_Defaults.optimizeTasks, m_Defaults.taskFailures);
     ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
     ApplyPreviewPreferences(*m_Window.previewPane(), m_Defaults.preferences);
     if (!m_Defaults.isZoomVisible) m_Window.previewPane()->hideZoomView(false);
@@ -216,6 +216,7 @@ bool SettingsController::writeDefaults() {
         d.boxTasksHeight = heights.lower;
     }
     d.optimizeTasks = m_Window.tasks().records();
+    d.taskFailures = m_Window.tasks().failures();
     d.preferences = PreferencesOfWindow(d.preferences, m_Window.preferences());
     d.presetName = m_Presets.currentPreset();
     d.isVisibleParameters = m_ParamsVisible;

@@ -292,6 +292,37 @@ TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet)
     EXPECT_FALSE(window.state().parametersWindowOpen);
 }
 
+TEST_F(Settings, AFailedTaskStillSaysSoWithItsReasonAfterARestart) {
+    const fs::path damaged = folder / "damaged.swf";
+    Bytes cut = Movie({0x3F, 0x03, 100, 0, 0, 0, 1, 2});  // a tag whose body the file cuts short
+    WriteFile(damaged, cut);
+    const auto afterColumn = [](const MainWindow& window, int row, int role) {
+        const QAbstractItemModel* model = window.taskTable()->model();
+        return model->data(model->index(row, TaskTableModel::After), role).toString();
+    };
+    QString reason;
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        window.takeFiles({QString::fromStdString(movie.string()), QString::fromStdString(damaged.string())},
+                         MainWindow::Route::Drop);
+        window.preferences().sheet = SheetPreferences{true, false, false};
+        window.show();
+        window.optimizeAllAction();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+        EXPECT_EQ(afterColumn(window, 1, Qt::DisplayRole), Text("FailedString"));
+        reason = afterColumn(window, 1, Qt::ToolTipRole);
+        EXPECT_FALSE(reason.isEmpty());
+        ASSERT_TRUE(settings.writeDefaults());
+    }
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ASSERT_EQ(window.tasks().size(), 2u);
+    EXPECT_NE(afterColumn(window, 0, Qt::DisplayRole), Text("FailedString"));
+    EXPECT_EQ(afterColumn(window, 1, Qt::DisplayRole), Text("FailedString"));
+    EXPECT_EQ(afterColumn(window, 1, Qt::ToolTipRole), reason);
+}
+
 TEST_F(Settings, TheProgramsShortcutsActFromTheParametersWindowButDeleteOnlyFromTheTable) {
     MainWindow window;
     SettingsController settings(window, defaultsFile, presets, builtIn);
