@@ -69,20 +69,24 @@ QMargins FrameMargins(const QWidget& window) {
             frame.bottom() - inner.bottom()};
 }
 
-// Moves the frame of `window` beside that of `beside`, wholly on the screen.
-// Until the window system has framed `window`, its frame is taken to be
-// as thick as that of `beside`.
-void PlaceBeside(QWidget& window, const QWidget& beside) {
-    const QScreen* screen = beside.screen();
+// Moves the frame of `window` beside that of `main`, wholly on the screen,
+// and `main` aside when the screen has room for both. Until the window
+// system has framed `window`, its frame is taken to be as thick as that of
+// `main`.
+void PlaceBeside(QWidget& window, QWidget& main) {
+    const QScreen* screen = main.screen();
     if (screen == nullptr) return;
     QMargins margins = FrameMargins(window);
-    if (margins.isNull()) margins = FrameMargins(beside);
+    if (margins.isNull()) margins = FrameMargins(main);
     const QSize frame = window.size().grownBy(margins);
-    const WindowPoint at = FramePositionBeside(RectOf(beside.frameGeometry()), frame.width(), frame.height(),
-                                               RectOf(screen->availableGeometry()), WindowGap);
+    const SideBySide at = FramesSideBySide(RectOf(main.frameGeometry()), frame.width(), frame.height(),
+                                           RectOf(screen->availableGeometry()), WindowGap);
     // A window's position is its frame's: before the window is first shown,
-    // the window system puts the frame there, whatever its thickness.
-    window.move(at.x, at.y);
+    // the window system puts the frame there, whatever its thickness. The
+    // main window moves only when it must, so the window system's own
+    // placement stands otherwise.
+    if (main.pos() != QPoint(at.main.x, at.main.y)) main.move(at.main.x, at.main.y);
+    window.move(at.beside.x, at.beside.y);
 }
 
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {

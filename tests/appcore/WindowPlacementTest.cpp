@@ -31,4 +31,27 @@ TEST(WindowPlacement, TheFrameGoesBesideTheOtherAndWhollyOnTheScreen) {
     }
 }
 
+TEST(WindowPlacement, TheMainFrameMakesRoomWhenTheScreenHasIt) {
+    struct Case {
+        const char* what;
+        WindowRect main;
+        WindowRect screen;
+        SideBySide at;
+    };
+    const Case cases[] = {
+        {"room on the right", {100, 100, 860, 600}, {0, 0, 1600, 1000}, {{100, 100}, {968, 100}}},
+        {"centred on a wide screen", {371, 227, 860, 600}, {0, 0, 1600, 1000}, {{252, 227}, {1120, 227}}},
+        {"partly off the left edge", {-40, 50, 860, 600}, {0, 0, 1600, 1000}, {{0, 50}, {868, 50}}},
+        {"on the second screen", {2000, 100, 860, 600}, {1600, 0, 1600, 1000}, {{1852, 100}, {2720, 100}}},
+        {"both just fit", {100, 0, 1000, 600}, {0, 0, 1488, 1000}, {{0, 0}, {1008, 0}}},
+        {"a small screen", {82, 84, 860, 600}, {0, 0, 1024, 768}, {{82, 84}, {544, 84}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SideBySide at = FramesSideBySide(c.main, 480, 369, c.screen, 8);
+        EXPECT_EQ(at.main, c.at.main);
+        EXPECT_EQ(at.beside, c.at.beside);
+    }
+}
+
 }  // namespace

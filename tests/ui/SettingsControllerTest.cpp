@@ -233,6 +233,8 @@ TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScree
     };
     const Case cases[] = {
         {"room beside", QRect(screen.left() + 10, screen.top() + 40, 300, 300), LevelWithMain},
+        {"room once the main window moves", QRect(screen.center().x() - 150, screen.top() + 40, 300, 300),
+         LevelWithMain},
         {"no room beside", screen.adjusted(0, 0, -100, -100), LevelWithMain},
         {"partly above the screen", QRect(screen.left() + 10, screen.top() - 150, 300, 300), ScreenTop},
         {"near the bottom", QRect(screen.left() + 10, screen.bottom() - 100, 300, 300), ScreenBottom},
@@ -247,6 +249,13 @@ TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScree
         ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.parametersWindow()));
         const QRect frame = settings.parametersWindow()->frameGeometry();
         EXPECT_TRUE(screen.contains(frame));
+        // Beside the main window whenever the screen is wide enough for both.
+        const QRect main = window.frameGeometry();
+        if (main.width() + frame.width() < screen.width()) {
+            EXPECT_FALSE(frame.intersects(main));
+            EXPECT_GE(main.left(), screen.left());
+            EXPECT_LE(main.right(), screen.right());
+        }
         switch (c.top) {
             case LevelWithMain: EXPECT_EQ(frame.top(), window.frameGeometry().top()); break;
             case ScreenTop: EXPECT_EQ(frame.top(), screen.top()); break;
