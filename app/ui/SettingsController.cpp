@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "CustomizableToolbar.h"
 #include "HeaderColumns.h"
@@ -188,6 +189,13 @@ SettingsController::~SettingsController() = default;
 
 bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) scheduleWrite();
+    // The parameters window goes with the minimised main window and comes
+    // back with it.
+    if (event->type() == QEvent::WindowStateChange && watched == &m_Window) {
+        const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (m_Window.isMinimized() && !wasMinimized) putParametersAway();
+        if (!m_Window.isMinimized() && wasMinimized) bringParametersBack();
+    }
     // On the screen at last, both windows have their frames and the main
     // window stands where the window manager put it.
     if (event->type() == QEvent::Expose && watched == m_Params->windowHandle() && m_PlaceOnExpose &&
@@ -260,18 +268,28 @@ void SettingsController::showParametersAction() {
     scheduleWrite();
 }
 
-// A run puts the parameters window away and keeps its presets from
-// changing the set; its end brings the window back without the focus.
+// A run also keeps the presets from changing the set.
 void SettingsController::runStarted() {
+    m_RunGoing = true;
     m_Params->presetsPopUp()->setEnabled(false);
+    putParametersAway();
+}
+
+void SettingsController::runFinished() {
+    m_RunGoing = false;
+    m_Params->presetsPopUp()->setEnabled(true);
+    bringParametersBack();
+}
+
+void SettingsController::putParametersAway() {
     if (!m_Params->isVisible()) return;
     m_ParamsOrderedOut = true;
     m_Params->hide();
 }
 
-void SettingsController::runFinished() {
-    m_Params->presetsPopUp()->setEnabled(true);
-    if (!m_ParamsOrderedOut) return;
+// Back in front, without the focus.
+void SettingsController::bringParametersBack() {
+    if (!m_ParamsOrderedOut || m_RunGoing || m_Window.isMinimized()) return;
     m_ParamsOrderedOut = false;
     m_Params->show();
     m_Params->raise();

@@ -15,6 +15,8 @@
 #include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
+#include "NVFlashView.h"
+#include "NVFlashZoomPreview.h"
 #include "ParametersWindow.h"
 #include "PreferencesSheet.h"
 #include "Preset.h"
@@ -297,6 +299,43 @@ TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet)
     ModalAnswers dropPreview(Text("DontSaveButton"));
     window.optimizeAllAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_FALSE(window.state().parametersWindowOpen);
+}
+
+TEST_F(Settings, TheParametersWindowGoesWithTheMinimisedMainWindowAndTheOverviewRests) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ParametersWindow* params = settings.parametersWindow();
+    NVFlashZoomPreview* overview = window.previewPane()->zoomView();
+    window.show();
+    settings.showParametersAction();
+    ASSERT_TRUE(overview->mirroring());
+
+    window.showMinimized();
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_TRUE(window.state().parametersWindowOpen);
+    EXPECT_FALSE(overview->mirroring());
+    window.showNormal();
+    EXPECT_TRUE(params->isVisible());
+    EXPECT_TRUE(overview->mirroring());
+
+    // A run that goes on past the restore keeps it away until its end; a
+    // run that ends while the window is minimised leaves it away until then.
+    emit window.runStarted();
+    window.showMinimized();
+    window.showNormal();
+    EXPECT_FALSE(params->isVisible());
+    window.showMinimized();
+    emit window.runFinished();
+    EXPECT_FALSE(params->isVisible());
+    window.showNormal();
+    EXPECT_TRUE(params->isVisible());
+
+    // Closed, it stays closed.
+    settings.toggleParametersAction();
+    window.showMinimized();
+    window.showNormal();
     EXPECT_FALSE(params->isVisible());
     EXPECT_FALSE(window.state().parametersWindowOpen);
 }
