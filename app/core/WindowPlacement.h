@@ -1,6 +1,8 @@
 // Where a window goes the first time it is shown: beside another window,
 // with its whole frame on the screen, so its title bar can always be reached
-// and dragged; the other window makes room when the screen has it.
+// and dragged; the other window makes room when the screen has it, and where
+// the two must overlap, the new one keeps clear of the other's controls when
+// it can.
 #pragma once
 
 struct WindowRect {
@@ -31,5 +33,9 @@ struct SideBySide {
 // Places a frame `width` × `height` right of the frame `main` as above.
 // When the screen is wide enough for both, the main frame moves left as
 // little as it takes for the two to lie side by side, neither over the
-// other; else it stays and the new frame covers part of it.
-SideBySide FramesSideBySide(const WindowRect& main, int width, int height, const WindowRect& screen, int gap);
+// other; else it stays and the new frame covers part of it, moved up or down
+// as little as it takes to lie clear of `keepClear` (a part of the main
+// frame, such as a row of controls; empty for none) while still wholly on
+// the screen, or left level with the main frame when no such place exists.
+SideBySide FramesSideBySide(const WindowRect& main, int width, int height, const WindowRect& screen, int gap,
+                            const WindowRect& keepClear);

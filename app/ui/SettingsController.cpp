@@ -70,18 +70,27 @@ QMargins FrameMargins(const QWidget& window) {
             frame.bottom() - inner.bottom()};
 }
 
+// The preview's row of controls on the screen; empty while it is hidden.
+QRect PreviewControlsOnScreen(const PreviewPane& pane) {
+    if (!pane.isVisible()) return {};
+    const QRect row = pane.controlsRect();
+    return {pane.mapToGlobal(row.topLeft()), row.size()};
+}
+
 // Moves the frame of `window` beside that of `main`, wholly on the screen,
-// and `main` aside when the screen has room for both. Until the window
-// system has framed `window`, its frame is taken to be as thick as that of
-// `main`.
-void PlaceBeside(QWidget& window, QWidget& main) {
+// and `main` aside when the screen has room for both; where they must
+// overlap, `window` keeps clear of the preview's controls when it can. Until
+// the window system has framed `window`, its frame is taken to be as thick
+// as that of `main`.
+void PlaceBeside(QWidget& window, MainWindow& main) {
     const QScreen* screen = main.screen();
     if (screen == nullptr) return;
     QMargins margins = FrameMargins(window);
     if (margins.isNull()) margins = FrameMargins(main);
     const QSize frame = window.size().grownBy(margins);
     const SideBySide at = FramesSideBySide(RectOf(main.frameGeometry()), frame.width(), frame.height(),
-                                           RectOf(screen->availableGeometry()), WindowGap);
+                                           RectOf(screen->availableGeometry()), WindowGap,
+                                           RectOf(PreviewControlsOnScreen(*main.previewPane())));
     // A window's position is its frame's: before the window is first shown,
     // the window system puts the frame there, whatever its thickness. The
     // main window moves only when it must, so the window system's own

@@ -226,8 +226,8 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
 TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Where the main window stands, and where the parameters window's frame
-    // then has its top.
-    enum Top { LevelWithMain, ScreenTop, ScreenBottom };
+    // then has its top (or its bottom, just above the preview's controls).
+    enum Top { LevelWithMain, ScreenTop, ScreenBottom, AboveControls };
     struct Case {
         const char* what;
         QRect main;
@@ -238,6 +238,8 @@ TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScree
         {"room once the main window moves", QRect(screen.center().x() - 150, screen.top() + 40, 300, 300),
          LevelWithMain},
         {"no room beside", screen.adjusted(0, 0, -100, -100), LevelWithMain},
+        {"no room beside, level over the controls", QRect(screen.left(), screen.top() + 300, screen.width() - 100, 400),
+         AboveControls},
         {"partly above the screen", QRect(screen.left() + 10, screen.top() - 150, 300, 300), ScreenTop},
         {"near the bottom", QRect(screen.left() + 10, screen.bottom() - 100, 300, 300), ScreenBottom},
     };
@@ -262,6 +264,11 @@ TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScree
             case LevelWithMain: EXPECT_EQ(frame.top(), window.frameGeometry().top()); break;
             case ScreenTop: EXPECT_EQ(frame.top(), screen.top()); break;
             case ScreenBottom: EXPECT_EQ(frame.bottom(), screen.bottom()); break;
+            case AboveControls: {
+                const PreviewPane& pane = *window.previewPane();
+                EXPECT_EQ(frame.bottom() + 1, pane.mapToGlobal(pane.controlsRect().topLeft()).y());
+                break;
+            }
         }
     }
 }
