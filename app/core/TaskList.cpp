@@ -19,9 +19,12 @@ void TaskList::setRunning(bool running) {
     m_Waiting.clear();
 }
 
-void TaskList::restore(std::vector<TaskRecord> records) {
+void TaskList::restore(std::vector<TaskRecord> records, const TaskFailures& failures) {
     m_Records = std::move(records);
     m_Failures.clear();
+    for (const TaskRecord& record : m_Records)
+        if (const auto it = failures.find(record.name); it != failures.end() && !it->second.empty())
+            m_Failures.insert(*it);
 }
 
 void TaskList::remove(size_t index) {

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "TaskIntake.h"
@@ -20,8 +19,9 @@ public:
 
     // Takes in the files not listed yet (nor waiting); during a run they wait.
     Intake add(const std::vector<std::string>& names);
-    // The list as stored by an earlier session, used as it is.
-    void restore(std::vector<TaskRecord> records);
+    // The list as stored by an earlier session, used as it is, with the
+    // failures of its tasks (those of paths not listed are left out).
+    void restore(std::vector<TaskRecord> records, const TaskFailures& failures = {});
 
     // While a run goes on, intake waits; the run's end appends what waited.
     void setRunning(bool running);
@@ -36,9 +36,11 @@ public:
     // run failed the file, empty when it did not.
     bool replace(size_t index, const TaskRecord& record, const std::string& failure = {});
     // Why the last run failed the task at `index`; empty when it did not fail
-    // or has not run. Kept beside the records, not in them: a failed task's
-    // "after" is 0 as for one never run, and the stored list stays as it was.
+    // or has not run. Kept beside the records, not in them, so records still
+    // compare by their three values.
     std::string failure(size_t index) const;
+    // Every listed task's failure, to be stored with the list.
+    const TaskFailures& failures() const { return m_Failures; }
     // The row of the file at `path`.
     std::optional<size_t> find(const std::string& path) const;
     // Removes every record equal to one of `optimized` (the tasks a batch
@@ -49,5 +51,5 @@ private:
     std::vector<TaskRecord> m_Records;
     std::vector<TaskRecord> m_Waiting;
     bool m_Running = false;
-    std::unordered_map<std::string, std::string> m_Failures;  // by path
+    TaskFailures m_Failures;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 // The key of a task's path, which preset files also use for their name.
 inline constexpr const char* FileNameKey = "name";
@@ -14,3 +15,7 @@ struct TaskRecord {
 
     bool operator==(const TaskRecord&) const = default;
 };
+
+// Why the last run failed a task, by the task's path: a failed task's
+// "after" is 0 as for one never run, so the reason is what tells them apart.
+using TaskFailures = std::unordered_map<std::string, std::string>;

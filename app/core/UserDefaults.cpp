@@ -136,7 +136,11 @@ UserDefaults UserDefaultsFromTree(const PropertyNode& root) {
     ReadBool(root, IsZoomVisibleKey, defaults.isZoomVisible);
     if (const PropertyNode* tasks = root.Member(OptimizeTasksKey); tasks && tasks->As<PropertyArray>())
         for (const PropertyNode& node : *tasks->As<PropertyArray>())
-            if (auto task = TaskFromNode(node)) defaults.optimizeTasks.push_back(std::move(*task));
+            if (auto task = TaskFromNode(node)) {
+                if (auto failure = Read<std::string>(node, TaskFailureKey); failure && !failure->empty())
+                    defaults.taskFailures[task->name] = std::move(*failure);
+                defaults.optimizeTasks.push_back(std::move(*task));
+            }
 
     Preferences& preferences = defaults.preferences;
     if (auto suffix = Read<std::string>(root, FileSuffixKey); suffix && IsValidFileSuffix(*suffix))
@@ -174,8 +178,12 @@ PropertyNode TreeOfUserDefaults(const UserDefaults& defaults) {
     if (defaults.boxTasksHeight) put(BoxTasksHeightKey, {*defaults.boxTasksHeight});
     put(IsZoomVisibleKey, {defaults.isZoomVisible});
     PropertyArray tasks;
-    for (const TaskRecord& task : defaults.optimizeTasks)
-        tasks.push_back({PropertyMap{{FileNameKey, {task.name}}, {"before", {task.before}}, {"after", {task.after}}}});
+    for (const TaskRecord& task : defaults.optimizeTasks) {
+        PropertyMap record{{FileNameKey, {task.name}}, {"before", {task.before}}, {"after", {task.after}}};
+        if (const auto failure = defaults.taskFailures.find(task.name); failure != defaults.taskFailures.end())
+            record.push_back({TaskFailureKey, {failure->second}});
+        tasks.push_back({std::move(record)});
+    }
     put(OptimizeTasksKey, {std::move(tasks)});
 
     const Preferences& preferences = defaults.preferences;

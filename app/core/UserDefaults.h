@@ -23,6 +23,9 @@ inline constexpr const char* BoxFlashHeightKey = "boxFlashHeight";
 inline constexpr const char* BoxTasksHeightKey = "boxTasksHeight";
 inline constexpr const char* IsZoomVisibleKey = "isZoomVisible";
 inline constexpr const char* OptimizeTasksKey = "optimizeTasks";
+// Why the last run failed a task, an extra entry of its stored record that
+// readers of the three values pass over.
+inline constexpr const char* TaskFailureKey = "failure";
 inline constexpr const char* FileSuffixKey = "fileSuffix";
 inline constexpr const char* HideOptWindowKey = "hideOptWindow";
 inline constexpr const char* HideIfNoErrorsKey = "hideIfNoErrors";
@@ -74,6 +77,7 @@ struct UserDefaults {
     std::optional<double> boxTasksHeight;
     bool isZoomVisible = true;
     std::vector<TaskRecord> optimizeTasks;
+    TaskFailures taskFailures;  // stored with the tasks they belong to
     Preferences preferences;
     bool enableSecurity = false;  // kept as it was read; nothing uses it
     bool isVisibleParameters = true;

@@ -268,8 +268,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-void MainWindow::restoreTasks(std::vector<TaskRecord> records) {
-    changeTasks([&](TaskList& tasks) { tasks.restore(std::move(records)); });
+void MainWindow::restoreTasks(std::vector<TaskRecord> records, const TaskFailures& failures) {
+    changeTasks([&](TaskList& tasks) { tasks.restore(std::move(records), failures); });
 }
 
 // A file that leaves the list may come back changed: what was kept of the

@@ -58,8 +58,9 @@ public:
     // Where a run takes its parameter set when it starts (the parameters
     // window's controls at that moment); the set given above when none.
     void setParametersSource(std::function<ParameterSet()> source) { m_ParametersSource = std::move(source); }
-    // The task list as an earlier session left it.
-    void restoreTasks(std::vector<TaskRecord> records);
+    // The task list as an earlier session left it, with why its last runs
+    // failed some of the tasks.
+    void restoreTasks(std::vector<TaskRecord> records, const TaskFailures& failures);
     FilterQuestionDialog& filterQuestion() { return m_Filters; }
     WindowPreferences& preferences() { return m_Preferences; }
     void selectRow(int row);

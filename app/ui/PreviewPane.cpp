@@ -532,6 +532,8 @@ void PreviewPane::updateViews() {
     emit stateChanged();
 }
 
+QRect PreviewPane::controlsRect() const { return {0, height() - ControlsHeight, width(), ControlsHeight}; }
+
 void PreviewPane::placeControls() {
     const int width = this->width();
     const int height = this->height();
@@ -552,7 +554,7 @@ void PreviewPane::placeControls() {
     m_After->updateCurrentRect();
 
     // The controls along the bottom.
-    const int y = height - ControlsHeight + (ControlsHeight - ButtonSide) / 2;
+    const int y = controlsRect().top() + (ControlsHeight - ButtonSide) / 2;
     int x = Margin;
     for (ImageButton* button : {m_BtnPlay, m_BtnStop, m_BtnBack, m_BtnForward}) {
         button->move(x, y);

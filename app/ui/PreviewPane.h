@@ -68,6 +68,9 @@ public:
     QString captionBefore() const;
     QString captionAfter() const;
     ImageButton* button(const char* name) const;
+    // The strip along the bottom that holds the transport buttons, the
+    // sliders and the view buttons, in the pane's coordinates.
+    QRect controlsRect() const;
     // The context menu over the players.
     void setPlayerMenu(QMenu* menu);
     // The overview's smoothing (0 none) and how often it follows a playing

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "CustomizableToolbar.h"
 #include "HeaderColumns.h"
@@ -69,20 +70,33 @@ QMargins FrameMargins(const QWidget& window) {
             frame.bottom() - inner.bottom()};
 }
 
-// Moves the frame of `window` beside that of `beside`, wholly on the screen.
-// Until the window system has framed `window`, its frame is taken to be
-// as thick as that of `beside`.
-void PlaceBeside(QWidget& window, const QWidget& beside) {
-    const QScreen* screen = beside.screen();
+// The preview's row of controls on the screen; empty while it is hidden.
+QRect PreviewControlsOnScreen(const PreviewPane& pane) {
+    if (!pane.isVisible()) return {};
+    const QRect row = pane.controlsRect();
+    return {pane.mapToGlobal(row.topLeft()), row.size()};
+}
+
+// Moves the frame of `window` beside that of `main`, wholly on the screen,
+// and `main` aside when the screen has room for both; where they must
+// overlap, `window` keeps clear of the preview's controls when it can. Until
+// the window system has framed `window`, its frame is taken to be as thick
+// as that of `main`.
+void PlaceBeside(QWidget& window, MainWindow& main) {
+    const QScreen* screen = main.screen();
     if (screen == nullptr) return;
     QMargins margins = FrameMargins(window);
-    if (margins.isNull()) margins = FrameMargins(beside);
+    if (margins.isNull()) margins = FrameMargins(main);
     const QSize frame = window.size().grownBy(margins);
-    const WindowPoint at = FramePositionBeside(RectOf(beside.frameGeometry()), frame.width(), frame.height(),
-                                               RectOf(screen->availableGeometry()), WindowGap);
+    const SideBySide at = FramesSideBySide(RectOf(main.frameGeometry()), frame.width(), frame.height(),
+                                           RectOf(screen->availableGeometry()), WindowGap,
+                                           RectOf(PreviewControlsOnScreen(*main.previewPane())));
     // A window's position is its frame's: before the window is first shown,
-    // the window system puts the frame there, whatever its thickness.
-    window.move(at.x, at.y);
+    // the window system puts the frame there, whatever its thickness. The
+    // main window moves only when it must, so the window system's own
+    // placement stands otherwise.
+    if (main.pos() != QPoint(at.main.x, at.main.y)) main.move(at.main.x, at.main.y);
+    window.move(at.beside.x, at.beside.y);
 }
 
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {
@@ -113,7 +127,7 @@ SettingsController::SettingsController(MainWindow& window, std::filesystem::path
     connect(m_WriteSoon, &QTimer::timeout, this, &SettingsController::writeDefaults);
 
     // The main window's state as the last session left it.
-    m_Window.restoreTasks(m_Defaults.optimizeTasks);
+    m_Window.restoreTasks(m_Defaults.optimizeTasks, m_Defaults.taskFailures);
     ApplyPreferences(m_Window.preferences(), m_Defaults.preferences);
     ApplyPreviewPreferences(*m_Window.previewPane(), m_Defaults.preferences);
     if (!m_Defaults.isZoomVisible) m_Window.previewPane()->hideZoomView(false);
@@ -184,6 +198,13 @@ SettingsController::~SettingsController() = default;
 
 bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) scheduleWrite();
+    // The parameters window goes with the minimised main window and comes
+    // back with it.
+    if (event->type() == QEvent::WindowStateChange && watched == &m_Window) {
+        const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (m_Window.isMinimized() && !wasMinimized) putParametersAway();
+        if (!m_Window.isMinimized() && wasMinimized) bringParametersBack();
+    }
     // On the screen at last, both windows have their frames and the main
     // window stands where the window manager put it.
     if (event->type() == QEvent::Expose && watched == m_Params->windowHandle() && m_PlaceOnExpose &&
@@ -216,6 +237,7 @@ bool SettingsController::writeDefaults() {
         d.boxTasksHeight = heights.lower;
     }
     d.optimizeTasks = m_Window.tasks().records();
+    d.taskFailures = m_Window.tasks().failures();
     d.preferences = PreferencesOfWindow(d.preferences, m_Window.preferences());
     d.presetName = m_Presets.currentPreset();
     d.isVisibleParameters = m_ParamsVisible;
@@ -255,18 +277,28 @@ void SettingsController::showParametersAction() {
     scheduleWrite();
 }
 
-// A run puts the parameters window away and keeps its presets from
-// changing the set; its end brings the window back without the focus.
+// A run also keeps the presets from changing the set.
 void SettingsController::runStarted() {
+    m_RunGoing = true;
     m_Params->presetsPopUp()->setEnabled(false);
+    putParametersAway();
+}
+
+void SettingsController::runFinished() {
+    m_RunGoing = false;
+    m_Params->presetsPopUp()->setEnabled(true);
+    bringParametersBack();
+}
+
+void SettingsController::putParametersAway() {
     if (!m_Params->isVisible()) return;
     m_ParamsOrderedOut = true;
     m_Params->hide();
 }
 
-void SettingsController::runFinished() {
-    m_Params->presetsPopUp()->setEnabled(true);
-    if (!m_ParamsOrderedOut) return;
+// Back in front, without the focus.
+void SettingsController::bringParametersBack() {
+    if (!m_ParamsOrderedOut || m_RunGoing || m_Window.isMinimized()) return;
     m_ParamsOrderedOut = false;
     m_Params->show();
     m_Params->raise();

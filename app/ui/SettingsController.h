@@ -65,6 +65,10 @@ private:
     QString currentPresetTitle() const;
     void runStarted();
     void runFinished();
+    // A run and a minimised main window each put the open parameters window
+    // away; it comes back once neither does.
+    void putParametersAway();
+    void bringParametersBack();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     MainWindow& m_Window;
@@ -75,6 +79,7 @@ private:
     bool m_ParamsVisible = true;
     bool m_ParamsPlaced = false;
     bool m_PlaceOnExpose = false;
-    bool m_ParamsOrderedOut = false;  // put away for a run, open all the same
+    bool m_ParamsOrderedOut = false;  // put away, open all the same
+    bool m_RunGoing = false;
     QTimer* m_WriteSoon;
 };

@@ -69,6 +69,18 @@ TEST_F(TaskLists, AFailureStaysBesideItsTaskUntilTheTaskChanges) {
     EXPECT_EQ(list.failure(1), "");
 }
 
+TEST_F(TaskLists, AStoredListBringsBackTheFailuresOfItsOwnTasks) {
+    const auto a = Add("a.swf"), b = Add("b.swf"), c = Add("c.swf");
+    list.add({a, b});
+    const std::vector<TaskRecord> stored = list.records();
+    list.restore(stored, {{a, "damaged"}, {b, ""}, {c, "cannot write"}});
+    EXPECT_EQ(list.failure(0), "damaged");
+    EXPECT_EQ(list.failures(), (TaskFailures{{a, "damaged"}}));
+    // A file not in the stored list comes in without the failure stored for it.
+    list.add({c});
+    EXPECT_EQ(list.failure(2), "");
+}
+
 TEST_F(TaskLists, ABatchRemovesTheTasksItOptimisedAsTheyStand) {
     const auto a = Add("a.swf"), b = Add("b.swf"), c = Add("c.swf");
     list.add({a, b, c});

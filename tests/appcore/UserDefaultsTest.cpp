@@ -13,6 +13,7 @@ TEST(UserDefaults, EveryValueComesBackAfterAWrite) {
     written.boxTasksHeight = 300;
     written.isZoomVisible = false;
     written.optimizeTasks = {{"/movies/a.swf", 1200, 800}, {"/movies/b.exe", 99, 0}};
+    written.taskFailures = {{"/movies/b.exe", "the file ends at byte 99 of the 400 its header states"}};
     written.preferences = {"-small", true, false, true, true, false, 2, 7, true};
     written.enableSecurity = true;
     written.isVisibleParameters = false;
@@ -41,7 +42,8 @@ TEST(UserDefaults, EveryValueComesBackAfterAWrite) {
 TEST(UserDefaults, AFirstLaunchAndUnreadableFilesTakeTheDefaults) {
     TempFolder folder;
     const UserDefaults fresh = ReadUserDefaults(folder / "missing.plist");
-    EXPECT_EQ(fresh, UserDefaults{});
+    const UserDefaults defaults;
+    EXPECT_EQ(fresh, defaults);
     EXPECT_EQ(fresh.preferences.fileSuffix, "_opt");
     EXPECT_TRUE(fresh.isVisibleParameters);
     EXPECT_TRUE(fresh.preferences.showInfo);
@@ -101,7 +103,43 @@ TEST(UserDefaults, ValuesOfTheWrongTypeAndBrokenTasksAreDropped) {
     EXPECT_EQ(read.tasksTableColumns, (std::vector<TableColumn>{{"Name", 0}}));
     EXPECT_TRUE(read.recentDocuments.empty());
     // The list of a root that is no dictionary at all.
-    EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), UserDefaults{});
+    const UserDefaults defaults;
+    EXPECT_EQ(UserDefaultsFromTree(PropertyNode{PropertyArray{task}}), defaults);
+}
+
+TEST(UserDefaults, AFailedTaskIsStoredWithItsReasonBesideTheThreeValues) {
+    UserDefaults written;
+    written.optimizeTasks = {{"/a.swf", 5, 0}, {"/b.swf", 7, 0}};
+    written.taskFailures = {{"/a.swf", "damaged"}};
+    // The record keeps its three values, so a reader that knows only those
+    // takes it as before.
+    const PropertyNode tree = TreeOfUserDefaults(written);
+    const auto& tasks = *tree.Member(OptimizeTasksKey)->As<PropertyArray>();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0], (PropertyNode{PropertyMap{{"name", {std::string("/a.swf")}},
+                                                  {"before", {int64_t{5}}},
+                                                  {"after", {int64_t{0}}},
+                                                  {"failure", {std::string("damaged")}}}}));
+    EXPECT_EQ(tasks[1].Member(TaskFailureKey), nullptr);
+
+    // A reason that is no text, or is empty, or belongs to a broken record
+    // counts as none.
+    const auto task = [](const char* name, PropertyNode failure) {
+        PropertyMap record{{"name", {std::string(name)}}, {"before", {int64_t{5}}}, {"after", {int64_t{0}}}};
+        record.push_back({"failure", std::move(failure)});
+        return PropertyNode{std::move(record)};
+    };
+    const PropertyNode root{
+        PropertyMap{{"optimizeTasks",
+                     {PropertyArray{
+                         task("/a.swf", {int64_t{3}}),
+                         task("/b.swf", {std::string()}),
+                         {PropertyMap{{"name", {std::string("/c.swf")}}, {"failure", {std::string("damaged")}}}},
+                         task("/d.swf", {std::string("cut")}),
+                     }}}}};
+    const UserDefaults read = UserDefaultsFromTree(root);
+    EXPECT_EQ(read.optimizeTasks.size(), 3u);
+    EXPECT_EQ(read.taskFailures, (TaskFailures{{"/d.swf", "cut"}}));
 }
 
 TEST(UserDefaults, SuffixesThatLeaveTheFolderOrNameTheInputAreRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "WindowPlacement.h"
 
 namespace {
@@ -29,6 +31,55 @@ TEST(WindowPlacement, TheFrameGoesBesideTheOtherAndWhollyOnTheScreen) {
         EXPECT_EQ(at.x, c.at.x);
         EXPECT_EQ(at.y, c.at.y);
     }
+}
+
+// Where FramesSideBySide puts a main frame and a frame `width` × `height`
+// beside it.
+struct SideBySideCase {
+    const char* what;
+    WindowRect main;
+    WindowRect screen;
+    SideBySide at;
+    WindowRect controls;  // the part of the main frame to keep clear
+};
+
+void ExpectSideBySide(std::span<const SideBySideCase> cases, int width, int height) {
+    for (const SideBySideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SideBySide at = FramesSideBySide(c.main, width, height, c.screen, 8, c.controls);
+        EXPECT_EQ(at.main, c.at.main);
+        EXPECT_EQ(at.beside, c.at.beside);
+    }
+}
+
+TEST(WindowPlacement, TheMainFrameMakesRoomWhenTheScreenHasIt) {
+    const SideBySideCase cases[] = {
+        {"room on the right", {100, 100, 860, 600}, {0, 0, 1600, 1000}, {{100, 100}, {968, 100}}, {}},
+        {"centred on a wide screen", {371, 227, 860, 600}, {0, 0, 1600, 1000}, {{252, 227}, {1120, 227}}, {}},
+        {"partly off the left edge", {-40, 50, 860, 600}, {0, 0, 1600, 1000}, {{0, 50}, {868, 50}}, {}},
+        {"on the second screen", {2000, 100, 860, 600}, {1600, 0, 1600, 1000}, {{1852, 100}, {2720, 100}}, {}},
+        {"both just fit", {100, 0, 1000, 600}, {0, 0, 1488, 1000}, {{0, 0}, {1008, 0}}, {}},
+        {"a small screen", {82, 84, 860, 600}, {0, 0, 1024, 768}, {{82, 84}, {544, 84}}, {}},
+    };
+    ExpectSideBySide(cases, 480, 369);
+}
+
+TEST(WindowPlacement, WhereTheFramesOverlapTheNewOneKeepsClearOfTheControls) {
+    // The parameters frame (482 × 390) beside the main frame (862 px wide)
+    // whose preview has its row of controls across it: moved up (above) or
+    // down (below) as little as it takes to lie clear of the row. With room
+    // for both side by side, the row moves left with the main frame.
+    const SideBySideCase cases[] = {
+        {"1024 × 768", {81, 71, 862, 621}, {0, 0, 1024, 768}, {{81, 71}, {542, 49}}, {82, 439, 860, 36}},
+        {"1600 × 1000", {369, 187, 862, 621}, {0, 0, 1600, 1000}, {{248, 187}, {1118, 187}}, {370, 555, 860, 36}},
+        {"no room either way", {81, 0, 862, 600}, {0, 0, 1024, 600}, {{81, 0}, {542, 0}}, {82, 300, 860, 36}},
+        {"room below only", {200, 100, 862, 700}, {0, 0, 1280, 1024}, {{200, 100}, {798, 186}}, {201, 150, 860, 36}},
+        {"above is nearer", {200, 100, 862, 800}, {0, 0, 1280, 1024}, {{200, 100}, {798, 90}}, {201, 480, 860, 36}},
+        {"below is nearer", {200, 400, 862, 600}, {0, 0, 1280, 1024}, {{200, 400}, {798, 486}}, {201, 450, 860, 36}},
+        {"clear already", {81, 0, 862, 768}, {0, 0, 1024, 768}, {{81, 0}, {542, 0}}, {82, 700, 860, 36}},
+        {"the row ends short", {81, 71, 862, 621}, {0, 0, 1024, 768}, {{81, 71}, {542, 71}}, {82, 439, 400, 36}},
+    };
+    ExpectSideBySide(cases, 482, 390);
 }
 
 }  // namespace

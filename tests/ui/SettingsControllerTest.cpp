@@ -15,6 +15,8 @@
 #include "MainToolbar.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
+#include "NVFlashView.h"
+#include "NVFlashZoomPreview.h"
 #include "ParametersWindow.h"
 #include "PreferencesSheet.h"
 #include "Preset.h"
@@ -224,8 +226,8 @@ TEST_F(Settings, TheParametersWindowStaysClosedWhenItWasClosedAtQuit) {
 TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Where the main window stands, and where the parameters window's frame
-    // then has its top.
-    enum Top { LevelWithMain, ScreenTop, ScreenBottom };
+    // then has its top (or its bottom, just above the preview's controls).
+    enum Top { LevelWithMain, ScreenTop, ScreenBottom, AboveControls };
     struct Case {
         const char* what;
         QRect main;
@@ -233,7 +235,11 @@ TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScree
     };
     const Case cases[] = {
         {"room beside", QRect(screen.left() + 10, screen.top() + 40, 300, 300), LevelWithMain},
+        {"room once the main window moves", QRect(screen.center().x() - 150, screen.top() + 40, 300, 300),
+         LevelWithMain},
         {"no room beside", screen.adjusted(0, 0, -100, -100), LevelWithMain},
+        {"no room beside, level over the controls", QRect(screen.left(), screen.top() + 300, screen.width() - 100, 400),
+         AboveControls},
         {"partly above the screen", QRect(screen.left() + 10, screen.top() - 150, 300, 300), ScreenTop},
         {"near the bottom", QRect(screen.left() + 10, screen.bottom() - 100, 300, 300), ScreenBottom},
     };
@@ -247,10 +253,22 @@ TEST_F(Settings, OpenedTheFirstTimeTheParametersWindowsFrameLiesWhollyOnTheScree
         ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.parametersWindow()));
         const QRect frame = settings.parametersWindow()->frameGeometry();
         EXPECT_TRUE(screen.contains(frame));
+        // Beside the main window whenever the screen is wide enough for both.
+        const QRect main = window.frameGeometry();
+        if (main.width() + frame.width() < screen.width()) {
+            EXPECT_FALSE(frame.intersects(main));
+            EXPECT_GE(main.left(), screen.left());
+            EXPECT_LE(main.right(), screen.right());
+        }
         switch (c.top) {
             case LevelWithMain: EXPECT_EQ(frame.top(), window.frameGeometry().top()); break;
             case ScreenTop: EXPECT_EQ(frame.top(), screen.top()); break;
             case ScreenBottom: EXPECT_EQ(frame.bottom(), screen.bottom()); break;
+            case AboveControls: {
+                const PreviewPane& pane = *window.previewPane();
+                EXPECT_EQ(frame.bottom() + 1, pane.mapToGlobal(pane.controlsRect().topLeft()).y());
+                break;
+            }
         }
     }
 }
@@ -290,6 +308,74 @@ TEST_F(Settings, ARunPutsTheParametersWindowAwayAndItsPresetsCannotChangeTheSet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
     EXPECT_FALSE(params->isVisible());
     EXPECT_FALSE(window.state().parametersWindowOpen);
+}
+
+TEST_F(Settings, TheParametersWindowGoesWithTheMinimisedMainWindowAndTheOverviewRests) {
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ParametersWindow* params = settings.parametersWindow();
+    NVFlashZoomPreview* overview = window.previewPane()->zoomView();
+    window.show();
+    settings.showParametersAction();
+    ASSERT_TRUE(overview->mirroring());
+
+    window.showMinimized();
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_TRUE(window.state().parametersWindowOpen);
+    EXPECT_FALSE(overview->mirroring());
+    window.showNormal();
+    EXPECT_TRUE(params->isVisible());
+    EXPECT_TRUE(overview->mirroring());
+
+    // A run that goes on past the restore keeps it away until its end; a
+    // run that ends while the window is minimised leaves it away until then.
+    emit window.runStarted();
+    window.showMinimized();
+    window.showNormal();
+    EXPECT_FALSE(params->isVisible());
+    window.showMinimized();
+    emit window.runFinished();
+    EXPECT_FALSE(params->isVisible());
+    window.showNormal();
+    EXPECT_TRUE(params->isVisible());
+
+    // Closed, it stays closed.
+    settings.toggleParametersAction();
+    window.showMinimized();
+    window.showNormal();
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_FALSE(window.state().parametersWindowOpen);
+}
+
+TEST_F(Settings, AFailedTaskStillSaysSoWithItsReasonAfterARestart) {
+    const fs::path damaged = folder / "damaged.swf";
+    Bytes cut = Movie({0x3F, 0x03, 100, 0, 0, 0, 1, 2});  // a tag whose body the file cuts short
+    WriteFile(damaged, cut);
+    const auto afterColumn = [](const MainWindow& window, int row, int role) {
+        const QAbstractItemModel* model = window.taskTable()->model();
+        return model->data(model->index(row, TaskTableModel::After), role).toString();
+    };
+    QString reason;
+    {
+        MainWindow window;
+        SettingsController settings(window, defaultsFile, presets, builtIn);
+        window.takeFiles({QString::fromStdString(movie.string()), QString::fromStdString(damaged.string())},
+                         MainWindow::Route::Drop);
+        window.preferences().sheet = SheetPreferences{true, false, false};
+        window.show();
+        window.optimizeAllAction();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+        EXPECT_EQ(afterColumn(window, 1, Qt::DisplayRole), Text("FailedString"));
+        reason = afterColumn(window, 1, Qt::ToolTipRole);
+        EXPECT_FALSE(reason.isEmpty());
+        ASSERT_TRUE(settings.writeDefaults());
+    }
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ASSERT_EQ(window.tasks().size(), 2u);
+    EXPECT_NE(afterColumn(window, 0, Qt::DisplayRole), Text("FailedString"));
+    EXPECT_EQ(afterColumn(window, 1, Qt::DisplayRole), Text("FailedString"));
+    EXPECT_EQ(afterColumn(window, 1, Qt::ToolTipRole), reason);
 }
 
 TEST_F(Settings, TheProgramsShortcutsActFromTheParametersWindowButDeleteOnlyFromTheTable) {
