@@ -1,5 +1,6 @@
 #include "TagsItem.h"
 
+#include <algorithm>
 #include <array>
 
 #include "BasicTags.h"
@@ -201,9 +202,10 @@ bool CTagsItem::PostSWFItem(CSWFStream* stream, CSWFItem* item) {
 }
 
 bool CTagsItem::WriteSWF(CSWFStream* stream) {
-    const uint32_t frames = CountFrames();
-    if (frames > 0xFFFF) return RefuseWrite(frames);
-    m_FrameCount = static_cast<uint16_t>(frames);
+    // Players play every frame up to the End tag whatever the count says, so
+    // a timeline of more frames than the field holds is stated as the most
+    // it holds, as reading does.
+    m_FrameCount = static_cast<uint16_t>(std::min<uint32_t>(CountFrames(), 0xFFFF));
     return stream->WriteU16(m_FrameCount) && CSWFItemsUnCountable::WriteSWF(stream);
 }
 

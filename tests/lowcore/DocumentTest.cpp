@@ -156,6 +156,17 @@ TEST_F(Document, DataEndingInsideATagIsToldWhereTheTagBegins) {
     }
 }
 
+// Players play every frame up to the End tag whatever the count says: a
+// timeline of more frames than the count's 16 bits hold is written whole,
+// its count the most the field holds.
+TEST_F(Document, MoreFramesThanTheCountHoldsAreWrittenWhole) {
+    Bytes frames;
+    for (int i = 0; i < 70000; ++i) frames.insert(frames.end(), {0x40, 0x00});
+    frames.insert(frames.end(), {0x00, 0x00});
+    ASSERT_TRUE(Read(Movie('F', 6, 70000 & 0xFFFF, frames)));
+    EXPECT_EQ(Write(), Movie('F', 6, 0xFFFF, frames));
+}
+
 TEST_F(Document, MoviesOlderThanCompressionAreWrittenUncompressed) {
     struct Case {
         uint8_t version;
