@@ -132,6 +132,7 @@ uint32_t CTagsItem::CountFrames() const {
 
 bool CTagsItem::ReadSWF(CSWFStream* stream) {
     m_CutTagOffset = -1;
+    m_EndTagRead = false;
     m_FrameCount = stream->GetU16();
     CSWFItemsUnCountable::ReadSWF(stream);
     const uint32_t frames = CountFrames();
@@ -166,6 +167,7 @@ bool CTagsItem::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int) {
     tag->m_LongHeader = longHeader;
     const bool read = ItemReadSWF(&body, slot);
     if (!read || body.GetDataRest() != 0) KeepRaw(&body, slot);
+    m_EndTagRead = IsLastItem(slot);
     return read;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BasicTags.h"
+#include "CutMovies.h"
 #include "Document.h"
 #include "RecordingSink.h"
 #include "TestBytes.h"
@@ -153,6 +154,23 @@ TEST_F(Document, DataEndingInsideATagIsToldWhereTheTagBegins) {
         EXPECT_EQ(document.m_pTags->m_CutTagOffset, c.cutAt);
         const RecordedMessage* overrun = sink.Find(MessageCode::ReadPastEnd);
         EXPECT_EQ(overrun != nullptr && overrun->level == MessageLevel::Fatal, c.fatal);
+    }
+}
+
+// Data that stops before the End tag is a movie cut short when it also
+// stops before the length its header states, or inside its zlib stream;
+// players accept the rest. Either way the movie reads as far as it goes; a
+// movie read after one cut short is not taken for cut.
+TEST_F(Document, AMovieCutShortIsToldFromOneThatPlayersAccept) {
+    for (const CutMovie& c : CutMovies()) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        ASSERT_TRUE(Read(c.movie));
+        EXPECT_EQ(document.m_CutShortAt, c.cutShortAt);
+        EXPECT_EQ(document.m_pHeader->m_FileLength, c.statedLength);
+        EXPECT_EQ(document.m_pHeader->m_Compressed, c.compressed);
+        EXPECT_GE(document.m_pTags->GetSize(), 1);
+        EXPECT_EQ(sink.Find(MessageCode::ReadPastEnd), nullptr);
     }
 }
 
