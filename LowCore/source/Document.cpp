@@ -58,9 +58,13 @@ bool CHeaderItem::ReadSWF(CSWFStream* stream) {
     m_FileLength = stream->GetU32();
     const int64_t body = std::max<int64_t>(0, stream->GetDataRest());
     const uint32_t estimate = m_FileLength > HeaderSize ? m_FileLength - HeaderSize : 0;
+    m_ZlibCut = false;
     if (m_Compressed) {
         bool outOfMemory = false;
-        if (!DeCompress(stream, body, estimate, &outOfMemory)) {
+        bool complete = false;
+        const bool inflated = DeCompress(stream, body, estimate, &outOfMemory, &complete);
+        m_ZlibCut = inflated && !complete;
+        if (!inflated) {
             m_Compressed = false;
             if (outOfMemory)
                 Report(MessageCode::CantCreate, 0, MessageLevel::Fatal);
@@ -141,7 +145,14 @@ void CSWF::MakeCopy(CSWFObject* owner, uint8_t style, CSWFObject*& copy) const {
 
 bool CSWF::ReadSWF(CSWFStream* stream) {
     DepthGuard depth(this);
-    return m_pHeader->ReadSWF(stream) && m_pTags->ReadSWF(stream) && !m_InflateBudget.OutOfMemory();
+    m_CutShortAt = 0;
+    if (!m_pHeader->ReadSWF(stream) || !m_pTags->ReadSWF(stream) || m_InflateBudget.OutOfMemory()) return false;
+    // Without an End tag only the length the header states (or the end of
+    // the zlib stream) tells a movie whose data ends there from one that was
+    // cut short.
+    const uint32_t length = stream->GetSize();
+    if (!m_pTags->m_EndTagRead && (length < m_pHeader->m_FileLength || m_pHeader->m_ZlibCut)) m_CutShortAt = length;
+    return true;
 }
 
 bool CSWF::WriteSWF(CSWFStream* stream) {

@@ -35,6 +35,9 @@ public:
     uint32_t m_FileLength = 0;
     CRectItem* m_pFrameRect;
     float m_FrameRate = 12.0f;
+    // Set by ReadSWF: the compressed body is a zlib stream cut short, read
+    // as far as it inflated.
+    bool m_ZlibCut = false;
 };
 
 class CSWF : public CSWFObject {
@@ -44,7 +47,8 @@ public:
     int GetClassID() const override { return ClassId::CSWF; }
 
     // False too when memory ran out while a block was inflated: the movie
-    // was not read whole.
+    // was not read whole. A movie cut short reads as far as it goes (players
+    // show it so), and m_CutShortAt tells.
     bool ReadSWF(CSWFStream* stream) override;
     // Writes the whole image into an empty stream.
     bool WriteSWF(CSWFStream* stream) override;
@@ -62,6 +66,11 @@ public:
     bool m_ParseActions;
     CSWFTable* m_pTable = nullptr;
     CInflateBudget m_InflateBudget;
+    // Where the data of the image last read ends (its body inflated) when
+    // the image was cut short: no End tag ends its tags, and its data ends
+    // before the length its header states or its zlib stream breaks off. 0
+    // for an image read whole.
+    uint32_t m_CutShortAt = 0;
 
 protected:
     CLowCoreInterface* GetDocumentSink() const override { return m_pMessages; }

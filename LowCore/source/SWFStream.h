@@ -166,11 +166,20 @@ bool CheckDataLow(CSWFObject* reporter, CSWFStream* stream);
 
 // Replace `n` bytes at the cursor by their inflated or deflated form. An
 // inflate that fails sets *outOfMemory (when given) to whether memory ran
-// out, rather than the bytes not inflating.
-bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate, bool* outOfMemory = nullptr);
+// out, rather than the bytes not inflating. A zlib stream cut short is
+// inflated as far as it goes (and reported); *complete (when given) tells
+// whether the bytes held the whole stream.
+bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate, bool* outOfMemory = nullptr,
+                bool* complete = nullptr);
 bool Compress(CSWFStream* stream, int64_t n);
 // Like DeCompress, but replaces the bytes only when they inflate to the end
 // of one valid zlib stream of at most `limit` bytes; otherwise nothing
 // changes and the result is false.
 bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit = UINT64_MAX,
                         bool* outOfMemory = nullptr);
+// The inflate step: inflates the zlib stream at `src` into the `*destLen`
+// bytes at `dest` and sets `*destLen` to the bytes that came out, also on
+// failure. Returns zlib's status: Z_OK for a whole stream, Z_BUF_ERROR when
+// `dest` was too small, Z_DATA_ERROR for bytes that are not zlib data or
+// end before the stream does, Z_MEM_ERROR when memory ran out.
+int my_uncompress(unsigned char* dest, unsigned long* destLen, unsigned char* src, unsigned long srcLen);

@@ -45,6 +45,9 @@ bool IsMorphBitmapFill(const CSWFItem* fill) {
     }
 }
 
+// DoAction, DoInitAction, DoABC and DoABC2.
+bool IsScriptCode(uint16_t code) { return code == 12 || code == 59 || code == 72 || code == 82; }
+
 // The last character placed at a depth of one timeline and the matrix it
 // is shown with now, following moves and removals.
 struct DepthState {
@@ -165,8 +168,14 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
     for (int index = 0; index < tags->GetSize(); ++index) {
         CSWFItem* item = tags->GetAt(index);
         if (item == nullptr) continue;
-        // What a tag is follows from the class that was built, never from
-        // its code alone: a tag kept as bytes carries the code all the same.
+        // A script is one by its code, parsed or kept as bytes (as the driver
+        // reads them): the list holds the tag and nothing is read from it.
+        if (IsScriptCode(static_cast<CTag*>(item)->m_Code)) {
+            m_pScripts->AddObject(item);
+            continue;
+        }
+        // Any other tag is what the class that was built says, never its
+        // code alone: a tag kept as bytes carries the code all the same.
         switch (item->GetClassID()) {
             case ClassId::CDefineShapeTag:
             case ClassId::CDefineShape2Tag:
@@ -333,10 +342,6 @@ void CSWFTable::AppEndObjects(CTagsItem* tags, uint16_t& maxId) {
                 m_pDisplayList->AddObject(item);
                 depths.erase(static_cast<CReMoveObject2Tag*>(item)->m_Depth);
                 break;
-            case ClassId::CDoActionTag:
-            case ClassId::CDoInitActionsTag:
-            case ClassId::CDoAbcTag:
-            case ClassId::CDoAbc2Tag: m_pScripts->AddObject(item); break;
             case ClassId::CJPEGTablesTag:
             case ClassId::CSetBackGroundColorTag:
             case ClassId::CProtectTag:

@@ -2,6 +2,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -16,41 +18,34 @@ constexpr uint64_t MaxInflateRatio = 1032;
 constexpr uint64_t InflateSlack = 1 << 16;
 
 struct Inflated {
-    std::vector<uint8_t> bytes;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
     bool complete = false;  // the input ended one valid zlib stream
 };
 
-// Inflates `n` bytes in steps into a growing buffer. The estimate only
-// sizes the first step and is trusted no further than the input allows.
-// False only when memory ran out.
-bool Inflate(const uint8_t* source, uint32_t n, uint32_t estimate, uint64_t cap, Inflated& out) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;  // zlib's own state could not be allocated
-    zs.next_in = const_cast<uint8_t*>(source);
-    zs.avail_in = n;
-    uint64_t step = std::min<uint64_t>({uint64_t{estimate} + 64, uint64_t{n} * 4 + InflateSlack, cap});
-    int status = Z_OK;
+// Inflates `n` bytes into a buffer that starts at the estimate, trusted no
+// further than the input allows, and doubles while zlib finds it too small,
+// up to `cap`. False only when memory ran out.
+bool Inflate(uint8_t* source, uint32_t n, uint32_t estimate, uint64_t cap, Inflated& out) {
+    uint64_t room = std::min<uint64_t>({uint64_t{estimate} + 64, uint64_t{n} * 4 + InflateSlack, cap});
     try {
-        while (status == Z_OK) {
-            if (out.bytes.size() >= cap) break;
-            const size_t before = out.bytes.size();
-            const size_t grown = static_cast<size_t>(std::min<uint64_t>(before + std::max<uint64_t>(step, 1), cap));
-            out.bytes.resize(grown);
-            zs.next_out = out.bytes.data() + before;
-            zs.avail_out = static_cast<uInt>(grown - before);
-            status = inflate(&zs, Z_NO_FLUSH);
-            out.bytes.resize(before + (grown - before - zs.avail_out));
-            if (status == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended early
-            if (status == Z_BUF_ERROR) status = Z_OK;              // needs more room
-            step = std::max<uint64_t>(step, out.bytes.size());     // double each round
+        for (;;) {
+            out.bytes.reset();  // the smaller buffer goes before the larger one comes
+            out.bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
+            unsigned long length = room;
+            const int status = my_uncompress(out.bytes.get(), &length, source, n);
+            if (status == Z_MEM_ERROR) return false;
+            out.size = length;
+            if (status == Z_BUF_ERROR && room < cap) {
+                room = std::min(room * 2, cap);
+                continue;
+            }
+            out.complete = status == Z_OK;
+            return true;
         }
     } catch (const std::bad_alloc&) {
-        inflateEnd(&zs);
         return false;
     }
-    out.complete = status == Z_STREAM_END;
-    inflateEnd(&zs);
-    return status != Z_MEM_ERROR;
 }
 
 uint32_t BytesToReplace(const CSWFStream* stream, int64_t n) {
@@ -81,10 +76,11 @@ uint64_t InflateCap(const CSWFStream* stream, uint32_t k) {
 namespace {
 
 bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepPartial, uint64_t limit,
-                    bool* outOfMemoryFlag) {
+                    bool* outOfMemoryFlag, bool* complete) {
     bool unused = false;
     bool& outOfMemory = outOfMemoryFlag != nullptr ? *outOfMemoryFlag : unused;
     outOfMemory = false;
+    if (complete != nullptr) *complete = false;
     if (stream == nullptr || n < 0) return false;
     const uint32_t k = BytesToReplace(stream, n);
     if (k == 0) return keepPartial;
@@ -94,24 +90,58 @@ bool InflateInPlace(CSWFStream* stream, int64_t n, uint32_t estimate, bool keepP
         outOfMemory = true;
         return false;
     }
+    if (complete != nullptr) *complete = inflated.complete;
     if (!inflated.complete) {
-        if (!keepPartial || inflated.bytes.empty()) return false;
+        if (!keepPartial || inflated.size == 0) return false;
         if (stream->m_pMessages != nullptr)
             stream->m_pMessages->AddMessage(stream, MessageCode::CantDecompress, 0, MessageLevel::Warning, nullptr);
     }
-    const Replaced replaced = Replace(stream, k, inflated.bytes.data(), inflated.bytes.size());
+    const Replaced replaced = Replace(stream, k, inflated.bytes.get(), inflated.size);
     outOfMemory = replaced == Replaced::OutOfMemory;
     return replaced == Replaced::Done;
 }
 
 }  // namespace
 
-bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate, bool* outOfMemory) {
-    return InflateInPlace(stream, n, estimate, true, UINT64_MAX, outOfMemory);
+int my_uncompress(unsigned char* dest, unsigned long* destLen, unsigned char* src, unsigned long srcLen) {
+    const unsigned long room = *destLen;
+    *destLen = 0;
+    z_stream zs{};
+    int status = inflateInit(&zs);
+    if (status != Z_OK) return status;
+    // zlib counts what it is given in 32 bits: longer buffers go in parts.
+    constexpr unsigned long MaxPart = std::numeric_limits<uInt>::max();
+    unsigned long inLeft = srcLen;
+    unsigned long outLeft = room;
+    zs.next_in = src;
+    zs.next_out = dest;
+    do {
+        if (zs.avail_out == 0) {
+            zs.avail_out = static_cast<uInt>(std::min(outLeft, MaxPart));
+            outLeft -= zs.avail_out;
+        }
+        if (zs.avail_in == 0) {
+            zs.avail_in = static_cast<uInt>(std::min(inLeft, MaxPart));
+            inLeft -= zs.avail_in;
+        }
+        status = inflate(&zs, Z_NO_FLUSH);
+    } while (status == Z_OK);
+    const bool roomLeft = outLeft + zs.avail_out > 0;
+    *destLen = room - outLeft - zs.avail_out;
+    inflateEnd(&zs);
+    if (status == Z_STREAM_END) return Z_OK;
+    if (status == Z_NEED_DICT) return Z_DATA_ERROR;
+    // Stuck with room left: the input ended before the stream did.
+    if (status == Z_BUF_ERROR && roomLeft) return Z_DATA_ERROR;
+    return status;
+}
+
+bool DeCompress(CSWFStream* stream, int64_t n, uint32_t estimate, bool* outOfMemory, bool* complete) {
+    return InflateInPlace(stream, n, estimate, true, UINT64_MAX, outOfMemory, complete);
 }
 
 bool DeCompressComplete(CSWFStream* stream, int64_t n, uint32_t estimate, uint64_t limit, bool* outOfMemory) {
-    return InflateInPlace(stream, n, estimate, false, limit, outOfMemory);
+    return InflateInPlace(stream, n, estimate, false, limit, outOfMemory, nullptr);
 }
 
 bool Compress(CSWFStream* stream, int64_t n) {

@@ -1,5 +1,6 @@
 #include "TagsItem.h"
 
+#include <algorithm>
 #include <array>
 
 #include "BasicTags.h"
@@ -131,6 +132,7 @@ uint32_t CTagsItem::CountFrames() const {
 
 bool CTagsItem::ReadSWF(CSWFStream* stream) {
     m_CutTagOffset = -1;
+    m_EndTagRead = false;
     m_FrameCount = stream->GetU16();
     CSWFItemsUnCountable::ReadSWF(stream);
     const uint32_t frames = CountFrames();
@@ -165,6 +167,7 @@ bool CTagsItem::GetSWFItem(CSWFStream* stream, CSWFItem*& slot, int) {
     tag->m_LongHeader = longHeader;
     const bool read = ItemReadSWF(&body, slot);
     if (!read || body.GetDataRest() != 0) KeepRaw(&body, slot);
+    m_EndTagRead = IsLastItem(slot);
     return read;
 }
 
@@ -201,9 +204,10 @@ bool CTagsItem::PostSWFItem(CSWFStream* stream, CSWFItem* item) {
 }
 
 bool CTagsItem::WriteSWF(CSWFStream* stream) {
-    const uint32_t frames = CountFrames();
-    if (frames > 0xFFFF) return RefuseWrite(frames);
-    m_FrameCount = static_cast<uint16_t>(frames);
+    // Players play every frame up to the End tag whatever the count says, so
+    // a timeline of more frames than the field holds is stated as the most
+    // it holds, as reading does.
+    m_FrameCount = static_cast<uint16_t>(std::min<uint32_t>(CountFrames(), 0xFFFF));
     return stream->WriteU16(m_FrameCount) && CSWFItemsUnCountable::WriteSWF(stream);
 }
 

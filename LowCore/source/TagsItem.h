@@ -30,6 +30,9 @@ public:
     // data ends inside it, and the list holds only the tags before it. -1
     // when the list was read to its end.
     int64_t m_CutTagOffset = -1;
+    // Set by ReadSWF: the list ended with an End tag read from the data,
+    // rather than one made where the data ran out.
+    bool m_EndTagRead = false;
 
 private:
     // The class the list's own table gives a code, before the document's

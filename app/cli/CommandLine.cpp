@@ -235,7 +235,9 @@ std::string HelpText() {
            "the file in work, 0 to 22). Ctrl-C stops the run after the step in work.\n"
            "At the end come the counts of optimized and omitted files, the sizes before\n"
            "and after, the percentage saved, and the run's log: the messages met in\n"
-           "each optimized movie and a line for each file that failed.\n"
+           "each optimized movie, and for each file that failed a line and the reason\n"
+           "under it. A movie cut short (its data ends before its End tag and before\n"
+           "the length its header states) is damaged and fails.\n"
            "\n"
            "Exit status: 0 when every file was optimized; 1 when a file failed or the\n"
            "run was stopped; 2 when the command line or the preset is wrong.\n";

@@ -42,6 +42,10 @@ void CLowCoreMessages::AddMessage(CLowCoreObject* source, int32_t code, int64_t 
                                   const char* format, ...) {
     m_LastCode = code;
     if (level == MessageLevel::Fatal && m_FatalCode == 0) m_FatalCode = code;
+    if (level >= MessageLevel::Error && m_FirstErrorCode == 0) {
+        m_FirstErrorCode = code;
+        if (source != nullptr) m_FirstErrorSource = source->GetClassName();
+    }
     if (!m_pLogArray) return;
 
     std::string message = LocalizedString(GetErrorMessage(static_cast<uint32_t>(code)));

@@ -1,6 +1,6 @@
 // The message sink of one file's optimisation: every report of the SWF
 // library becomes one line of the file's log; a graphic filter met while
-// reading and the first fatal error are remembered.
+// reading, the first fatal error and the first error are remembered.
 #pragma once
 
 #include <memory>
@@ -21,7 +21,7 @@ public:
     // A coded report: TAB, the depth, the level text and the message text,
     // then the source's class name, the formatted text and the value when
     // there are any. The code is kept as the last code even without a log,
-    // and as the fatal code when it is the first fatal report.
+    // and as the first error and the fatal code when it is the first one.
     __attribute__((format(printf, 6, 7))) void AddMessage(CLowCoreObject* source, int32_t code, int64_t value,
                                                           uint8_t level, const char* format, ...) override;
     bool containsFilter() override { return m_FoundFilter; }
@@ -33,4 +33,8 @@ public:
     // read whole, or memory for a part of it could not be had); 0 while
     // there is none.
     int32_t m_FatalCode = 0;
+    // The first report at the error level or above, which says why a step
+    // failed: its code (0 while there is none) and the class of its source.
+    int32_t m_FirstErrorCode = 0;
+    std::string m_FirstErrorSource;
 };

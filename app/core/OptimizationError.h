@@ -39,18 +39,11 @@ inline constexpr const char* KeptAsReadString = "KeptAsReadString";
 // uncompressed.
 inline constexpr const char* UncompressedVersionString = "UncompressedVersionString";
 
-// Why a fatal error fails a file, for its log and its row: the data ends
-// inside a tag (the argument is the tag's offset), or another fatal report
-// of the library (the argument is its message).
-inline constexpr const char* CutTagString = "CutTagString";
-inline constexpr const char* FatalErrorString = "FatalErrorString";
-
 inline constexpr const char* TRErrorName = "Trevasse Error";
 
 class OptimizationError : public std::exception {
 public:
-    // `reason`: what went wrong, in plain words, when the code alone does
-    // not say it.
+    // `reason`: what went wrong, a sentence in plain words (FailureReasons.h).
     explicit OptimizationError(OptimizationErrorCode code, std::string reason = {})
         : m_Code(code), m_Reason(std::move(reason)) {}
     const char* what() const noexcept override { return TRErrorName; }

@@ -1,12 +1,14 @@
 // The per-file driver: reads the movie, runs the passes in their fixed order
 // under the parameter set, writes the result and records it.
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <string>
 #include <utility>
 
 #include "AtomicFile.h"
 #include "Document.h"
+#include "FailureReasons.h"
 #include "LocalizedStrings.h"
 #include "LowCoreMessages.h"
 #include "OptimizationError.h"
@@ -32,35 +34,32 @@ namespace {
     throw OptimizationError(code, std::move(reason));
 }
 
-// A fatal report of the library fails the file, with the reason in plain
-// words: a movie whose data ends inside a tag is damaged, not valid SWF; any
-// other fatal error (such as memory that could not be had) leaves a movie
-// that is not whole, so it is not optimised.
-void FailOnFatalError(const CSWF& document, int32_t fatalCode) {
-    if (fatalCode == 0) return;
+// A fatal report of the library fails the file: a movie whose data ends
+// inside a tag is damaged, not valid SWF; any other fatal error (such as
+// memory that could not be had) leaves a movie that is not whole, so it is
+// not optimised. `step` names what was in work.
+void FailOnFatalError(const CLowCoreMessages& sink, const CSWF& document, const char* step) {
+    if (sink.m_FatalCode == 0) return;
     const int64_t cutAt = document.m_pTags->m_CutTagOffset;
-    if (cutAt >= 0)
-        Fail(OptimizationErrorCode::NotValidSWF, FormatString(LocalizedString(CutTagString), std::to_string(cutAt)));
-    Fail(OptimizationErrorCode::NotOptimized,
-         FormatString(LocalizedString(FatalErrorString),
-                      LocalizedString(GetErrorMessage(static_cast<uint32_t>(fatalCode)))));
+    if (cutAt >= 0) Fail(OptimizationErrorCode::NotValidSWF, CutTagReason(cutAt));
+    Fail(OptimizationErrorCode::NotOptimized, StepFailureReason(step, ReportCause(sink.m_FatalCode, {})));
 }
 
-// Runs part of a pass; anything thrown out of it ends the file as not
+// Runs a step's work; anything thrown out of it ends the file as not
 // optimised, the way the sound and video re-encoders' failures do.
 template <class Work>
-void Guarded(Work&& work) {
+void Guarded(const char* step, Work&& work) {
     try {
         work();
     } catch (...) {
-        Fail(OptimizationErrorCode::NotOptimized);
+        Fail(OptimizationErrorCode::NotOptimized, StepFailureReason(step, ExceptionCause(std::current_exception())));
     }
 }
 
 // Calls a slot of the pass table; an empty slot is a pass not built yet.
 template <class Slot, class... Args>
 void RunPass(const Slot& slot, Args&&... args) {
-    if (slot) Guarded([&] { slot(std::forward<Args>(args)...); });
+    if (slot) slot(std::forward<Args>(args)...);
 }
 
 }  // namespace
@@ -83,7 +82,8 @@ void ProgressController::optimizationTask() noexcept {
                       error.reason());
     } catch (...) {
         const size_t unknown = static_cast<size_t>(OptimizationErrorCode::Unknown);
-        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[unknown]), work.path), {});
+        endFailedFile(work, FormatString(LocalizedString(ErrorMessagesFormat[unknown]), work.path),
+                      ExceptionCause(std::current_exception()));
     }
 }
 
@@ -96,15 +96,17 @@ void ProgressController::enterStep(int32_t step) {
 void ProgressController::readMovie(FileWork& work) {
     setCurrentProgress(0);
     if (_observer != nullptr) _observer->taskStarted(work.path);
-    auto bytes = dataWithContentsOfSWF(work.path);
-    if (!bytes) Fail(OptimizationErrorCode::NotValidSWF);
+    SWFInputFailure inputFailure{};
+    auto bytes = dataWithContentsOfSWF(work.path, &inputFailure);
+    if (!bytes) Fail(OptimizationErrorCode::NotValidSWF, InputFailureReason(inputFailure));
     _data = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
 
     work.input = std::make_unique<CSWFStream>();
     work.input->m_pMessages = &work.sink;
-    if (_data->size() > std::numeric_limits<uint32_t>::max()) Fail(OptimizationErrorCode::Unknown);
+    if (_data->size() > std::numeric_limits<uint32_t>::max())
+        Fail(OptimizationErrorCode::Unknown, InputFailureReason(SWFInputFailure::TooLarge));
     if (!_data->empty() && !work.input->WriteBuf(_data->data(), static_cast<uint32_t>(_data->size())))
-        Fail(OptimizationErrorCode::Unknown);
+        Fail(OptimizationErrorCode::Unknown, LocalizedString("OutOfMemoryCause"));
     work.input->SetPosition(0);
     if (_isPreview && _passes.ReadStatistics) {
         // The statistics read reports nothing to the file's log.
@@ -118,11 +120,13 @@ void ProgressController::readMovie(FileWork& work) {
     // DoAction and DoInitAction bodies stay raw bytes.
     work.document.m_ParseActions = false;
     const bool read = work.document.ReadSWF(work.input.get());
-    // What was read of a movie that did not read whole is not the movie; a
+    // What was read of a movie that did not read whole is not the movie: a
     // fatal report (the data ends inside a tag, memory could not be had)
-    // says why better than the plain "not valid SWF".
-    FailOnFatalError(work.document, work.sink.m_FatalCode);
-    if (!read) Fail(OptimizationErrorCode::NotValidSWF);
+    // says why; else the library's last report does, or where the data of
+    // a movie cut short ends.
+    FailOnFatalError(work.sink, work.document, "ReadStep");
+    if (!read) Fail(OptimizationErrorCode::NotValidSWF, ReadFailureReason(*_data, work.sink.m_LastCode));
+    if (work.document.m_CutShortAt != 0) Fail(OptimizationErrorCode::NotValidSWF, CutShortReason(work.document));
     if (work.sink.containsFilter()) {
         const FilterAnswer answer = AnswerAboutFilters(work.path, _filterQuestion, _filterCancelFlag);
         if (!answer.note.empty()) work.sink.AddString("%s", answer.note.c_str());
@@ -138,43 +142,52 @@ void ProgressController::readMovie(FileWork& work) {
 void ProgressController::runPasses(FileWork& work) {
     const ParameterSet& p = _params;
     CSWF& doc = work.document;
-    auto step = [&](int32_t number, const char* flag, auto&& action) {
+    // Each step runs guarded and is named in the reason when it fails; a pass
+    // that met a fatal error may have left the movie incomplete.
+    auto step = [&](int32_t number, const char* flag, const char* name, auto&& action) {
         enterStep(number);
-        if (flag == nullptr || p.GetBool(flag)) action();
+        if (flag != nullptr && !p.GetBool(flag)) return;
+        Guarded(name, action);
+        FailOnFatalError(work.sink, doc, name);
     };
 
-    step(2, PicturesKey, [&] { RunPass(_passes.ConvertDefineBitsToDefineBitsJpeg2, doc); });
-    step(3, nullptr, [&] {
-        if (_passes.BuildDictionary) Guarded([&] { doc.SetTable(_passes.BuildDictionary(doc).release()); });
+    step(2, PicturesKey, "ConvertPicturesStep", [&] { RunPass(_passes.ConvertDefineBitsToDefineBitsJpeg2, doc); });
+    step(3, nullptr, "DictionaryStep", [&] {
+        if (_passes.BuildDictionary) doc.SetTable(_passes.BuildDictionary(doc).release());
     });
-    step(4, nullptr, [&] {
+    step(4, nullptr, "ReduceShapesStep", [&] {
         doc.m_pHeader->m_Compressed = CompressOutput(p, doc.m_pHeader->m_Compressed);
         if (p.GetBool(UseReduceInShapesKey)) RunPass(_passes.OptimizeReduce, doc, ShapeReduceArguments(p));
     });
-    step(5, ZBufferKey, [&] { RunPass(_passes.OptimizeKnife, doc); });
-    step(6, PicturesKey, [&] { RunPass(_passes.OptimizePictures, doc, PictureArgumentsOf(p)); });
-    step(7, SoundsKey, [&] { RunPass(_passes.ReencodeSounds, doc, SoundLimitsOf(p)); });
-    step(8, VideosKey, [&] { RunPass(_passes.ReencodeVideos, doc, VideoArgumentsOf(p)); });
-    step(9, ShapesKey, [&] { RunPass(_passes.OptimizeShapes, doc, ShapePrecisionArguments(p)); });
-    step(10, ZeroKey, [&] { RunPass(_passes.OptimizeEdgesInShapes, doc); });
-    step(11, ShapesStylesKey, [&] { RunPass(_passes.RemoveNotUsedStyles, doc); });
-    step(12, MorphsKey, [&] { RunPass(_passes.OptimizeMorphShapes, doc, MorphPrecisionArguments(p)); });
-    step(13, UseReduceInFontsKey, [&] { RunPass(_passes.OptimizeReduceFont, doc, FontReduceArguments(p)); });
-    step(14, FontsKey, [&] { RunPass(_passes.OptimizeFonts, doc, FontPrecisionArguments(p)); });
-    step(15, ZeroInFontKey, [&] { RunPass(_passes.OptimizeEdgesInFonts, doc); });
-    step(16, NotUsedTagsKey, [&] { RunPass(_passes.RemoveNotUsedObjects, doc); });
-    step(17, AllToSpriteKey, [&] { RunPass(_passes.AllToSprite, doc, AllToSpriteRatio(p)); });
-    // A pass that met a fatal error may have left the movie incomplete.
-    FailOnFatalError(doc, work.sink.m_FatalCode);
+    step(5, ZBufferKey, "KnifeStep", [&] { RunPass(_passes.OptimizeKnife, doc); });
+    step(6, PicturesKey, "PicturesStep", [&] { RunPass(_passes.OptimizePictures, doc, PictureArgumentsOf(p)); });
+    step(7, SoundsKey, "SoundsStep", [&] { RunPass(_passes.ReencodeSounds, doc, SoundLimitsOf(p)); });
+    step(8, VideosKey, "VideosStep", [&] { RunPass(_passes.ReencodeVideos, doc, VideoArgumentsOf(p)); });
+    step(9, ShapesKey, "ShapesStep", [&] { RunPass(_passes.OptimizeShapes, doc, ShapePrecisionArguments(p)); });
+    step(10, ZeroKey, "ZeroStep", [&] { RunPass(_passes.OptimizeEdgesInShapes, doc); });
+    step(11, ShapesStylesKey, "ShapesStylesStep", [&] { RunPass(_passes.RemoveNotUsedStyles, doc); });
+    step(12, MorphsKey, "MorphsStep", [&] { RunPass(_passes.OptimizeMorphShapes, doc, MorphPrecisionArguments(p)); });
+    step(13, UseReduceInFontsKey, "ReduceFontsStep",
+         [&] { RunPass(_passes.OptimizeReduceFont, doc, FontReduceArguments(p)); });
+    step(14, FontsKey, "FontsStep", [&] { RunPass(_passes.OptimizeFonts, doc, FontPrecisionArguments(p)); });
+    step(15, ZeroInFontKey, "ZeroInFontStep", [&] { RunPass(_passes.OptimizeEdgesInFonts, doc); });
+    step(16, NotUsedTagsKey, "NotUsedTagsStep", [&] { RunPass(_passes.RemoveNotUsedObjects, doc); });
+    step(17, AllToSpriteKey, "AllToSpriteStep", [&] { RunPass(_passes.AllToSprite, doc, AllToSpriteRatio(p)); });
 }
 
-// Step 18: the document into a fresh stream, without a sink (writing reports
-// nothing to the log).
+// Step 18: the document into a fresh stream. Writing reports nothing to the
+// log: its sink keeps no lines, only the first error, which says why a write
+// failed.
 void ProgressController::writeMovie(FileWork& work) {
     enterStep(18);
     CSWFStream output;
+    CLowCoreMessages writing;
+    work.document.m_pMessages = &writing;
+    const bool written = work.document.WriteSWF(&output);
     work.document.m_pMessages = nullptr;
-    if (!work.document.WriteSWF(&output)) Fail(OptimizationErrorCode::NotOptimized);
+    if (!written)
+        Fail(OptimizationErrorCode::NotOptimized,
+             StepFailureReason("WriteStep", ReportCause(writing.m_FirstErrorCode, writing.m_FirstErrorSource)));
     output.SetPosition(0);
     if (terminateFlag()) Fail(OptimizationErrorCode::Cancelled);
     const uint8_t* bytes = output.GetData();
@@ -210,9 +223,14 @@ void ProgressController::recordAndSave(FileWork& work) {
         const auto output = OutputPathFor(record.name, _prefix, _outputFolder);
         // Never over the input (an empty suffix or one that leads back to it),
         // nor over another input of the run or an output written before.
-        if (!output || IsSameFile(*output, record.name) || !claimOutput(*output) ||
-            !WriteFileAtomically(*output, *_optData))
-            Fail(OptimizationErrorCode::NotWritten);
+        const char* refused = [&]() -> const char* {
+            if (!output) return "OutputNameReason";
+            if (IsSameFile(*output, record.name)) return "OutputIsInputReason";
+            if (!claimOutput(*output)) return "OutputTakenReason";
+            if (!WriteFileAtomically(*output, *_optData)) return "OutputNotWrittenReason";
+            return nullptr;
+        }();
+        if (refused != nullptr) Fail(OptimizationErrorCode::NotWritten, LocalizedString(refused));
     }
     _tasks[_currentTask] = record;
     _optimizedTasks.push_back(record);

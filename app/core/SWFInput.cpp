@@ -69,12 +69,18 @@ private:
     std::optional<uint64_t> m_Size;
 };
 
-std::optional<std::vector<uint8_t>> ProjectorMovie(const InputFile& file, uint64_t size, ProjectorKind kind) {
+std::optional<std::vector<uint8_t>> ProjectorMovie(const InputFile& file, uint64_t size, ProjectorKind kind,
+                                                   SWFInputFailure& failure) {
+    failure = SWFInputFailure::NoTrailer;
     if (size < TrailerSize) return std::nullopt;
     uint8_t trailer[TrailerSize];
-    if (!file.Read(size - TrailerSize, trailer, TrailerSize)) return std::nullopt;
+    if (!file.Read(size - TrailerSize, trailer, TrailerSize)) {
+        failure = SWFInputFailure::Unreadable;
+        return std::nullopt;
+    }
     const auto range = ProjectorMovieRange(kind, std::span<const uint8_t, 8>(trailer), size);
     if (!range) return std::nullopt;
+    failure = SWFInputFailure::Unreadable;
     return file.Bytes(range->offset, range->length);
 }
 
@@ -90,18 +96,23 @@ std::optional<MovieRange> ProjectorMovieRange(ProjectorKind kind, std::span<cons
     return MovieRange{fileSize - TrailerSize - length, length};
 }
 
-std::optional<std::vector<uint8_t>> dataWithContentsOfSWF(const std::string& path) {
+std::optional<std::vector<uint8_t>> dataWithContentsOfSWF(const std::string& path, SWFInputFailure* failure) {
+    SWFInputFailure unused{};
+    SWFInputFailure& why = failure != nullptr ? *failure : unused;
+    why = SWFInputFailure::Unreadable;
     const InputFile file(path);
     const std::optional<uint64_t> size = file.Size();
     if (!size) return std::nullopt;
 
     const std::string extension = ExtensionOf(path);
     if (extension == "swf" || extension == "flv") {
-        if (*size > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+        if (*size > std::numeric_limits<uint32_t>::max()) {
+            why = SWFInputFailure::TooLarge;
+            return std::nullopt;
+        }
         return file.Bytes(0, static_cast<uint32_t>(*size));
     }
-    if (extension == "exe") return ProjectorMovie(file, *size, ProjectorKind::Windows);
-    return ProjectorMovie(file, *size, ProjectorKind::Mac);
+    return ProjectorMovie(file, *size, extension == "exe" ? ProjectorKind::Windows : ProjectorKind::Mac, why);
 }
 
 bool IsMovieFile(const std::string& path) {

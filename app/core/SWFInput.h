@@ -26,14 +26,21 @@ struct MovieRange {
 std::optional<MovieRange> ProjectorMovieRange(ProjectorKind kind, std::span<const uint8_t, 8> trailer,
                                               uint64_t fileSize);
 
+// Why a file gave no movie bytes.
+enum class SWFInputFailure {
+    Unreadable,  // no regular file there, or it could not be read
+    NoTrailer,   // neither a movie by its name nor a projector by its trailer
+    TooLarge,    // larger than a movie can be (4 GiB - 1)
+};
+
 // The movie bytes of the file at `path`, by the extension of its name:
 // - "swf" or "flv" (any letter case): the whole file;
 // - "exe": a Windows projector;
 // - any other or none: a Mac projector when its last 4 bytes are the Mac
 //   magic (there are no file types to tell applications by).
 // Nothing for an unreadable file, a file of another kind, an invalid trailer,
-// or a movie larger than a movie can be (4 GiB - 1).
-std::optional<std::vector<uint8_t>> dataWithContentsOfSWF(const std::string& path);
+// or a movie larger than a movie can be; `failure` (when given) says which.
+std::optional<std::vector<uint8_t>> dataWithContentsOfSWF(const std::string& path, SWFInputFailure* failure = nullptr);
 
 // Whether a file may enter the task list: a regular file named "swf" or "exe"
 // (any letter case), or a Mac projector by its trailer's magic.

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "ControlTags.h"
+#include "CutMovies.h"
 #include "Document.h"
 #include "LocalizedStrings.h"
 #include "OptimizationError.h"
@@ -348,13 +351,17 @@ TEST_F(Driver, AFailingPassEndsOnlyItsFileAsNotOptimized) {
     struct Case {
         const char* pass;
         std::function<void()> thrower;
+        const char* reason;
     };
+    // The reason names the step and what was thrown, in a sentence.
     const Case cases[] = {
-        {"ReencodeSounds", [] { throw std::runtime_error("Can't find h263 encoder."); }},
-        {"ReencodeVideos", [] { throw std::bad_alloc(); }},
-        {"OptimizeShapes", [] { throw 42; }},
-        {"BuildDictionary", [] { throw std::logic_error("broken"); }},
-        {"AllToSprite", [] { throw std::out_of_range("index"); }},
+        {"ReencodeSounds", [] { throw std::runtime_error("Can't find h263 encoder."); },
+         "Re-encoding the sounds failed. Can't find h263 encoder."},
+        {"ReencodeVideos", [] { throw std::bad_alloc(); }, "Re-encoding the videos failed. Memory ran out."},
+        {"OptimizeShapes", [] { throw 42; }, "Lowering the precision of shapes failed. No cause was reported."},
+        {"BuildDictionary", [] { throw std::logic_error("broken"); },
+         "Building the character dictionary failed. Broken."},
+        {"AllToSprite", [] { throw std::out_of_range("index"); }, "Wrapping the timeline into a sprite failed. Index."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pass);
@@ -374,7 +381,9 @@ TEST_F(Driver, AFailingPassEndsOnlyItsFileAsNotOptimized) {
             run.setCurrentTask(i);
             run.optimizationTask();
         }
-        EXPECT_EQ(run.logStrings(), (std::vector<std::string>{Line("Can't optimize file \"%@\"", first), ""}));
+        const std::string error = Line("Can't optimize file \"%@\"", first);
+        EXPECT_EQ(run.logStrings(), (std::vector<std::string>{error, std::string("\t") + c.reason, ""}));
+        EXPECT_EQ(run.failureReason(0), error + "\n" + c.reason);
         EXPECT_EQ(run.omittedTasks(), (std::vector<TaskRecord>{{first.string(), 17, 0}}));
         EXPECT_EQ(run.tasks()[0].after, 0);
         ASSERT_EQ(run.optimizedTasks().size(), 1u);
@@ -390,8 +399,8 @@ TEST_F(Driver, AnOutputThatCannotBeWrittenFailsWithItsPath) {
     const auto movie = AddMovie("movie.swf", Movie());
     std::filesystem::create_directory(folder / "movie_opt.swf");  // in the way
     Run({movie});
-    EXPECT_EQ(sheet.logStrings(),
-              (std::vector<std::string>{Line("Can't write file \"%@\"", folder / "movie_opt.swf"), ""}));
+    EXPECT_EQ(sheet.logStrings(), (std::vector<std::string>{Line("Can't write file \"%@\"", folder / "movie_opt.swf"),
+                                                            "\tThe output file could not be written.", ""}));
     EXPECT_EQ(sheet.omittedTasks().size(), 1u);
     EXPECT_EQ(sheet.tasks()[0].after, 0);
     EXPECT_TRUE(sheet.optimizedTasks().empty());
@@ -403,15 +412,21 @@ TEST_F(Driver, TheInputIsNeverWrittenOver) {
     const Bytes original = Movie();
     const auto movie = AddMovie("movie.swf", original);
     std::filesystem::create_directory(folder / "sub");
-    for (const std::string suffix : {"", "/../movie"}) {
+    // No suffix names the input itself; one that leaves the folder names nothing.
+    const std::pair<std::string, std::string> suffixes[] = {
+        {"", "\tIts output would replace the file itself."},
+        {"/../movie", "\tNo output name can be made from its name with this suffix."},
+    };
+    for (const auto& [suffix, reason] : suffixes) {
         SCOPED_TRACE(suffix);
         ProgressController run;
         run.setTasks({{movie.string(), 17, 0}});
         run.setPrefix(suffix);
         run.setParameters(AllOn());
         run.optimizationTask();
-        ASSERT_EQ(run.logStrings().size(), 2u);
+        ASSERT_EQ(run.logStrings().size(), 3u);
         EXPECT_TRUE(run.logStrings()[0].starts_with("Can't write file")) << run.logStrings()[0];
+        EXPECT_EQ(run.logStrings()[1], reason);
         EXPECT_EQ(run.omittedTasks().size(), 1u);
         EXPECT_EQ(ReadFile(movie), original);
     }
@@ -423,6 +438,7 @@ TEST_F(Driver, TheInputIsNeverWrittenOver) {
     run.setOutputFolder(folder / "sub");
     run.optimizationTask();
     EXPECT_EQ(run.omittedTasks().size(), 1u);
+    EXPECT_EQ(run.logStrings()[1], "\tIts output would replace the file itself.");
     EXPECT_EQ(ReadFile(movie), original);
 }
 
@@ -454,11 +470,12 @@ TEST(DriverOutputs, NoOutputReplacesAnotherInputOrAnEarlierOutputOfTheRun) {
             run.optimizationTask();
             EXPECT_EQ(run.tasks()[i].after > 0, c.written[i]) << c.inputs[i];
         }
-        // A file that failed says which output it could not write.
-        for (const TaskRecord& omitted : run.omittedTasks())
-            EXPECT_NE(std::find(run.logStrings().begin(), run.logStrings().end(),
-                                Line("Can't write file \"%@\"", *OutputPathFor(omitted.name, "_opt", {}))),
-                      run.logStrings().end());
+        // A file that failed says which output it could not write, and why.
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            if (c.written[i]) continue;
+            EXPECT_EQ(run.failureReason(i), Line("Can't write file \"%@\"", *OutputPathFor(tasks[i].name, "_opt", {})) +
+                                                "\nIts output would replace another file of this run.");
+        }
         // Every input is still as it was.
         for (const std::string& input : c.inputs)
             EXPECT_EQ(ReadFile(folder / input), input.ends_with(".exe") ? projector : movie) << input;
@@ -474,18 +491,44 @@ TEST_F(Driver, AnOutputFolderTakesTheOutputs) {
     EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
 }
 
-TEST_F(Driver, FilesThatAreNoMoviesAreNotValid) {
-    const auto garbage = AddMovie("garbage.swf", Bytes{'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0, 0, 0});
-    const auto empty = AddMovie("empty.swf", {});
-    const auto text = AddMovie("notes.txt", Movie());
-    const auto missing = folder / "missing.swf";
-    Run({garbage, empty, text, missing});
-    const std::vector<std::string> expected = {
-        Line("File \"%@\" is not valid SWF", garbage), "", Line("File \"%@\" is not valid SWF", empty),   "",
-        Line("File \"%@\" is not valid SWF", text),    "", Line("File \"%@\" is not valid SWF", missing), "",
+// A file that gives no movie is not valid SWF, and says why in words for
+// its user.
+TEST_F(Driver, FilesThatAreNoMoviesAreNotValidAndSayWhy) {
+    const Bytes movie = Movie();
+    Bytes lzma = movie;
+    lzma[0] = 'Z';
+    const std::string notSwf = "It does not begin with \"FWS\" or \"CWS\": it is not a SWF movie.";
+    struct Case {
+        const char* name;
+        std::optional<Bytes> bytes;  // none: no such file
+        std::string reason;
     };
+    const Case cases[] = {
+        {"garbage.swf", Bytes{'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0, 0, 0}, notSwf},
+        {"signature.swf", Bytes{'F', 'X', 'S', 6, 12, 0, 0, 0, 0, 0, 12, 0}, notSwf},
+        {"empty.swf", Bytes{}, "The file is empty."},
+        {"lzma.swf", lzma,
+         "It is an LZMA-compressed movie (\"ZWS\"), which Trevasse does not read; it reads uncompressed (\"FWS\") and "
+         "zlib-compressed (\"CWS\") movies."},
+        {"zlib.swf", Bytes{'C', 'W', 'S', 6, 30, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+         "Its compressed data cannot be unpacked: it is damaged."},
+        {"header.swf", Bytes(movie.begin(), movie.begin() + 11), "The file ends before its first tag: it is damaged."},
+        {"notes.txt", Movie(),
+         "No movie was found in it: its name does not end in .swf, and it does not end with the trailer of a "
+         "projector."},
+        {"missing.swf", std::nullopt, "The file cannot be read."},
+    };
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        files.push_back(c.bytes ? AddMovie(c.name, *c.bytes) : folder / c.name);
+        expected.insert(expected.end(), {Line("File \"%@\" is not valid SWF", files.back()), "\t" + c.reason, ""});
+    }
+    Run(files);
     EXPECT_EQ(sheet.logStrings(), expected);
-    EXPECT_EQ(sheet.omittedTasks().size(), 4u);
+    EXPECT_EQ(sheet.omittedTasks().size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(sheet.failureReason(i), expected[3 * i] + "\n" + cases[i].reason) << cases[i].name;
     EXPECT_TRUE(passes.calls.empty());
 }
 
@@ -559,7 +602,8 @@ TEST_F(Driver, AFailureOutsideThePassesIsLoggedAndTheRunGoesOn) {
         sheet.setCurrentTask(i);
         sheet.optimizationTask();
     }
-    EXPECT_EQ(sheet.logStrings(), (std::vector<std::string>{Line("Unknown error for file \"%@\"", first), ""}));
+    EXPECT_EQ(sheet.logStrings(),
+              (std::vector<std::string>{Line("Unknown error for file \"%@\"", first), "\tMemory ran out.", ""}));
     EXPECT_EQ(sheet.omittedTasks(), (std::vector<TaskRecord>{{first.string(), 17, 0}}));
     EXPECT_EQ(sheet.optimizedTasks().size(), 1u);
 }
@@ -576,30 +620,42 @@ Bytes CompressedMovie(const Bytes& plain = ShrinkingMovie()) {
     return Bytes(out.GetData(), out.GetData() + out.GetSize());
 }
 
-// A movie that does not read whole fails with the reason in plain words. Its
-// data ends inside a tag (cut where it is, or compressed and then cut to half
-// its length; the tag begins at offset 13 either way), or a sprite's own tag
-// runs past the sprite.
-TEST_F(Driver, AMovieThatDoesNotReadWholeFailsAndSaysWhy) {
+// A movie that is not whole fails with the reason in plain words, and
+// nothing is written. Its data ends inside a tag (cut where it is, or
+// compressed and then cut to half its length; the tag begins at offset 13
+// either way), a sprite's own tag runs past the sprite, or it was cut short:
+// its data ends before its End tag and before the length its header states,
+// or inside its zlib stream. What players accept is optimised.
+TEST_F(Driver, AMovieThatIsNotWholeFailsAndSaysWhy) {
     Bytes noise = {0x7F, 0x13, 0x90, 0x01, 0, 0};  // Metadata, 400 bytes
     for (uint32_t i = 0, x = 1; i < 400; ++i, x = x * 1103515245u + 12345u) noise.push_back(uint8_t(x >> 16));
     const Bytes whole = Movie(noise);
     const Bytes compressed = CompressedMovie(whole);
-    const std::string cutAt13 = FormatString(LocalizedString(CutTagString), "13");
-    const std::string fatal =
-        FormatString(LocalizedString(FatalErrorString), LocalizedString(GetErrorMessage(MessageCode::ReadPastEnd)));
+    const std::string cutAt13 = "The file ends inside a tag that begins at byte 13: it is damaged.";
+    const char* notValid = "File \"%@\" is not valid SWF";
     struct Case {
-        const char* name;
+        std::string name;
         Bytes bytes;
-        const char* error;
+        const char* error;  // none: optimised
         std::string reason;
     };
-    const Case cases[] = {
-        {"plain", Bytes(whole.begin(), whole.begin() + 100), "File \"%@\" is not valid SWF", cutAt13},
+    std::vector<Case> cases = {
+        {"plain", Bytes(whole.begin(), whole.begin() + 100), notValid, cutAt13},
         {"compressed", Bytes(compressed.begin(), compressed.begin() + static_cast<long>(compressed.size() / 2)),
-         "File \"%@\" is not valid SWF", cutAt13},
-        {"sprite", Movie({0xC6, 0x09, 1, 0, 1, 0, 0x45, 0x00}), "Can't optimize file \"%@\"", fatal},
+         notValid, cutAt13},
+        {"sprite", Movie({0xC6, 0x09, 1, 0, 1, 0, 0x45, 0x00}), "Can't optimize file \"%@\"",
+         "Reading the movie failed. Read data is more than the file size."},
     };
+    for (const CutMovie& c : CutMovies()) {
+        const std::string where = std::to_string(c.cutShortAt);
+        const std::string stated = std::to_string(c.statedLength);
+        const std::string reason = c.compressed ? "Its compressed data breaks off at byte " + where +
+                                                      " of the movie (its header states " + stated +
+                                                      "), before its End tag: it is damaged."
+                                                : "The file ends at byte " + where + " of the " + stated +
+                                                      " its header states, before its End tag: it is damaged.";
+        cases.push_back({c.name, c.movie, c.cutShortAt != 0 ? notValid : nullptr, reason});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder own;
@@ -611,14 +667,38 @@ TEST_F(Driver, AMovieThatDoesNotReadWholeFailsAndSaysWhy) {
         run.setParameters(AllOn());
         run.setPasses(recorder.Table());
         run.optimizationTask();
+        EXPECT_EQ(std::filesystem::exists(own / "movie_opt.swf"), c.error == nullptr);
+        if (c.error == nullptr) {
+            EXPECT_EQ(run.optimizedTasks().size(), 1u);
+            continue;
+        }
         const std::string error = Line(c.error, movie);
         EXPECT_EQ(run.logStrings(), (std::vector<std::string>{error, "\t" + c.reason, ""}));
         EXPECT_EQ(run.failureReason(0), error + "\n" + c.reason);
         EXPECT_EQ(run.omittedTasks(), (std::vector<TaskRecord>{{movie.string(), 100, 0}}));
         EXPECT_TRUE(run.optimizedTasks().empty());
         EXPECT_TRUE(recorder.calls.empty());
-        EXPECT_FALSE(std::filesystem::exists(own / "movie_opt.swf"));
     }
+}
+
+// A movie that cannot be written says which part of it would not fit.
+TEST_F(Driver, AWriteThatFailsNamesItsStepAndCause) {
+    const auto movie = AddMovie("movie.swf", ShrinkingMovie());
+    OptimizerPasses unwritable;
+    unwritable.AllToSprite = [](CSWF& doc, double) {
+        auto* attributes = static_cast<CFileAttributesTag*>(doc.m_pTags->GetAt(doc.m_pTags->Add(69)));
+        attributes->m_Reserved1 = 8;  // a 3-bit field
+    };
+    sheet.setTasks({{movie.string(), 100, 0}});
+    sheet.setParameters(AllOn());
+    sheet.setPasses(unwritable);
+    sheet.optimizationTask();
+    EXPECT_EQ(sheet.logStrings(), (std::vector<std::string>{Line("Can't optimize file \"%@\"", movie),
+                                                            "\tWriting the optimized movie failed. A "
+                                                            "CFileAttributesTag holds a value that its field in a "
+                                                            "SWF file cannot hold.",
+                                                            ""}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
 }
 
 // A pass may report a fatal error (memory it could not have) and return:
@@ -643,8 +723,7 @@ TEST_F(Driver, AFatalReportOfAPassFailsTheFile) {
         EXPECT_EQ(std::filesystem::exists(own / "movie_opt.swf"), !fails);
         if (!fails) continue;
         const std::string error = Line("Can't optimize file \"%@\"", movie);
-        const std::string reason =
-            FormatString(LocalizedString(FatalErrorString), LocalizedString(GetErrorMessage(MessageCode::CantCreate)));
+        const std::string reason = "Optimizing the pictures failed. Memory ran out.";
         EXPECT_EQ(run.logStrings(), (std::vector<std::string>{error, "\t" + reason, ""}));
         EXPECT_EQ(run.failureReason(0), error + "\n" + reason);
     }

@@ -187,7 +187,9 @@ TEST_F(RunQueueRun, AThrowingPassFailsOnlyItsFile) {
 
     RunToEnd();
     EXPECT_EQ(events.ended, 1);
-    EXPECT_EQ(queue.sheet().logStrings(), (std::vector<std::string>{Line("Can't optimize file \"%@\"", first), ""}));
+    EXPECT_EQ(queue.sheet().logStrings(),
+              (std::vector<std::string>{Line("Can't optimize file \"%@\"", first),
+                                        "\tLowering the precision of shapes failed. Pass fault.", ""}));
     EXPECT_EQ(queue.sheet().omittedTasks().size(), 1u);
     EXPECT_EQ(queue.sheet().optimizedTasks().size(), 1u);
 }

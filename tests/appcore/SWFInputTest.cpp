@@ -85,14 +85,26 @@ TEST(SWFInput, MoviesAreReadWholeWhateverTheirContent) {
     EXPECT_EQ(dataWithContentsOfSWF((folder / "empty.swf").string()), Bytes{});
 }
 
-TEST(SWFInput, NothingForWhatCannotBeRead) {
+TEST(SWFInput, NothingForWhatCannotBeReadAndWhy) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "folder.swf");
-    EXPECT_FALSE(dataWithContentsOfSWF((folder / "folder.swf").string()));
-    EXPECT_FALSE(dataWithContentsOfSWF((folder / "missing.swf").string()));
     // Another kind of file: not a projector by its trailer.
     WriteFile(folder / "notes.txt", Bytes(64, 'x'));
-    EXPECT_FALSE(dataWithContentsOfSWF((folder / "notes.txt").string()));
+    WriteFile(folder / "game.exe", Bytes(4, 'x'));
+    // A movie larger than a movie can be, as a sparse file.
+    WriteFile(folder / "huge.swf", {});
+    std::filesystem::resize_file(folder / "huge.swf", (uint64_t{1} << 32) + 1);
+    const std::pair<const char*, SWFInputFailure> cases[] = {
+        {"folder.swf", SWFInputFailure::Unreadable}, {"missing.swf", SWFInputFailure::Unreadable},
+        {"notes.txt", SWFInputFailure::NoTrailer},   {"game.exe", SWFInputFailure::NoTrailer},
+        {"huge.swf", SWFInputFailure::TooLarge},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        SWFInputFailure failure{};
+        EXPECT_FALSE(dataWithContentsOfSWF((folder / name).string(), &failure));
+        EXPECT_EQ(failure, expected);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "CutMovies.h"
 #include "Document.h"
 #include "SWFStream.h"
 #include "TempFolder.h"
@@ -101,17 +103,45 @@ TEST(CliRun, AFailedFileIsLoggedAndTheExitStatusSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(folder / "bad_opt.swf"));
 }
 
-TEST(CliRun, AMovieThatEndsInsideATagFailsAndWritesNothing) {
-    TempFolder folder;
-    Bytes movie = Movie(CompressibleTag());
-    movie.resize(60);  // inside the tag that begins at offset 13
-    WriteFile(folder / "cut.swf", movie);
-    const RunResult run = RunCli({"-q", (folder / "cut.swf").string()});
-    EXPECT_EQ(run.status, 1) << run.output;
-    for (const char* line : {"Optimized:   0 of 1", "Omitted:     1 of 1", "is not valid SWF",
-                             "\tthe file ends inside a tag at offset 13: it is damaged"})
-        EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
-    EXPECT_FALSE(std::filesystem::exists(folder / "cut_opt.swf"));
+// A movie that is damaged or of a kind not read fails: nothing is written,
+// the exit status is 1 and the log says why. A movie whose length field is
+// wrong but whose tags are whole is optimised.
+TEST(CliRun, AFileThatFailsSaysWhyAndWritesNothing) {
+    Bytes insideATag = Movie(CompressibleTag());
+    insideATag.resize(60);  // inside the tag that begins at offset 13
+    Bytes lzma = Movie();
+    lzma[0] = 'Z';
+    const Bytes whole = WholeMovie();
+    Bytes atATagBoundary(whole.begin(), whole.begin() + 421);
+    Bytes lengthZero = atATagBoundary;
+    std::fill(lengthZero.begin() + 4, lengthZero.begin() + 8, 0);
+    struct Case {
+        const char* name;
+        Bytes movie;
+        const char* reason;  // none: optimised
+    };
+    const Case cases[] = {
+        {"inside a tag", insideATag, "\tThe file ends inside a tag that begins at byte 13: it is damaged.\n"},
+        {"at a tag boundary", atATagBoundary,
+         "\tThe file ends at byte 421 of the 427 its header states, before its End tag: it is damaged.\n"},
+        {"lzma", lzma,
+         "\tIt is an LZMA-compressed movie (\"ZWS\"), which Trevasse does not read; it reads uncompressed (\"FWS\") "
+         "and "
+         "zlib-compressed (\"CWS\") movies.\n"},
+        {"empty", {}, "\tThe file is empty.\n"},
+        {"length 0", lengthZero, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteFile(folder / "movie.swf", c.movie);
+        const RunResult run = RunCli({"-q", (folder / "movie.swf").string()});
+        EXPECT_EQ(run.status, c.reason != nullptr ? 1 : 0) << run.output;
+        EXPECT_EQ(std::filesystem::exists(folder / "movie_opt.swf"), c.reason == nullptr);
+        if (c.reason == nullptr) continue;
+        for (const char* line : {"Optimized:   0 of 1", "Omitted:     1 of 1", "is not valid SWF\n", c.reason})
+            EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
+    }
 }
 
 TEST(CliRun, AnEmptySuffixNeverWritesOverTheInput) {

@@ -106,6 +106,33 @@ TEST_F(Dictionary, SpritesAreDescended) {
     EXPECT_EQ(table.m_Types[12], CharacterType::Sprite);
 }
 
+// Scripts are listed by their codes, parsed or kept as bytes: with action
+// parsing off, as the driver reads, DoAction and DoInitAction are bytes.
+TEST_F(Dictionary, ScriptsAreListedByTheirCodes) {
+    for (const bool parse : {false, true}) {
+        SCOPED_TRACE(parse);
+        CSWF doc(nullptr, NoItemStyle, parse);
+        std::vector<const CSWFItem*> scripts;
+        for (const uint16_t code : {12, 59, 72, 82}) scripts.push_back(doc.m_pTags->GetAt(doc.m_pTags->Add(code)));
+        auto* sprite = AddTag<CDefineSpriteTag>(doc.m_pTags, 39);
+        scripts.push_back(sprite->m_pControlTags->GetAt(sprite->m_pControlTags->Add(12)));
+        // A script whose body did not parse is kept as bytes with its code.
+        auto* unparsed = AddTag<CUnKnownTag>(doc.m_pTags, 200);
+        unparsed->m_Code = 59;
+        scripts.push_back(unparsed);
+        doc.m_pTags->Add(1);
+
+        CSWFTable table(doc.m_pTags);
+        ASSERT_EQ(table.m_pScripts->GetSize(), static_cast<int>(scripts.size()));
+        for (size_t i = 0; i < scripts.size(); ++i)
+            EXPECT_EQ(table.m_pScripts->GetItem(static_cast<int>(i)), scripts[i]);
+        EXPECT_EQ(scripts[0]->GetClassID(), parse ? ClassId::CDoActionTag : ClassId::CUnKnownTag);
+        EXPECT_EQ(scripts[1]->GetClassID(), parse ? ClassId::CDoInitActionsTag : ClassId::CUnKnownTag);
+        EXPECT_EQ(scripts[4]->GetClassID(), parse ? ClassId::CDoActionTag : ClassId::CUnKnownTag);
+        EXPECT_EQ(table.m_pOthers->GetSize(), 0);
+    }
+}
+
 TEST_F(Dictionary, FontsOfHtmlEditTexts) {
     struct Case {
         bool hasFont, layout, html, marked;

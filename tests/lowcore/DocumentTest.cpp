@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BasicTags.h"
+#include "CutMovies.h"
 #include "Document.h"
 #include "RecordingSink.h"
 #include "TestBytes.h"
@@ -154,6 +155,34 @@ TEST_F(Document, DataEndingInsideATagIsToldWhereTheTagBegins) {
         const RecordedMessage* overrun = sink.Find(MessageCode::ReadPastEnd);
         EXPECT_EQ(overrun != nullptr && overrun->level == MessageLevel::Fatal, c.fatal);
     }
+}
+
+// Data that stops before the End tag is a movie cut short when it also
+// stops before the length its header states, or inside its zlib stream;
+// players accept the rest. Either way the movie reads as far as it goes; a
+// movie read after one cut short is not taken for cut.
+TEST_F(Document, AMovieCutShortIsToldFromOneThatPlayersAccept) {
+    for (const CutMovie& c : CutMovies()) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        ASSERT_TRUE(Read(c.movie));
+        EXPECT_EQ(document.m_CutShortAt, c.cutShortAt);
+        EXPECT_EQ(document.m_pHeader->m_FileLength, c.statedLength);
+        EXPECT_EQ(document.m_pHeader->m_Compressed, c.compressed);
+        EXPECT_GE(document.m_pTags->GetSize(), 1);
+        EXPECT_EQ(sink.Find(MessageCode::ReadPastEnd), nullptr);
+    }
+}
+
+// Players play every frame up to the End tag whatever the count says: a
+// timeline of more frames than the count's 16 bits hold is written whole,
+// its count the most the field holds.
+TEST_F(Document, MoreFramesThanTheCountHoldsAreWrittenWhole) {
+    Bytes frames;
+    for (int i = 0; i < 70000; ++i) frames.insert(frames.end(), {0x40, 0x00});
+    frames.insert(frames.end(), {0x00, 0x00});
+    ASSERT_TRUE(Read(Movie('F', 6, 70000 & 0xFFFF, frames)));
+    EXPECT_EQ(Write(), Movie('F', 6, 0xFFFF, frames));
 }
 
 TEST_F(Document, MoviesOlderThanCompressionAreWrittenUncompressed) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +352,13 @@ TEST(Stream, CompressAndInflateInPlace) {
     ASSERT_TRUE(Compress(&s, s.GetSize()));
     ASSERT_TRUE(DeCompress(&s, s.GetSize(), 0xFFFFFFF0u));
     EXPECT_EQ(s.GetSize(), original.size());
+    // Nor trusted when it is too small: the output grows to what it holds.
+    Fill(s, original);
+    ASSERT_TRUE(Compress(&s, s.GetSize()));
+    bool complete = false;
+    ASSERT_TRUE(DeCompress(&s, s.GetSize(), 0, nullptr, &complete));
+    EXPECT_EQ(Contents(s), original);
+    EXPECT_TRUE(complete);
 
     // Garbage inflates to false and leaves the stream as it was.
     const Bytes garbage = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -369,9 +378,49 @@ TEST(Stream, CompressAndInflateInPlace) {
     EXPECT_FALSE(DeCompressComplete(&s, s.GetSize(), 5000));
     EXPECT_EQ(Contents(s), cut);
     EXPECT_EQ(sink.Count(0x8003), 0);
-    ASSERT_TRUE(DeCompress(&s, s.GetSize(), 5000));
+    ASSERT_TRUE(DeCompress(&s, s.GetSize(), 5000, nullptr, &complete));
     EXPECT_EQ(sink.Count(0x8003), 1);
     EXPECT_GT(s.GetSize(), 0u);
+    EXPECT_FALSE(complete);
+}
+
+// The inflate step on its own: zlib's status and the bytes that came out,
+// for a whole stream, one cut short, one without its checksum, a buffer too
+// small and bytes that are no zlib data.
+TEST(Stream, UncompressGivesZlibsStatusAndTheOutputLength) {
+    Bytes original(5000);
+    for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<uint8_t>(i * 7 % 251);
+    CSWFStream s;
+    Fill(s, original);
+    ASSERT_TRUE(Compress(&s, s.GetSize()));
+    const Bytes deflated = Contents(s);
+    struct Case {
+        const char* name;
+        Bytes input;
+        unsigned long room;
+        int status;
+        unsigned long minimum, maximum;  // what comes out
+    };
+    const Case cases[] = {
+        {"whole", deflated, 6000, Z_OK, 5000, 5000},
+        {"room just enough", deflated, 5000, Z_OK, 5000, 5000},
+        {"cut in half", Bytes(deflated.begin(), deflated.begin() + static_cast<long>(deflated.size() / 2)), 6000,
+         Z_DATA_ERROR, 1, 4999},
+        {"checksum missing", Bytes(deflated.begin(), deflated.end() - 4), 6000, Z_DATA_ERROR, 5000, 5000},
+        {"room too small", deflated, 3000, Z_BUF_ERROR, 3000, 3000},
+        {"not zlib", Bytes{1, 2, 3, 4, 5, 6, 7, 8}, 6000, Z_DATA_ERROR, 0, 0},
+        {"nothing", Bytes{}, 6000, Z_DATA_ERROR, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes input = c.input;
+        Bytes output(c.room, 0xEE);
+        unsigned long length = c.room;
+        EXPECT_EQ(my_uncompress(output.data(), &length, input.data(), input.size()), c.status);
+        EXPECT_GE(length, c.minimum);
+        EXPECT_LE(length, c.maximum);
+        EXPECT_TRUE(std::equal(output.begin(), output.begin() + static_cast<long>(length), original.begin()));
+    }
 }
 
 TEST(Stream, CopiesOwnOrShareBytes) {

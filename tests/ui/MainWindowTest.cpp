@@ -192,7 +192,7 @@ TEST_F(MainWindows, ABatchShowsWhichFilesFailedAndWhy) {
     EXPECT_EQ(table->index(1, after).data().toString(), Text("FailedString"));
     const QString why = table->index(1, after).data(Qt::ToolTipRole).toString();
     EXPECT_TRUE(why.contains("is not valid SWF")) << why.toStdString();
-    EXPECT_TRUE(why.contains("the file ends inside a tag at offset 13")) << why.toStdString();
+    EXPECT_TRUE(why.contains("The file ends inside a tag that begins at byte 13: it is damaged.")) << why.toStdString();
     // The stored record is that of a task never run.
     EXPECT_EQ(window.tasks().records()[1].after, 0);
 }
