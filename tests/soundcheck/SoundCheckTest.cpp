@@ -283,7 +283,8 @@ TEST(SoundCheck, StreamsArePairedByTimelineAndAlignedByTheSeekOfTheirFirstBlock)
 // A re-encoded sound starts on time: the seek of a definition, and of a
 // stream's head and first block, skips the encoder's and the decoder's
 // delay, whose length goes with the output rate's frame size. An MP3 stream's
-// old delay is no part of the sound either.
+// old delay is no part of the sound either. It ends on time too: a
+// definition at its declared count, a stream with its last frame.
 TEST(SoundCheck, SoundsReencodedByTheOptimiserAreNotShifted) {
     const auto delay = static_cast<int16_t>(Encode(Samples(1152, 0), 22050, 1, 32000).delay);
     const Bytes speechStream = StreamTags(SoundFlags(3, 2, 1, 0), SpeechPerBlock, SpeechBlocks());
@@ -323,6 +324,7 @@ TEST(SoundCheck, SoundsReencodedByTheOptimiserAreNotShifted) {
         EXPECT_EQ(result.output.format, "MP3");
         EXPECT_EQ(result.output.rate, c.rate);
         EXPECT_LE(std::abs(result.figures.offsetMs), 1.0) << Described(result);
+        EXPECT_LE(std::abs(result.figures.lengthMs), 1.0) << Described(result);
         ExpectVerdict(result, nullptr);
     }
 }
