@@ -1,7 +1,6 @@
 #include "SoundDecoding.h"
 
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 #include "Mp3Header.h"
 #include "SoundInventory.h"
@@ -108,14 +107,10 @@ DecodedSound DecodeSound(const ListedSound& sound, size_t maxValues) {
     }
     const bool mp3 = parameters.m_SoundFormat == SoundFormatMP3;
     const uint32_t skip = !mp3 ? 0 : sound.stream ? Mp3BlockSkip : Mp3DefinitionSkip;
-    int32_t seek = 0;
-    bool seekFound = false;
+    std::optional<int16_t> seek;
     for (CSWFStream* record : sound.records) {
         if (record->GetSize() <= skip) continue;
-        if (mp3 && !seekFound) {
-            seek = SampleAt(record->GetData() + skip - 2, 0);
-            seekFound = true;
-        }
+        if (mp3 && !seek) seek = Mp3SeekOf(*record, skip);
         if (!Feed(pipeline, *record, skip, maxValues)) {
             decoded.problem = "it is longer than the check decodes (" + std::to_string(maxValues) + " values)";
             decoded.tooLong = true;
@@ -124,22 +119,15 @@ DecodedSound DecodeSound(const ListedSound& sound, size_t maxValues) {
     }
 
     decoded.rate = pipeline.m_Rate;
+    decoded.delay = static_cast<int32_t>(
+        pipeline.KeepPlayed(seek.value_or(0), sound.stream ? 0 : parameters.m_SampleCount, decoded.declaredRate));
     const auto channels = static_cast<size_t>(pipeline.m_Channels);
     const size_t count = pipeline.GetSampleCount();
-    const size_t first = std::min<size_t>(static_cast<size_t>(std::max(seek, 0)), count);
-    size_t end = count;
-    if (!sound.stream && parameters.m_SampleCount > 0 && decoded.declaredRate > 0) {
-        // The declared count is at the declared rate.
-        const double played =
-            std::round(static_cast<double>(parameters.m_SampleCount) * decoded.rate / decoded.declaredRate);
-        end = std::min<size_t>(end, first + static_cast<size_t>(std::min<double>(played, static_cast<double>(count))));
-    }
-    decoded.delay = static_cast<int32_t>(first);
-    decoded.channels.assign(channels, std::vector<float>(end - first));
+    decoded.channels.assign(channels, std::vector<float>(count));
     const uint8_t* pcm = pipeline.m_Pcm.GetData();
-    for (size_t i = first; i < end; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         for (size_t c = 0; c < channels; ++c)
-            decoded.channels[c][i - first] = static_cast<float>(SampleAt(pcm, i * channels + c) / 32768.0);
+            decoded.channels[c][i] = static_cast<float>(SampleAt(pcm, i * channels + c) / 32768.0);
     }
     return decoded;
 }

@@ -52,6 +52,8 @@ void Lame_Context::Close() {
 
 int32_t Lame_Context::GetEncoderDelay() const { return m_pFlags != nullptr ? lame_get_encoder_delay(m_pFlags) : 0; }
 
+int32_t Lame_Context::GetFrameSize() const { return m_pFlags != nullptr ? lame_get_framesize(m_pFlags) : 0; }
+
 bool Pipeline_VomitMp3(Lame_Context& lame, int sourceChannels, CSWFStream& pcm, CSWFStream& output) {
     if (!lame.IsOpen() || (sourceChannels != 1 && sourceChannels != 2)) return false;
     const uint32_t frameBytes = 2 * static_cast<uint32_t>(sourceChannels);

@@ -30,6 +30,8 @@ public:
     bool IsOpen() const { return m_pFlags != nullptr; }
     // Samples, at the output rate, the encoder puts before the first sample.
     int32_t GetEncoderDelay() const;
+    // Samples of one MP3 frame at the output rate (0 when not open).
+    int32_t GetFrameSize() const;
 
     lame_global_struct* m_pFlags = nullptr;
 };

@@ -85,7 +85,8 @@ bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {
     if (pipeline.GetSampleCount() == 0) return NoteLeftAsItWas(m_pSWF, sound, NoSamples);
     if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels))
         return NoteLeftAsItWas(m_pSWF, sound, WithinLimits);
-    if (!Encode(pipeline, SeekFieldBytes)) return NoteLeftAsItWas(m_pSWF, sound, EncoderRefusal());
+    if (!OpenEncoder(pipeline, SeekFieldBytes) || !Encode(pipeline))
+        return NoteLeftAsItWas(m_pSWF, sound, EncoderRefusal());
     if (m_Output.GetSize() >= data.GetSize())
         return NoteLeftAsItWas(m_pSWF, sound, NotSmaller(m_Output.GetSize(), data.GetSize()));
 
@@ -144,12 +145,16 @@ std::string CMuffler::NotSmaller(uint64_t encoded, uint64_t old) {
     return "as MP3 it would take " + std::to_string(encoded) + " bytes, not fewer than its " + std::to_string(old);
 }
 
-bool CMuffler::Encode(Pipeline& pipeline, int32_t offset) {
+bool CMuffler::OpenEncoder(Pipeline& pipeline, int32_t offset) {
     pipeline.m_OutChannels = m_Channels;
     pipeline.m_OutRate = m_Rate;
     pipeline.m_OutBitRate = m_BitRate;
-    if (!pipeline.PrepareForVomiting(offset)) return false;
+    return pipeline.PrepareForVomiting(offset);
+}
+
+bool CMuffler::Encode(Pipeline& pipeline) {
+    const auto offset = static_cast<uint32_t>(pipeline.m_OutOffset);
     m_Output.SetSize(0);
-    m_Output.SetSize(static_cast<uint32_t>(offset));
-    return pipeline.Vomit(m_Output) && m_Output.GetSize() > static_cast<uint32_t>(offset);
+    m_Output.SetSize(offset);
+    return pipeline.Vomit(m_Output) && m_Output.GetSize() > offset;
 }

@@ -59,10 +59,13 @@ public:
     WorkerPool* m_pWorkers = nullptr;
 
 private:
-    // Encodes the pipeline's PCM in the derived output format into
-    // m_Output, after `offset` zero bytes; false when the encoder does not
-    // open or fails, or nothing came out.
-    bool Encode(Pipeline& pipeline, int32_t offset);
+    // Opens the pipeline's encoder for the derived output format, its MP3
+    // bytes to follow `offset` zero bytes in m_Output; false when it does
+    // not open.
+    bool OpenEncoder(Pipeline& pipeline, int32_t offset);
+    // Encodes the pipeline's PCM into m_Output; false when the encoder fails
+    // or nothing came out.
+    bool Encode(Pipeline& pipeline);
     // One timeline's stream, named `stream` in the log; true when it was
     // replaced.
     bool ShrinkStream(CTagsItem& timeline, float frameRate, const std::string& stream);
@@ -71,6 +74,7 @@ private:
     static constexpr const char* NotDecodedWhole = "its samples do not decode";
     static constexpr const char* NoSamples = "it holds no samples";
     static constexpr const char* WithinLimits = "it is MP3 within the limits already";
+    static constexpr const char* NoRoom = "its samples leave no room in memory to encode them";
     // Why the pipeline refused a sound: its format or rate, or the decoder.
     static const char* RefusalReason(const CSoundParametersItem& parameters);
     // The encoder refused the derived output format.

@@ -1,22 +1,27 @@
 #include "StreamBlocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 std::vector<StreamBlockShare> DistributeMp3Frames(const std::vector<int32_t>& frameSamples, size_t blockCount,
-                                                  int32_t samplesPerBlock, int32_t leadIn) {
+                                                  double samplesPerBlock, int32_t leadIn) {
     std::vector<StreamBlockShare> shares(blockCount);
-    int64_t target = int64_t{samplesPerBlock} + leadIn;
     int64_t copied = 0;
-    int64_t seek = 0;
+    double seek = 0;
     size_t cursor = 0;
     for (size_t b = 0; b < blockCount; ++b) {
+        // Where the movie frame after this block starts.
+        const double target = static_cast<double>(b + 1) * samplesPerBlock + leadIn;
         StreamBlockShare& share = shares[b];
         share.firstFrame = cursor;
+        const bool last = b + 1 == blockCount;
         int64_t samples = 0;
         while (cursor < frameSamples.size()) {
             const int64_t next = frameSamples[cursor];
-            if (target <= copied + next || samples + next > std::numeric_limits<uint16_t>::max()) break;
+            if ((!last && target <= static_cast<double>(copied + next)) ||
+                samples + next > std::numeric_limits<uint16_t>::max())
+                break;
             copied += next;
             samples += next;
             ++cursor;
@@ -24,13 +29,12 @@ std::vector<StreamBlockShare> DistributeMp3Frames(const std::vector<int32_t>& fr
         share.frameCount = cursor - share.firstFrame;
         share.samples = static_cast<uint16_t>(samples);
         if (share.frameCount > 0) {
-            const int64_t skipped = share.firstFrame == 0 ? leadIn : seek;
-            share.seek = static_cast<int16_t>(
-                std::clamp<int64_t>(skipped, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+            const double skipped = share.firstFrame == 0 ? leadIn : seek;
+            share.seek = static_cast<int16_t>(std::clamp<double>(
+                std::round(skipped), std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
         }
         const int64_t next = cursor < frameSamples.size() ? frameSamples[cursor] : 0;
-        seek = copied + next - target;
-        target += samplesPerBlock;
+        seek = static_cast<double>(copied + next) - target;
     }
     return shares;
 }

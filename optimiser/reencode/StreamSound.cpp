@@ -1,6 +1,7 @@
 // The streaming sound of each timeline: its blocks decoded in order into one
 // PCM run, encoded once, and the MP3 frames dealt back out to the same
 // blocks so that each movie frame still carries its frame's worth of sound.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,41 +100,43 @@ bool CMuffler::ShrinkStream(CTagsItem& timeline, float frameRate, const std::str
         return NoteLeftAsItWas(m_pSWF, stream, RefusalReason(parameters));
     m_BitRate = 0;
     uint64_t oldBytes = 0;
-    int16_t oldLeadIn = 0;
-    bool leadInFound = false;
+    // The first block with frames seeks past the old encoder's lead-in.
+    std::optional<int16_t> oldLeadIn;
     for (CSoundStreamBlockTag* block : blocks) {
         CSWFStream& data = *block->m_pSoundData->m_pData->GetData();
         oldBytes += data.GetSize();
         if (mp3 && m_BitRate == 0) m_BitRate = FindMp3BitRate(data.GetData(), data.GetSize());
-        if (mp3 && !leadInFound && data.GetSize() > BlockHeaderBytes) {
-            // The first block with frames seeks past the old encoder's lead-in.
-            data.SetPosition(2);
-            oldLeadIn = data.GetS16();
-            leadInFound = true;
-        }
+        if (mp3 && !oldLeadIn) oldLeadIn = Mp3SeekOf(data, BlockHeaderBytes);
         if (!pipeline.Eat(data)) return NoteLeftAsItWas(m_pSWF, stream, NotDecodedWhole);
     }
     if (mp3 && m_BitRate == 0) m_BitRate = DefaultMp3BitRate;
     // The old lead-in is no part of the sound; the new encoder brings its own.
-    if (oldLeadIn > 0) pipeline.KeepSamples(static_cast<uint32_t>(oldLeadIn), pipeline.GetSampleCount());
+    pipeline.KeepPlayed(oldLeadIn.value_or(0), 0, 0);
     if (pipeline.GetSampleCount() == 0) return NoteLeftAsItWas(m_pSWF, stream, NoSamples);
     if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels))
         return NoteLeftAsItWas(m_pSWF, stream, WithinLimits);
-    if (!Encode(pipeline, 0)) return NoteLeftAsItWas(m_pSWF, stream, EncoderRefusal());
+    if (!OpenEncoder(pipeline, 0)) return NoteLeftAsItWas(m_pSWF, stream, EncoderRefusal());
+    const std::optional<int64_t> soundEnd = pipeline.EndOnFrame();
+    if (!soundEnd) return NoteLeftAsItWas(m_pSWF, stream, NoRoom);
+    if (!Encode(pipeline)) return NoteLeftAsItWas(m_pSWF, stream, EncoderRefusal());
 
     // Samples of one movie frame; a block's and the head's counts are U16.
-    const float perFrame = static_cast<float>(m_Rate) / frameRate;
-    if (!(perFrame >= 1.0f && perFrame < 65536.0f))
+    const double perFrame = static_cast<double>(m_Rate) / frameRate;
+    if (!(perFrame >= 1.0 && perFrame < 65536.0))
         return NoteLeftAsItWas(m_pSWF, stream, "a movie frame's share of it does not fit a stream block");
     const int32_t samplesPerBlock = static_cast<int32_t>(perFrame);
     const std::vector<Mp3Frame> frames = FramesOf(m_Output);
     if (frames.empty()) return NoteLeftAsItWas(m_pSWF, stream, "the MP3 encoder gave no whole frame");
+    // The frames after the sound's end hold only the encoder's padding.
     std::vector<int32_t> frameSamples;
-    frameSamples.reserve(frames.size());
-    for (const Mp3Frame& frame : frames) frameSamples.push_back(frame.samples);
+    int64_t reach = 0;
+    for (const Mp3Frame& frame : frames) {
+        if (reach >= *soundEnd) break;
+        frameSamples.push_back(frame.samples);
+        reach += frame.samples;
+    }
     const int32_t leadIn = pipeline.LeadIn();
-    const std::vector<StreamBlockShare> shares =
-        DistributeMp3Frames(frameSamples, blocks.size(), samplesPerBlock, leadIn);
+    const std::vector<StreamBlockShare> shares = DistributeMp3Frames(frameSamples, blocks.size(), perFrame, leadIn);
 
     // The new blocks, and the seek field each head gains when it becomes MP3.
     uint64_t newBytes = mp3 ? 0 : 2 * heads.size();

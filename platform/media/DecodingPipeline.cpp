@@ -1,6 +1,7 @@
 #include "DecodingPipeline.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "PcmConverters.h"
 #include "SoundTags.h"
@@ -52,6 +53,12 @@ const char* NotDecodedReason(const CSoundParametersItem& parameters) {
     if (const char* format = Formats[parameters.m_SoundFormat]) return format;
     if (parameters.m_SoundRate == 0) return "5.5 kHz sounds are not decoded";
     return nullptr;
+}
+
+std::optional<int16_t> Mp3SeekOf(const CSWFStream& record, uint32_t skip) {
+    if (skip < 2 || record.GetSize() <= skip) return std::nullopt;
+    const uint8_t* seek = record.GetData() + skip - 2;
+    return static_cast<int16_t>(seek[0] | seek[1] << 8);
 }
 
 bool DecodingPipeline::PrepareForEating(const CSoundParametersItem& parameters, int32_t skip) {
@@ -115,4 +122,17 @@ void DecodingPipeline::KeepSamples(uint32_t first, uint32_t count) {
     m_Pcm.SetSize(static_cast<uint32_t>(end));
     m_Pcm.SetPosition(0);
     m_Pcm.Insert(-static_cast<int64_t>(start));
+}
+
+uint32_t DecodingPipeline::KeepPlayed(int32_t seek, uint32_t declaredCount, int32_t declaredRate) {
+    const uint32_t count = GetSampleCount();
+    const uint32_t first = std::min(static_cast<uint32_t>(std::max(seek, 0)), count);
+    uint32_t played = count - first;
+    if (declaredCount > 0 && declaredRate > 0) {
+        // An MP3 sound's frames tell the rate of its samples.
+        const double atRate = std::round(static_cast<double>(declaredCount) * m_Rate / declaredRate);
+        played = static_cast<uint32_t>(std::min<double>(atRate, played));
+    }
+    KeepSamples(first, played);
+    return first;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "AdpcmDecoder.h"
 #include "Mp3Decoder.h"
@@ -18,6 +19,12 @@ int32_t RateOfCode(int32_t code);
 // Why a sound of these parameters is not decoded (its 5.5 kHz rate, or its
 // format, named); null for a sound the pipeline decodes.
 const char* NotDecodedReason(const CSoundParametersItem& parameters);
+
+// The seek that ends the `skip` bytes opening an MP3 record (2 for a
+// definition, 4 for a stream block's sample count and seek): how many samples
+// its frames give before the sound. None for a record without frames after
+// those bytes.
+std::optional<int16_t> Mp3SeekOf(const CSWFStream& record, uint32_t skip);
 
 class DecodingPipeline {
 public:
@@ -38,6 +45,12 @@ public:
     // Keeps `count` samples of every channel from sample `first` on (fewer
     // when the PCM ends first) and drops the rest.
     void KeepSamples(uint32_t first, uint32_t count);
+    // Keeps what a player plays of the decoded sound: what follows the
+    // `seek` samples an MP3 sound's frames give before it (none when not
+    // positive) and, when `declaredCount` is not 0, only that many samples
+    // of the `declaredRate` its tag declares (a definition's count). Returns
+    // how many samples were dropped at the start.
+    uint32_t KeepPlayed(int32_t seek, uint32_t declaredCount, int32_t declaredRate);
     // Samples per channel decoded so far.
     uint32_t GetSampleCount() const { return m_Pcm.GetSize() / (2 * static_cast<uint32_t>(m_Channels)); }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "DecodingPipeline.h"
 #include "Document.h"
+#include "Mp3Header.h"
 #include "SoundTags.h"
 
 namespace {
@@ -35,7 +37,8 @@ void MovieSounds::Read(CSWF& movie) {
                 const CSoundParametersItem& parameters = *sound.m_pAudioData->m_pSoundParameters;
                 const int skip = parameters.m_SoundFormat == SoundFormatMP3 ? Mp3SoundSkip : 0;
                 Pcm pcm;
-                if (Decode(parameters, skip, {sound.m_pAudioData->m_pSoundData->m_pData->GetData()}, pcm, nullptr))
+                if (Decode(parameters, skip, {sound.m_pAudioData->m_pSoundData->m_pData->GetData()},
+                           parameters.m_SampleCount, pcm, nullptr))
                     m_Sounds[sound.m_SoundID] = std::move(pcm);
                 break;
             }
@@ -58,7 +61,10 @@ void MovieSounds::Read(CSWF& movie) {
     if (streamFormat == nullptr || blocks.empty()) return;
     const int skip = streamFormat->m_SoundFormat == SoundFormatMP3 ? Mp3BlockSkip : 0;
     std::vector<int64_t> starts;
-    if (!Decode(*streamFormat, skip, blocks, m_Stream, &starts)) return;
+    if (!Decode(*streamFormat, skip, blocks, 0, m_Stream, &starts)) return;
+    const double frameRate = movie.m_pHeader != nullptr ? movie.m_pHeader->m_FrameRate : 0;
+    if (streamFormat->m_SoundFormat == SoundFormatMP3 && frameRate > 0)
+        PlaceMp3Blocks(OutputRate / frameRate, blocks, starts);
     for (size_t b = 0; b < starts.size(); ++b) {
         int64_t& first = m_StreamStarts[static_cast<size_t>(blockFrames[b] - 1)];
         if (first < 0) first = starts[b];
@@ -66,13 +72,16 @@ void MovieSounds::Read(CSWF& movie) {
 }
 
 bool MovieSounds::Decode(const CSoundParametersItem& parameters, int skip, const std::vector<CSWFStream*>& records,
-                         Pcm& out, std::vector<int64_t>* starts) {
+                         uint32_t declaredCount, Pcm& out, std::vector<int64_t>* starts) {
     DecodingPipeline pipeline;
     if (!pipeline.PrepareForEating(parameters, skip)) return false;
+    const bool mp3 = parameters.m_SoundFormat == SoundFormatMP3;
+    std::optional<int16_t> seek;
     std::vector<uint32_t> recordStarts;
     for (CSWFStream* record : records) {
         recordStarts.push_back(pipeline.GetSampleCount());
         if (record == nullptr) continue;
+        if (mp3 && !seek) seek = Mp3SeekOf(*record, static_cast<uint32_t>(skip));
         // A record that fails part way keeps what was decoded of it.
         pipeline.Eat(*record);
         if (pipeline.m_Pcm.GetSize() / 2 > m_Budget) break;
@@ -81,6 +90,8 @@ bool MovieSounds::Decode(const CSoundParametersItem& parameters, int skip, const
     const int channels = pipeline.m_Channels;
     const double rate = pipeline.m_Rate;
     if ((channels != 1 && channels != 2) || !(rate > 0)) return false;
+    const uint32_t dropped = pipeline.KeepPlayed(seek.value_or(0), declaredCount, RateOfCode(parameters.m_SoundRate));
+    for (uint32_t& first : recordStarts) first = first > dropped ? first - dropped : 0;
     const uint32_t count = pipeline.GetSampleCount();
     const auto* source = reinterpret_cast<const uint8_t*>(pipeline.m_Pcm.GetData());
     const auto sample = [&](uint32_t index, int channel) {
@@ -105,6 +116,22 @@ bool MovieSounds::Decode(const CSoundParametersItem& parameters, int skip, const
     if (starts != nullptr)
         for (uint32_t first : recordStarts) starts->push_back(static_cast<int64_t>(std::floor(first / step)));
     return true;
+}
+
+void MovieSounds::PlaceMp3Blocks(double perBlock, const std::vector<CSWFStream*>& blocks,
+                                 std::vector<int64_t>& starts) const {
+    size_t first = 0;
+    while (first < blocks.size() && !(blocks[first] != nullptr && Mp3SeekOf(*blocks[first], Mp3BlockSkip))) ++first;
+    if (first == blocks.size()) return;
+    const CSWFStream& opening = *blocks[first];
+    Mp3Format format;
+    if (opening.GetSize() < Mp3BlockSkip + 4 || !ParseMp3Header(opening.GetData() + Mp3BlockSkip, format)) return;
+    const auto mp3Frame = static_cast<int64_t>(
+        std::ceil(static_cast<double>(format.m_FrameSamples) * OutputRate / static_cast<double>(format.m_OutRate)));
+    for (size_t b = first; b < starts.size(); ++b) {
+        const auto share = static_cast<int64_t>(std::llround(static_cast<double>(b - first) * perBlock));
+        starts[b] = std::clamp(share, std::max<int64_t>(starts[b] - mp3Frame, 0), starts[b] + mp3Frame);
+    }
 }
 
 const MovieSounds::Pcm* MovieSounds::Sound(uint16_t id) const {

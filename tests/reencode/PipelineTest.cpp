@@ -85,6 +85,42 @@ TEST(Pipeline, RecordsAreDecodedInOrderIntoOneRun) {
     EXPECT_EQ(PcmOf(pipeline), Samples(expected.begin() + 4050, expected.begin() + 4100));
 }
 
+// What a player plays of a decoded sound: past an MP3 seek, and for a
+// definition only its declared count, which is at its declared rate.
+TEST(Pipeline, KeepsWhatAPlayerPlaysPastTheSeekAndUpToTheDeclaredCount) {
+    Samples ramp(1000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i);
+    struct Case {
+        const char* name;
+        int32_t seek;
+        uint32_t count;
+        int32_t declaredRate;
+        size_t from, to;  // of the ramp
+    };
+    const Case cases[] = {
+        {"no seek, no count", 0, 0, 22050, 0, 1000},
+        {"a negative seek", -5, 0, 22050, 0, 1000},
+        {"the seek", 100, 0, 22050, 100, 1000},
+        {"the seek and the count after it", 100, 300, 22050, 100, 400},
+        {"a count past the samples", 100, 5000, 22050, 100, 1000},
+        {"a count at twice the samples' rate", 100, 300, 44100, 100, 250},
+        {"a seek past the samples", 2000, 0, 22050, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSoundParametersItem parameters;
+        SetParameters(parameters, 3, 2, 1, 0);
+        Pipeline pipeline;
+        ASSERT_TRUE(pipeline.PrepareForEating(parameters, 0));
+        CSWFStream data;
+        Fill(data, Pcm16Bytes(ramp));
+        ASSERT_TRUE(pipeline.Eat(data));
+        EXPECT_EQ(pipeline.KeepPlayed(c.seek, c.count, c.declaredRate), c.from);
+        EXPECT_EQ(PcmOf(pipeline),
+                  Samples(ramp.begin() + static_cast<ptrdiff_t>(c.from), ramp.begin() + static_cast<ptrdiff_t>(c.to)));
+    }
+}
+
 #ifndef TREVASSE_SANITIZED_BUILD
 // What a file declares does not make the pipeline take memory: the PCM is
 // reserved from the declared count only up to a few megabytes.

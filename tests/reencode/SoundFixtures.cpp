@@ -12,6 +12,7 @@
 
 #include "AvHandles.h"
 #include "LameEncoder.h"
+#include "Mp3Header.h"
 #include "SWFStream.h"
 #include "SoundTags.h"
 
@@ -122,6 +123,30 @@ Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitR
     EXPECT_TRUE(Pipeline_VomitMp3(lame, channels, pcm, mp3));
     if (delay != nullptr) *delay = lame.GetEncoderDelay() + Mp3DecoderDelay;
     return Contents(mp3);
+}
+
+std::vector<Bytes> Mp3StreamBlocks(const Bytes& mp3, int32_t delay, double perBlock, size_t count, int16_t firstSeek) {
+    std::vector<Bytes> blocks;
+    size_t offset = 0;
+    int64_t samples = 0;
+    for (size_t b = 0; b < count; ++b) {
+        const bool last = b + 1 == count;
+        const double reach = delay + static_cast<double>(b + 1) * perBlock;
+        Bytes frames;
+        int64_t taken = 0;
+        while (offset + 4 <= mp3.size() && (last || static_cast<double>(samples + taken) < reach)) {
+            Mp3Format format;
+            if (!ParseMp3Header(mp3.data() + offset, format)) break;
+            frames.insert(frames.end(), mp3.begin() + static_cast<ptrdiff_t>(offset),
+                          mp3.begin() + static_cast<ptrdiff_t>(offset) + format.m_FrameLength);
+            offset += static_cast<size_t>(format.m_FrameLength);
+            taken += format.m_FrameSamples;
+        }
+        const int16_t seek = b == 0 ? firstSeek : 0;
+        blocks.push_back(Cat({U16(static_cast<uint16_t>(taken)), U16(static_cast<uint16_t>(seek)), frames}));
+        samples += taken;
+    }
+    return blocks;
 }
 
 DecodedMp3 ReferenceMp3(const Bytes& mp3) {

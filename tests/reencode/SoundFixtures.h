@@ -32,6 +32,13 @@ Samples ReferencePcm16(const Bytes& data, int channels);
 // encoded (the encoder's delay and the decoder's).
 Bytes Mp3Frames(const Samples& samples, int32_t rate, int channels, int32_t bitRate, int32_t* delay = nullptr);
 
+// MP3 frames dealt out to `count` stream block bodies as an encoder deals
+// them: each block takes the frames that stay below its movie frame's end,
+// `perBlock` samples a movie frame past the first `delay` samples, and the
+// last block the rest. Each body is a sample count, a seek (`firstSeek` in
+// the first block, 0 in the others) and whole frames.
+std::vector<Bytes> Mp3StreamBlocks(const Bytes& mp3, int32_t delay, double perBlock, size_t count, int16_t firstSeek);
+
 struct DecodedMp3 {
     int32_t rate = 0;
     int channels = 0;

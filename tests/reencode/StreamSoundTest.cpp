@@ -24,18 +24,19 @@ TEST(StreamBlocks, FramesAreDealtOutByTheMovieFramesWorthOfSamples) {
         const char* name;
         std::vector<int32_t> frames;
         size_t blocks;
-        int32_t perBlock;
+        double perBlock;
         int32_t leadIn;
         std::vector<size_t> counts;
         std::vector<int> seeks;
     };
     const Case cases[] = {
+        // The last block takes the frames left: the sound keeps its end.
         {"22050 Hz at 12 frames a second",
-         std::vector<int32_t>(40, 576),
+         std::vector<int32_t>(23, 576),
          7,
          1837,
          0,
-         {3, 3, 3, 3, 3, 4, 3},
+         {3, 3, 3, 3, 3, 4, 4},
          {0, 467, 358, 249, 140, 31, 498}},
         // The first block takes the lead-in on top of its frame's worth and
         // seeks past it; the later blocks keep to their movie frames.
@@ -44,10 +45,14 @@ TEST(StreamBlocks, FramesAreDealtOutByTheMovieFramesWorthOfSamples) {
          7,
          1837,
          1105,
-         {5, 3, 3, 3, 3, 4, 3},
+         {5, 3, 3, 3, 3, 4, 19},
          {1105, 514, 405, 296, 187, 78, 545}},
+        // A movie frame's share is not rounded, so the frames keep to the
+        // sound: the second block reaches 500.4 samples.
+        {"a share of 250.2 samples", std::vector<int32_t>(10, 100), 4, 250.2, 0, {2, 3, 2, 3}, {0, 50, 100, 49}},
         {"frames longer than a movie frame", std::vector<int32_t>(3, 1152), 4, 1000, 0, {0, 1, 1, 1}, {0, 0, 304, 456}},
         {"frames run out", std::vector<int32_t>(2, 1152), 4, 1837, 0, {1, 1, 0, 0}, {0, 467, 0, 0}},
+        // What does not fit the last block is dropped.
         {"a block holds at most 65535 samples", std::vector<int32_t>(200, 1152), 2, 65535, 0, {56, 56}, {0, 129}},
     };
     for (const Case& c : cases) {
@@ -124,8 +129,9 @@ Stream StreamOf(CTagsItem& tags) {
 }
 
 // Checks a re-encoded stream's blocks: each a sample count, a seek and whole
-// frames of the given format. Returns the decoded sound of all its frames.
-DecodedMp3 CheckStream(const Stream& stream, int32_t rate, int channels, uint16_t perBlock) {
+// frames of the given format, of a sound of `sound` samples. Returns the
+// decoded sound of all its frames.
+DecodedMp3 CheckStream(const Stream& stream, int32_t rate, int channels, uint16_t perBlock, uint64_t sound) {
     const CSoundParametersItem& parameters = *stream.head->m_pSoundParameters;
     EXPECT_EQ(parameters.m_SoundFormat, SoundFormatMP3);
     EXPECT_EQ(RateOfCode(parameters.m_SoundRate), rate);
@@ -161,13 +167,11 @@ DecodedMp3 CheckStream(const Stream& stream, int32_t rate, int channels, uint16_
         frames.insert(frames.end(), block.begin() + 4, block.end());
     }
     // The first block with frames and the head seek past the encoder's and
-    // the decoder's delay; past it, the blocks hold the movie frames' worth
-    // of samples, within a frame.
+    // the decoder's delay; past it, the frames hold the whole sound to the
+    // sample, its last frame included, and nothing after it.
     EXPECT_GT(leadIn, 0);
     EXPECT_EQ(parameters.m_SeekSamples, leadIn);
-    const uint64_t worth = uint64_t{perBlock} * stream.blocks.size() + static_cast<uint64_t>(std::max(leadIn, 0));
-    EXPECT_LE(total, worth);
-    EXPECT_GT(total + 576, worth);
+    EXPECT_EQ(total, sound + static_cast<uint64_t>(std::max(leadIn, 0)));
     return ReferenceMp3(frames);
 }
 
@@ -188,8 +192,8 @@ TEST(StreamSound, EachTimelineIsAStreamOfItsOwn) {
     const Stream spriteStream = StreamOf(*spriteTag->m_pControlTags);
     ASSERT_EQ(mainStream.blocks.size(), 24u);
     ASSERT_EQ(spriteStream.blocks.size(), 24u);
-    const DecodedMp3 mainSound = CheckStream(mainStream, 22050, 1, 1837);
-    const DecodedMp3 spriteSound = CheckStream(spriteStream, 11025, 2, 918);
+    const DecodedMp3 mainSound = CheckStream(mainStream, 22050, 1, 1837, 24 * 1838);
+    const DecodedMp3 spriteSound = CheckStream(spriteStream, 11025, 2, 918, 24 * 919);
     EXPECT_NEAR(MeasuredPitch(mainSound.samples, 1, 22050, 2000, 20000), 440, 4);
     EXPECT_NEAR(MeasuredPitch(spriteSound.samples, 2, 11025, 2000, 10000), 880, 8);
 }
@@ -199,6 +203,7 @@ TEST(StreamSound, AnMp3StreamIsReencodedFromTheFramesAfterEachBlocksCountAndSeek
     // The source frames, a few to each block.
     std::vector<Bytes> blocks;
     size_t offset = 0;
+    uint64_t samples = 0;
     for (int b = 0; b < 24; ++b) {
         Bytes block = Cat({U16(3456), U16(0)});
         for (int f = 0; f < 3 + b % 2 && offset < source.size(); ++f) {
@@ -206,12 +211,14 @@ TEST(StreamSound, AnMp3StreamIsReencodedFromTheFramesAfterEachBlocksCountAndSeek
             ASSERT_TRUE(ParseMp3Header(source.data() + offset, format));
             block.insert(block.end(), source.begin() + offset, source.begin() + offset + format.m_FrameLength);
             offset += static_cast<size_t>(format.m_FrameLength);
+            samples += static_cast<uint64_t>(format.m_FrameSamples);
         }
         blocks.push_back(block);
     }
     StreamMovie movie(StreamTags(SoundFlags(2, 3, 1, 1), 3675, blocks));
     movie.Run(1, 22050, 2, 32000);
-    const DecodedMp3 sound = CheckStream(StreamOf(*movie.document.m_pTags), 22050, 1, 1837);
+    // With no seek stored, the source's sound is all its frames give.
+    const DecodedMp3 sound = CheckStream(StreamOf(*movie.document.m_pTags), 22050, 1, 1837, samples / 2);
     EXPECT_NEAR(MeasuredPitch(sound.samples, 1, 22050, 2000, 20000), 440, 4);
 }
 

@@ -236,33 +236,11 @@ std::vector<Bytes> PcmBlocks(const Samples& samples, int channels, size_t perBlo
 }
 std::vector<Bytes> SpeechBlocks() { return PcmBlocks(Speech(), 1, SpeechPerBlock); }
 
-// The speech encoded at 32 kbit/s and dealt out as a re-encoder should: each
-// block takes the frames that reach its movie frame's worth of samples past
-// the encoder's delay, the last block the rest, and the first block's seek
-// is `firstSeek`.
+// The speech encoded at 32 kbit/s and dealt out as a re-encoder should,
+// the first block's seek `firstSeek`.
 std::vector<Bytes> Mp3SpeechBlocks(int16_t firstSeek) {
     const Mp3 mp3 = Encode(Speech(), 22050, 1, 32000);
-    std::vector<Bytes> blocks;
-    size_t offset = 0;
-    int64_t samples = 0;
-    for (size_t b = 0; b < StreamBlocks; ++b) {
-        const bool last = b + 1 == StreamBlocks;
-        const int64_t reach = mp3.delay + static_cast<int64_t>((b + 1) * SpeechPerBlock);
-        Bytes frames;
-        int64_t taken = 0;
-        while (offset + 4 <= mp3.frames.size() && (last || samples + taken < reach)) {
-            Mp3Format format;
-            EXPECT_TRUE(ParseMp3Header(mp3.frames.data() + offset, format));
-            frames.insert(frames.end(), mp3.frames.begin() + static_cast<ptrdiff_t>(offset),
-                          mp3.frames.begin() + static_cast<ptrdiff_t>(offset) + format.m_FrameLength);
-            offset += static_cast<size_t>(format.m_FrameLength);
-            taken += format.m_FrameSamples;
-        }
-        const int16_t seek = b == 0 ? firstSeek : 0;
-        blocks.push_back(Cat({U16(static_cast<uint16_t>(taken)), U16(static_cast<uint16_t>(seek)), frames}));
-        samples += taken;
-    }
-    return blocks;
+    return Mp3StreamBlocks(mp3.frames, mp3.delay, SpeechPerBlock, StreamBlocks, firstSeek);
 }
 
 TEST(SoundCheck, StreamsArePairedByTimelineAndAlignedByTheSeekOfTheirFirstBlock) {
@@ -305,7 +283,8 @@ TEST(SoundCheck, StreamsArePairedByTimelineAndAlignedByTheSeekOfTheirFirstBlock)
 // A re-encoded sound starts on time: the seek of a definition, and of a
 // stream's head and first block, skips the encoder's and the decoder's
 // delay, whose length goes with the output rate's frame size. An MP3 stream's
-// old delay is no part of the sound either.
+// old delay is no part of the sound either. It ends on time too: a
+// definition at its declared count, a stream with its last frame.
 TEST(SoundCheck, SoundsReencodedByTheOptimiserAreNotShifted) {
     const auto delay = static_cast<int16_t>(Encode(Samples(1152, 0), 22050, 1, 32000).delay);
     const Bytes speechStream = StreamTags(SoundFlags(3, 2, 1, 0), SpeechPerBlock, SpeechBlocks());
@@ -345,6 +324,7 @@ TEST(SoundCheck, SoundsReencodedByTheOptimiserAreNotShifted) {
         EXPECT_EQ(result.output.format, "MP3");
         EXPECT_EQ(result.output.rate, c.rate);
         EXPECT_LE(std::abs(result.figures.offsetMs), 1.0) << Described(result);
+        EXPECT_LE(std::abs(result.figures.lengthMs), 1.0) << Described(result);
         ExpectVerdict(result, nullptr);
     }
 }
