@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -39,6 +40,31 @@ void AppendRun(QPainterPath& path, const std::vector<OutlineEdge>& edges) {
         if (path.elementCount() == 0 || path.currentPosition() != e.from) path.moveTo(e.from);
         AppendEdge(path, e.curved, e.control, e.to);
     }
+}
+
+// Odd multipliers for hashing points, drawn once per process: with fixed
+// ones a movie could be made whose points all fall in one run of the table,
+// and joining its edges would take time quadratic in their number. The
+// contours do not depend on them.
+struct HashKeys {
+    uint64_t x, y, mix;
+};
+
+const HashKeys& Keys() {
+    static const HashKeys keys = [] {
+        static const char anchor = 0;  // where the program was loaded
+        uint64_t state = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                         reinterpret_cast<uintptr_t>(&anchor);
+        // SplitMix64: every output bit depends on every bit of the state.
+        const auto next = [&state] {
+            uint64_t z = (state += 0x9E3779B97F4A7C15u);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+            return (z ^ (z >> 31)) | 1;
+        };
+        return HashKeys{next(), next(), next()};
+    }();
+    return keys;
 }
 
 // The path elements an edge adds: Qt keeps a curve as a cubic of three.
@@ -106,10 +132,11 @@ private:
 
     // Equal points hash alike: adding 0 turns -0 into 0, which compares equal.
     static uint64_t Hash(QPointF p) {
+        const HashKeys& keys = Keys();
         const auto x = std::bit_cast<uint64_t>(p.x() + 0.0), y = std::bit_cast<uint64_t>(p.y() + 0.0);
-        uint64_t h = x * 0x9E3779B97F4A7C15u ^ std::rotl(y * 0xC2B2AE3D27D4EB4Fu, 29);
+        uint64_t h = x * keys.x + y * keys.y;
         h ^= h >> 32;
-        return h * 0x94D049BB133111EBu;
+        return h * keys.mix;
     }
 
     Lists EdgeLists(uint32_t points, size_t end) const {
