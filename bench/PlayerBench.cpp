@@ -8,12 +8,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "CorpusFiles.h"
-#include "FixtureMovie.h"
 #include "MoviePlayer.h"
+#include "ShapeMovies.h"
 
 namespace {
 
@@ -69,43 +68,6 @@ void BM_PlayerFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-enum class ShapeKind { Lines, Curves, Cells };
-constexpr int StageWidth = 550, StageHeight = 400;
-
-// A movie of one shape of about `edges` edges: a closed walk of straight or
-// curved steps of up to 20 pixels that crosses itself all over the stage,
-// or a grid of pixel squares.
-std::vector<uint8_t> ShapeMovie(ShapeKind kind, int edges) {
-    std::vector<std::vector<QPoint>> runs;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> step(-20, 20);
-    const auto near = [&](QPoint p) {
-        return QPoint(std::clamp(p.x() + step(random), 0, StageWidth),
-                      std::clamp(p.y() + step(random), 0, StageHeight));
-    };
-    if (kind == ShapeKind::Cells) {
-        for (int i = 0; i < edges / 4; ++i) {
-            const QPoint at(2 * (i % (StageWidth / 2)), 2 * (i / (StageWidth / 2)) % StageHeight);
-            runs.push_back({at, at + QPoint(1, 0), at + QPoint(1, 1), at + QPoint(0, 1), at});
-        }
-    } else {
-        const QPoint start(StageWidth / 2, StageHeight / 2);
-        std::vector<QPoint> walk{start};
-        for (int i = 1; i < edges; ++i) {
-            if (kind == ShapeKind::Curves) walk.push_back(near(walk.back()));
-            walk.push_back(near(walk.back()));
-        }
-        if (kind == ShapeKind::Curves) walk.push_back(near(walk.back()));
-        walk.push_back(start);
-        runs.push_back(std::move(walk));
-    }
-    FixtureMovie movie(StageWidth, StageHeight);
-    const uint16_t shape = movie.AddEdgeRuns(runs, QColor(40, 120, 60), kind == ShapeKind::Curves);
-    movie.Place(1, shape);
-    movie.ShowFrame();
-    return movie.Bytes();
-}
 
 void ShapeSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"kind", "edges"});

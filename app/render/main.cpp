@@ -15,9 +15,14 @@ namespace {
 // Frames beyond this are not played to: a render must end.
 constexpr int MaxFrame = 100000;
 
+// Qt's PNG writer turns quality 80 into zlib's fastest level. The pictures
+// are compared, not kept, and its default level took longer than drawing a
+// shape of a hundred thousand edges.
+constexpr int PngQuality = 80;
+
 bool WritePng(const QImage& image, const std::string& path) {
     QSaveFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG", PngQuality) && file.commit();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 constexpr double CurveTolerance = 0.1;
 constexpr int MaxCurveSteps = 1024;
 
-double Distance(QPointF a) { return std::hypot(a.x(), a.y()); }
+double SquaredLength(QPointF a) { return a.x() * a.x() + a.y() * a.y(); }
 
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
@@ -19,6 +19,15 @@ bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 int LastPixelBefore(double end) {
     const int whole = static_cast<int>(end);
     return whole == end ? whole - 1 : whole;
+}
+
+// Adds a piece of a line within one column: the pixel takes the area the
+// piece leaves to its right within it (its height times the share of the
+// pixel beyond its middle), and every pixel after the whole height.
+void AddInColumn(float* row, int column, double from, double to, double height) {
+    const double middle = (from + to) / 2 - column;
+    row[column] += static_cast<float>(height * (1 - middle));
+    row[column + 1] += static_cast<float>(height * middle);
 }
 
 }  // namespace
@@ -74,7 +83,7 @@ void CoverageRaster::AddCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3) {
     }
     // n straight steps stray at most 3/4 of the largest second difference
     // over n squared.
-    const double bend = std::max(Distance(p0 - 2 * p1 + p2), Distance(p1 - 2 * p2 + p3));
+    const double bend = std::sqrt(std::max(SquaredLength(p0 - 2 * p1 + p2), SquaredLength(p1 - 2 * p2 + p3)));
     const int steps = static_cast<int>(
         std::clamp(std::ceil(std::sqrt(0.75 * bend / CurveTolerance)), 1.0, static_cast<double>(MaxCurveSteps)));
     QPointF from = p0;
@@ -103,13 +112,15 @@ void CoverageRaster::AddLine(QPointF from, QPointF to) {
     const double top = std::max(y0, 0.0), bottom = std::min(y1, static_cast<double>(m_Height));
     const int firstRow = static_cast<int>(top);
     const int lastRow = std::min(m_Height - 1, LastPixelBefore(bottom));
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const double pieceTop = std::max(top, static_cast<double>(row));
-        const double pieceBottom = std::min(bottom, row + 1.0);
-        if (pieceBottom <= pieceTop) continue;
-        AddRowPiece(&m_Deltas[static_cast<size_t>(row) * static_cast<size_t>(m_Width + 1)],
-                    x0 + (pieceTop - y0) * slope, x0 + (pieceBottom - y0) * slope,
-                    direction * (pieceBottom - pieceTop));
+    float* row = &m_Deltas[static_cast<size_t>(firstRow) * static_cast<size_t>(m_Width + 1)];
+    // Where the line crosses the top of the row, carried down from row to row.
+    double xTop = x0 + (top - y0) * slope;
+    for (int y = firstRow; y <= lastRow; ++y, row += m_Width + 1) {
+        const double pieceTop = std::max(top, static_cast<double>(y));
+        const double pieceBottom = std::min(bottom, y + 1.0);
+        const double xBottom = x0 + (pieceBottom - y0) * slope;
+        AddRowPiece(row, xTop, xBottom, direction * (pieceBottom - pieceTop));
+        xTop = xBottom;
     }
 }
 
@@ -120,16 +131,8 @@ void CoverageRaster::AddRowPiece(float* row, double xFrom, double xTo, double he
         row[0] += static_cast<float>(height);
         return;
     }
-    const double span = right - left;
-    // A piece within one column leaves to its right the pixel's area beyond
-    // its middle, and the whole height to every pixel after.
-    const auto addInColumn = [&](int column, double from, double to, double pieceHeight) {
-        const double middle = (from + to) / 2 - column;
-        row[column] += static_cast<float>(pieceHeight * (1 - middle));
-        row[column + 1] += static_cast<float>(pieceHeight * middle);
-    };
     if (left < 0) {
-        const double outside = height * -left / span;
+        const double outside = height * -left / (right - left);
         row[0] += static_cast<float>(outside);
         height -= outside;
         left = 0;
@@ -141,15 +144,20 @@ void CoverageRaster::AddRowPiece(float* row, double xFrom, double xTo, double he
     const int first = static_cast<int>(left);
     const int last = std::min(m_Width - 1, LastPixelBefore(right));
     if (last <= first) {
-        addInColumn(first, left, right, height);
+        AddInColumn(row, first, left, right, height);
         return;
     }
+    // The first and last columns take what the line covers of them; each
+    // column between takes the same share, half to its pixel, half to the
+    // next.
     const double perUnit = height / (right - left);
-    for (int column = first; column <= last; ++column) {
-        const double from = std::max(left, static_cast<double>(column));
-        const double to = std::min(right, column + 1.0);
-        addInColumn(column, from, to, perUnit * (to - from));
+    AddInColumn(row, first, left, first + 1.0, perUnit * (first + 1.0 - left));
+    const float half = static_cast<float>(perUnit * 0.5);
+    for (int column = first + 1; column < last; ++column) {
+        row[column] += half;
+        row[column + 1] += half;
     }
+    AddInColumn(row, last, last, right, perUnit * (right - last));
 }
 
 QImage CoverageRaster::Coverage(Qt::FillRule rule) const {

@@ -1,5 +1,5 @@
 // The coverage raster against coverage worked out by hand: fractional
-// edges, both fill rules on overlapping and opposed outlines, outlines
+// edges, a line across many columns of a row, both fill rules on overlapping and opposed outlines, outlines
 // reaching out of the box on every side, and a curve's area.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,12 @@ TEST(CoverageRasterTest, CoversWhatTheOutlinesEnclose) {
     triangle.moveTo(1, 1);
     triangle.lineTo(2, 1);
     triangle.lineTo(2, 2);
+    // Below a line that crosses the whole first row: column k covers
+    // 1 - (2k + 1) / 16 of its pixel.
+    QPainterPath wedge;
+    wedge.moveTo(0, 0);
+    wedge.lineTo(8, 1);
+    wedge.lineTo(0, 1);
     struct Case {
         const char* name;
         QPainterPath path;
@@ -51,6 +57,7 @@ TEST(CoverageRasterTest, CoversWhatTheOutlinesEnclose) {
          {{0, 1, 0}, {1, 1, 191}, {2, 1, 255}, {3, 1, 128}, {4, 1, 0}}},
         {"fractional rows", Rect(0, 0.5, 8, 1.75), Qt::WindingFill, {{3, 0, 128}, {3, 1, 191}, {3, 2, 0}}},
         {"diagonal", triangle, Qt::OddEvenFill, {{1, 1, 128}, {0, 1, 0}, {2, 1, 0}, {1, 0, 0}}},
+        {"shallow, across a row", wedge, Qt::OddEvenFill, {{0, 0, 239}, {1, 0, 207}, {3, 0, 143}, {7, 0, 16}}},
         {"overlap, odd-even", overlapping, Qt::OddEvenFill, {{1, 2, 255}, {3, 2, 0}, {5, 2, 255}, {6, 2, 0}}},
         {"overlap, winding", overlapping, Qt::WindingFill, {{1, 2, 255}, {3, 2, 255}, {5, 2, 255}, {6, 2, 0}}},
         {"opposed, winding", opposed, Qt::WindingFill, {{1, 2, 255}, {3, 2, 0}, {5, 2, 255}}},
