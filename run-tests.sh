@@ -14,13 +14,17 @@ jobs=$(nproc)
 for variant in release sanitize; do
     dir=build-ci-$variant
     flags=(-DTREVASSE_WERROR=ON -DTREVASSE_GUI=ON)
+    # The release build builds every program; the sanitizer build only the
+    # test suites and the programs they run.
+    targets=(all)
     if [ "$variant" = sanitize ]; then
         flags+=(-DCMAKE_BUILD_TYPE=Debug -DTREVASSE_SANITIZE=ON)
+        targets=(test_suites)
     else
         flags+=(-DCMAKE_BUILD_TYPE=Release)
     fi
     cmake -S . -B "$dir" -G Ninja "${flags[@]}"
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
     echo "== tests: $variant build =="
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done

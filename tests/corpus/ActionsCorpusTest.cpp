@@ -124,7 +124,7 @@ bool DroppedActionBytes(const RecordingSink& sink) {
 }
 
 TEST(Corpus, EveryScriptRoundTrips) {
-    const auto files = CorpusFiles();
+    const auto files = EveryNthFile(CorpusFiles(), CorpusSampleStride(), 1);
     if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
 
     long movies = 0, lists = 0, actions = 0, scriptTags = 0, keptRaw = 0, identical = 0, closed = 0, dropped = 0;

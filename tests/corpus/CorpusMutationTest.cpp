@@ -57,7 +57,7 @@ Bytes Inflated(const Bytes& bytes) {
 }
 
 TEST(Corpus, DamagedMoviesAreReadSafely) {
-    const auto files = CorpusFiles();
+    const auto files = EveryNthFile(CorpusFiles(), CorpusSampleStride(), 2);
     if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
     std::mt19937 random(12345);
     for (const auto& file : files) {

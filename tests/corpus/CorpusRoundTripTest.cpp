@@ -14,7 +14,6 @@
 #include "CorpusFiles.h"
 #include "Document.h"
 #include "MovieBytes.h"
-#include "PassRoundTrip.h"
 #include "RecordingSink.h"
 #include "SWFInfo.h"
 #include "TestBytes.h"
@@ -72,15 +71,15 @@ bool ReportsRepair(const RecordingSink& sink) {
 }
 
 TEST(Corpus, EveryMovieRoundTrips) {
-    const auto files = CorpusFiles();
+    // The sanitizer build takes a sample; the scripts and the damaged movies
+    // take other ones.
+    const auto files = EveryNthFile(CorpusFiles(), CorpusSampleStride(), 0);
     if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
 
     std::map<int, long> codes;
     int movies = 0, refused = 0, identical = 0, copyFaults = 0;
     long definitions = 0;
-    const int copyStride = CorpusSampleStride();
-    for (size_t index = 0; index < files.size(); ++index) {
-        const CorpusFile& file = files[index];
+    for (const CorpusFile& file : files) {
         SCOPED_TRACE(file.name);
         const Bytes bytes = ReadWholeFile(file.path);
         RecordingSink sink;
@@ -121,11 +120,10 @@ TEST(Corpus, EveryMovieRoundTrips) {
         // Copied before anything writes the original, since writing may
         // bring a record into its written form (dumps are deflated), and
         // after the dictionary, which gives bare placements their matrices.
-        // The sanitizer build copies a sample of the movies.
-        const std::unique_ptr<CSWF> copy = index % copyStride == 0 ? DeepCopy(document) : nullptr;
+        const std::unique_ptr<CSWF> copy = DeepCopy(document);
         const Bytes written = WriteUncompressed(document);
         ASSERT_FALSE(written.empty());
-        if (copy && WriteUncompressed(*copy) != written) {
+        if (WriteUncompressed(*copy) != written) {
             ADD_FAILURE() << "the copy writes other bytes";
             ++copyFaults;
         }

@@ -83,3 +83,18 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+int CorpusSampleStride() {
+#ifdef TREVASSE_SANITIZED_BUILD
+    return 7;
+#else
+    return 1;
+#endif
+}
+
+std::vector<CorpusFile> EveryNthFile(const std::vector<CorpusFile>& files, int stride, int offset) {
+    std::vector<CorpusFile> taken;
+    for (size_t i = static_cast<size_t>(offset); i < files.size(); i += static_cast<size_t>(stride))
+        taken.push_back(files[i]);
+    return taken;
+}

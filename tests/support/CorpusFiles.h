@@ -20,3 +20,10 @@ std::vector<CorpusFile> CorpusFilesWithDetail(const std::string& detail);
 // named (such as "DefineBitsJPEG2"), in the index's order.
 std::vector<CorpusFile> CorpusFilesWithTags(const std::vector<std::string>& tagColumns);
 std::vector<unsigned char> ReadWholeFile(const std::string& path);
+
+// How many corpus movies a slow corpus suite steps over for each one it
+// takes: 1 (all of them) in a normal build, more under the sanitizers.
+int CorpusSampleStride();
+// Every `stride`-th of `files`, starting at `offset`; suites that sample
+// with other offsets take other movies.
+std::vector<CorpusFile> EveryNthFile(const std::vector<CorpusFile>& files, int stride, int offset);

@@ -20,21 +20,8 @@ bool ReadForPasses(const Bytes& bytes, CSWF& document, RecordingSink& sink) {
 
 }  // namespace
 
-int CorpusSampleStride() {
-#ifdef TREVASSE_SANITIZED_BUILD
-    return 7;
-#else
-    return 1;
-#endif
-}
-
 PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride, int offset) {
-    const auto all = CorpusFiles();
-    std::vector<CorpusFile> files;
-    for (size_t i = static_cast<size_t>(offset); i < all.size(); i += static_cast<size_t>(stride)) {
-        files.push_back(all[i]);
-    }
-    return ExpectPassRoundTrips(pass, files);
+    return ExpectPassRoundTrips(pass, EveryNthFile(CorpusFiles(), stride, offset));
 }
 
 PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, const std::vector<CorpusFile>& files) {

@@ -20,10 +20,6 @@ struct PassTotals {
     uint64_t after = 0;   // and with it
 };
 
-// How many corpus movies a slow corpus suite steps over for each one it
-// takes: 1 (all of them) in a normal build, more under the sanitizers.
-int CorpusSampleStride();
-
 // Every `stride`-th movie of the corpus, starting at `offset`. Failures are
 // reported through GoogleTest with the movie's name.
 PassTotals ExpectPassRoundTrips(const std::function<void(CSWF&)>& pass, int stride = CorpusSampleStride(),
