@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Trevasse twice (a normal build and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test suite,
-# then runs each fuzz target for a short while.
+# Sets up a fresh machine, builds Trevasse twice (a normal build with GCC and
+# one with AddressSanitizer and UndefinedBehaviorSanitizer with clang) and
+# runs every test suite, then runs each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,23 +11,24 @@ echo "== source layout =="
 bash scripts/check-format.sh
 
 jobs=$(nproc)
-for variant in release sanitize; do
-    dir=build-ci-$variant
-    flags=(-DTREVASSE_WERROR=ON -DTREVASSE_GUI=ON)
-    # The release build builds every program; the sanitizer build only the
-    # test suites and the programs they run.
-    targets=(all)
-    if [ "$variant" = sanitize ]; then
-        flags+=(-DCMAKE_BUILD_TYPE=Debug -DTREVASSE_SANITIZE=ON)
-        targets=(test_suites)
-    else
-        flags+=(-DCMAKE_BUILD_TYPE=Release)
-    fi
-    cmake -S . -B "$dir" -G Ninja "${flags[@]}"
-    cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
-    echo "== tests: $variant build =="
+# Configures `dir` with the CMake flags given, builds `target` and runs the
+# suites.
+build_and_test() {
+    local dir=$1 target=$2
+    shift 2
+    cmake -S . -B "$dir" -G Ninja -DTREVASSE_WERROR=ON -DTREVASSE_GUI=ON "$@"
+    cmake --build "$dir" -j "$jobs" --target "$target"
+    echo "== tests: $dir =="
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-done
+}
+
+# Release, with the system compiler (GCC): every program and every suite.
+build_and_test build-ci-release all -DCMAKE_BUILD_TYPE=Release
+# AddressSanitizer and UndefinedBehaviorSanitizer, with clang, unoptimised
+# and with line tables only: clang builds sanitized code in half the time
+# GCC takes. Only the suites and the programs they run are built.
+CC=clang CXX=clang++ build_and_test build-ci-sanitize test_suites -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DTREVASSE_SANITIZE=ON
 
 echo "== fuzz targets =="
 bash scripts/run-fuzzers.sh 30

@@ -10,7 +10,7 @@ seconds=${1:-30}
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTREVASSE_FUZZ=ON -DTREVASSE_TESTS=OFF -DTREVASSE_WERROR=ON
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" --target fuzz_targets
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
