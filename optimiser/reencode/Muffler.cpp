@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,12 @@ bool CMuffler::ShrinkDefineSound(CDefineSoundTag& tag) {
         m_BitRate = found != 0 ? found : DefaultMp3BitRate;
     }
     if (!pipeline.Eat(data)) return NoteLeftAsItWas(m_pSWF, sound, NotDecodedWhole);
-    if (mp3 && data.GetSize() >= SeekFieldBytes && parameters.m_SampleCount > 0) {
+    if (const std::optional<int16_t> seek = mp3 ? Mp3SeekOf(data, SeekFieldBytes) : std::nullopt;
+        seek && parameters.m_SampleCount > 0) {
         // The sound is what a player plays of the frames: the declared count
         // after the seek. The old encoder's lead-in and padding are not part
         // of it; the new encoder brings its own.
-        data.SetPosition(0);
-        pipeline.KeepSamples(static_cast<uint32_t>(std::max<int16_t>(data.GetS16(), 0)), parameters.m_SampleCount);
+        pipeline.KeepSamples(static_cast<uint32_t>(std::max<int16_t>(*seek, 0)), parameters.m_SampleCount);
     }
     if (pipeline.GetSampleCount() == 0) return NoteLeftAsItWas(m_pSWF, sound, NoSamples);
     if (!DeriveRealParamaters(parameters, m_BitRate, pipeline.m_Rate, pipeline.m_Channels))

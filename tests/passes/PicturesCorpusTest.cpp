@@ -22,10 +22,8 @@ std::vector<CorpusFile> PictureMovies(int part) {
     const std::vector<CorpusFile> all =
         CorpusFilesWithTags({"DefineBits", "JPEGTables", "DefineBitsJPEG2", "DefineBitsJPEG3", "DefineBitsJPEG4",
                              "DefineBitsLossless", "DefineBitsLossless2"});
-    const size_t stride = CorpusSampleStride() == 1 ? 1 : 3;
-    std::vector<CorpusFile> files;
-    for (size_t i = static_cast<size_t>(part) % stride; i < all.size(); i += stride) files.push_back(all[i]);
-    return files;
+    const int stride = CorpusSampleStride() == 1 ? 1 : 3;
+    return EveryNthFile(all, stride, part % stride);
 }
 
 std::function<void(CSWF&)> PicturePass(const PictureArguments& a) {
