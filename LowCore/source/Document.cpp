@@ -147,11 +147,12 @@ bool CSWF::ReadSWF(CSWFStream* stream) {
     DepthGuard depth(this);
     m_CutShortAt = 0;
     if (!m_pHeader->ReadSWF(stream) || !m_pTags->ReadSWF(stream) || m_InflateBudget.OutOfMemory()) return false;
-    // Without an End tag only the length the header states (or the end of
-    // the zlib stream) tells a movie whose data ends there from one that was
-    // cut short.
+    // Without an End tag only the length the header states tells a movie
+    // whose data ends there from one that was cut short. A zlib stream that
+    // lacks its end or checksum does not decide it: its data may all be
+    // there.
     const uint32_t length = stream->GetSize();
-    if (!m_pTags->m_EndTagRead && (length < m_pHeader->m_FileLength || m_pHeader->m_ZlibCut)) m_CutShortAt = length;
+    if (!m_pTags->m_EndTagRead && length < m_pHeader->m_FileLength) m_CutShortAt = length;
     return true;
 }
 

@@ -35,8 +35,9 @@ public:
     uint32_t m_FileLength = 0;
     CRectItem* m_pFrameRect;
     float m_FrameRate = 12.0f;
-    // Set by ReadSWF: the compressed body is a zlib stream cut short, read
-    // as far as it inflated.
+    // Set by ReadSWF: the compressed body is a zlib stream that stops before
+    // its end (its last block or its checksum missing), read as far as it
+    // inflated. Written again, the stream is whole.
     bool m_ZlibCut = false;
 };
 
@@ -68,8 +69,7 @@ public:
     CInflateBudget m_InflateBudget;
     // Where the data of the image last read ends (its body inflated) when
     // the image was cut short: no End tag ends its tags, and its data ends
-    // before the length its header states or its zlib stream breaks off. 0
-    // for an image read whole.
+    // before the length its header states. 0 for an image read whole.
     uint32_t m_CutShortAt = 0;
 
 protected:

@@ -66,6 +66,8 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
      "Its compressed data breaks off at byte %@ of the movie (its header states %@), before its End tag: it is "
      "damaged."},
     {"CutShortReason", "The file ends at byte %@ of the %@ its header states, before its End tag: it is damaged."},
+    {"CutTagCompressedReason",
+     "Its compressed data breaks off inside a tag that begins at byte %@ of the unpacked movie: it is damaged."},
     {"CutTagReason", "The file ends inside a tag that begins at byte %@: it is damaged."},
     {"CutoffRatioLabel", "Cut-off ratio"},
     {"DefaultPresetsButton", "Restore Presets"},
@@ -402,6 +404,9 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"UncompressedChoice", "Uncompressed (FWS)"},
     {"UncompressedVersionString",
      "Players of version %@ cannot open a compressed movie: it was written uncompressed, with its version kept"},
+    {"UnfinishedZlibString",
+     "Its compressed data lacked its end, though the whole movie was in it: it was written again with its compressed "
+     "data whole"},
     {"UnknownCause", "No cause was reported."},
     {"UnreadableReason", "The file cannot be read."},
     {"UpdateSpeedLabel", "Overview update speed:"},

@@ -39,6 +39,11 @@ inline constexpr const char* KeptAsReadString = "KeptAsReadString";
 // uncompressed.
 inline constexpr const char* UncompressedVersionString = "UncompressedVersionString";
 
+// The line a file's log gets when its compressed data stopped before the
+// end of its zlib stream although the movie in it was whole: it is written
+// rewritten, with a whole stream, never as it was read.
+inline constexpr const char* UnfinishedZlibString = "UnfinishedZlibString";
+
 inline constexpr const char* TRErrorName = "Trevasse Error";
 
 class OptimizationError : public std::exception {

@@ -41,7 +41,7 @@ namespace {
 void FailOnFatalError(const CLowCoreMessages& sink, const CSWF& document, const char* step) {
     if (sink.m_FatalCode == 0) return;
     const int64_t cutAt = document.m_pTags->m_CutTagOffset;
-    if (cutAt >= 0) Fail(OptimizationErrorCode::NotValidSWF, CutTagReason(cutAt));
+    if (cutAt >= 0) Fail(OptimizationErrorCode::NotValidSWF, CutTagReason(cutAt, document.m_pHeader->m_Compressed));
     Fail(OptimizationErrorCode::NotOptimized, StepFailureReason(step, ReportCause(sink.m_FatalCode, {})));
 }
 
@@ -193,13 +193,18 @@ void ProgressController::writeMovie(FileWork& work) {
     const uint8_t* bytes = output.GetData();
     _optData = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + output.GetSize());
     const CHeaderItem& header = *work.document.m_pHeader;
-    if (keepMovieAsRead(*_optData)) {
+    // A movie whose zlib stream stops before its end is never copied as read:
+    // the copy would keep the unfinished stream.
+    if (!header.m_ZlibCut && keepMovieAsRead(*_optData)) {
         _optData = _data;
         work.keptAsRead = true;
         work.sink.AddString("%s", LocalizedString(KeptAsReadString).c_str());
-    } else if (header.m_Compressed && !header.WritesCompressed()) {
-        const std::string version = std::to_string(header.m_Version);
-        work.sink.AddString("%s", FormatString(LocalizedString(UncompressedVersionString), version).c_str());
+    } else {
+        if (header.m_ZlibCut) work.sink.AddString("%s", LocalizedString(UnfinishedZlibString).c_str());
+        if (header.m_Compressed && !header.WritesCompressed()) {
+            const std::string version = std::to_string(header.m_Version);
+            work.sink.AddString("%s", FormatString(LocalizedString(UncompressedVersionString), version).c_str());
+        }
     }
     if (_isPreview && _passes.ReadStatistics) _optInfo = work.keptAsRead ? _info : _passes.ReadStatistics(output);
     work.document.SetTable(nullptr);

@@ -631,18 +631,22 @@ TEST_F(Driver, AMovieThatIsNotWholeFailsAndSaysWhy) {
     for (uint32_t i = 0, x = 1; i < 400; ++i, x = x * 1103515245u + 12345u) noise.push_back(uint8_t(x >> 16));
     const Bytes whole = Movie(noise);
     const Bytes compressed = CompressedMovie(whole);
-    const std::string cutAt13 = "The file ends inside a tag that begins at byte 13: it is damaged.";
     const char* notValid = "File \"%@\" is not valid SWF";
     struct Case {
         std::string name;
         Bytes bytes;
         const char* error;  // none: optimised
         std::string reason;
+        bool zlibUnfinished = false;
     };
+    // In a compressed movie the offset is one in the unpacked movie, which
+    // may lie past the end of the file.
     std::vector<Case> cases = {
-        {"plain", Bytes(whole.begin(), whole.begin() + 100), notValid, cutAt13},
+        {"plain", Bytes(whole.begin(), whole.begin() + 100), notValid,
+         "The file ends inside a tag that begins at byte 13: it is damaged."},
         {"compressed", Bytes(compressed.begin(), compressed.begin() + static_cast<long>(compressed.size() / 2)),
-         notValid, cutAt13},
+         notValid,
+         "Its compressed data breaks off inside a tag that begins at byte 13 of the unpacked movie: it is damaged."},
         {"sprite", Movie({0xC6, 0x09, 1, 0, 1, 0, 0x45, 0x00}), "Can't optimize file \"%@\"",
          "Reading the movie failed. Read data is more than the file size."},
     };
@@ -654,7 +658,7 @@ TEST_F(Driver, AMovieThatIsNotWholeFailsAndSaysWhy) {
                                                       "), before its End tag: it is damaged."
                                                 : "The file ends at byte " + where + " of the " + stated +
                                                       " its header states, before its End tag: it is damaged.";
-        cases.push_back({c.name, c.movie, c.cutShortAt != 0 ? notValid : nullptr, reason});
+        cases.push_back({c.name, c.movie, c.cutShortAt != 0 ? notValid : nullptr, reason, c.zlibEnd != ZlibEnd::Whole});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -670,6 +674,23 @@ TEST_F(Driver, AMovieThatIsNotWholeFailsAndSaysWhy) {
         EXPECT_EQ(std::filesystem::exists(own / "movie_opt.swf"), c.error == nullptr);
         if (c.error == nullptr) {
             EXPECT_EQ(run.optimizedTasks().size(), 1u);
+            // An unfinished zlib stream is never copied as read, even when
+            // the rewritten movie is no smaller: the output's stream is whole.
+            const std::string unfinished = "\t" + LocalizedString(UnfinishedZlibString);
+            const auto& log = run.logStrings();
+            EXPECT_EQ(std::count(log.begin(), log.end(), unfinished), c.zlibUnfinished ? 1 : 0);
+            if (c.zlibUnfinished) {
+                const Bytes output = ReadFile(own / "movie_opt.swf");
+                EXPECT_NE(output, c.bytes);
+                EXPECT_TRUE(run.keptTasks().empty());
+                CSWF document(nullptr, NoItemStyle, false);
+                CSWFStream stream;
+                Fill(stream, output);
+                EXPECT_TRUE(document.ReadSWF(&stream));
+                EXPECT_EQ(document.m_CutShortAt, 0u);
+                EXPECT_TRUE(document.m_pHeader->m_Compressed);
+                EXPECT_FALSE(document.m_pHeader->m_ZlibCut);
+            }
             continue;
         }
         const std::string error = Line(c.error, movie);

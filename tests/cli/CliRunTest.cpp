@@ -144,6 +144,25 @@ TEST(CliRun, AFileThatFailsSaysWhyAndWritesNothing) {
     }
 }
 
+// A compressed movie whose last 4 bytes, its zlib checksum, are missing
+// holds all of the movie: it is optimised and written with its stream whole,
+// never copied as read.
+TEST(CliRun, AMovieWhoseZlibStreamLacksItsEndIsWrittenWhole) {
+    const std::vector<CutMovie> movies = CutMovies();
+    const auto unfinished = std::find_if(movies.begin(), movies.end(), [](const CutMovie& c) {
+        return c.zlibEnd == ZlibEnd::ChecksumMissing && c.cutShortAt == 0;
+    });
+    ASSERT_NE(unfinished, movies.end());
+    TempFolder folder;
+    WriteFile(folder / "movie.swf", unfinished->movie);
+    const RunResult run = RunCli({"-q", (folder / "movie.swf").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const Bytes output = ReadFile(folder / "movie_opt.swf");
+    EXPECT_NE(output, unfinished->movie);
+    EXPECT_TRUE(ReadsBack(output));
+    EXPECT_NE(run.output.find("Its compressed data lacked its end"), std::string::npos) << run.output;
+}
+
 TEST(CliRun, AnEmptySuffixNeverWritesOverTheInput) {
     TempFolder folder;
     const Bytes movie = Movie(kUnknownTag);

@@ -158,9 +158,9 @@ TEST_F(Document, DataEndingInsideATagIsToldWhereTheTagBegins) {
 }
 
 // Data that stops before the End tag is a movie cut short when it also
-// stops before the length its header states, or inside its zlib stream;
-// players accept the rest. Either way the movie reads as far as it goes; a
-// movie read after one cut short is not taken for cut.
+// stops before the length its header states, whether or not its zlib stream
+// has its end; players accept the rest. Either way the movie reads as far as
+// it goes; a movie read after one cut short is not taken for cut.
 TEST_F(Document, AMovieCutShortIsToldFromOneThatPlayersAccept) {
     for (const CutMovie& c : CutMovies()) {
         SCOPED_TRACE(c.name);
@@ -169,6 +169,7 @@ TEST_F(Document, AMovieCutShortIsToldFromOneThatPlayersAccept) {
         EXPECT_EQ(document.m_CutShortAt, c.cutShortAt);
         EXPECT_EQ(document.m_pHeader->m_FileLength, c.statedLength);
         EXPECT_EQ(document.m_pHeader->m_Compressed, c.compressed);
+        EXPECT_EQ(document.m_pHeader->m_ZlibCut, c.zlibEnd != ZlibEnd::Whole);
         EXPECT_GE(document.m_pTags->GetSize(), 1);
         EXPECT_EQ(sink.Find(MessageCode::ReadPastEnd), nullptr);
     }
