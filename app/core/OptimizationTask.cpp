@@ -56,6 +56,20 @@ void Guarded(const char* step, Work&& work) {
     }
 }
 
+// Points the document's reports at `sink` for the life of the guard, and
+// detaches them when it goes, however the scope is left: a sink that lives
+// in a function must not outlive it in the document.
+class SinkWhileInScope {
+public:
+    SinkWhileInScope(CSWF& document, CLowCoreInterface& sink) : m_Document(document) { m_Document.m_pMessages = &sink; }
+    ~SinkWhileInScope() { m_Document.m_pMessages = nullptr; }
+    SinkWhileInScope(const SinkWhileInScope&) = delete;
+    SinkWhileInScope& operator=(const SinkWhileInScope&) = delete;
+
+private:
+    CSWF& m_Document;
+};
+
 // Calls a slot of the pass table; an empty slot is a pass not built yet.
 template <class Slot, class... Args>
 void RunPass(const Slot& slot, Args&&... args) {
@@ -182,9 +196,11 @@ void ProgressController::writeMovie(FileWork& work) {
     enterStep(18);
     CSWFStream output;
     CLowCoreMessages writing;
-    work.document.m_pMessages = &writing;
-    const bool written = work.document.WriteSWF(&output);
-    work.document.m_pMessages = nullptr;
+    bool written = false;
+    {
+        const SinkWhileInScope reports(work.document, writing);
+        written = work.document.WriteSWF(&output);
+    }
     if (!written)
         Fail(OptimizationErrorCode::NotOptimized,
              StepFailureReason("WriteStep", ReportCause(writing.m_FirstErrorCode, writing.m_FirstErrorSource)));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "BasicTags.h"
 #include "ControlTags.h"
 #include "CutMovies.h"
 #include "Document.h"
@@ -719,6 +721,37 @@ TEST_F(Driver, AWriteThatFailsNamesItsStepAndCause) {
                                                             "CFileAttributesTag holds a value that its field in a "
                                                             "SWF file cannot hold.",
                                                             ""}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
+}
+
+// A tag whose writing throws, as running out of memory would. When its
+// document goes, it notes the sink the document still points at.
+struct ThrowingTag : CUnKnownTag {
+    ThrowingTag(CSWF& document, const CLowCoreInterface*& sinkAtEnd) : CUnKnownTag(&document), m_SinkAtEnd(sinkAtEnd) {}
+    ~ThrowingTag() override { m_SinkAtEnd = static_cast<const CSWF*>(m_pOwner)->m_pMessages; }
+    bool WriteSWF(CSWFStream*) override { throw std::bad_alloc(); }
+    const CLowCoreInterface*& m_SinkAtEnd;
+};
+
+// The sink that takes the write's reports lives only while the document is
+// written: a write that throws leaves the document pointing at no sink.
+TEST_F(Driver, AWriteThatThrowsLeavesTheDocumentWithoutItsSink) {
+    const auto movie = AddMovie("movie.swf", ShrinkingMovie());
+    const CLowCoreInterface* sinkAtEnd = nullptr;
+    bool tagAdded = false;
+    OptimizerPasses throwing;
+    throwing.AllToSprite = [&](CSWF& doc, double) {
+        tagAdded = doc.m_pTags->m_pItems->InsertObject(0, new ThrowingTag(doc, sinkAtEnd));
+        sinkAtEnd = doc.m_pMessages;
+    };
+    sheet.setTasks({{movie.string(), 100, 0}});
+    sheet.setParameters(AllOn());
+    sheet.setPasses(throwing);
+    sheet.optimizationTask();
+    ASSERT_TRUE(tagAdded);
+    EXPECT_EQ(sinkAtEnd, nullptr);
+    EXPECT_EQ(sheet.logStrings(),
+              (std::vector<std::string>{Line("Unknown error for file \"%@\"", movie), "\tMemory ran out.", ""}));
     EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
 }
 
