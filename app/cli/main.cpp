@@ -14,6 +14,7 @@
 #include "BatchRun.h"
 #include "CliFilterAnswer.h"
 #include "CommandLine.h"
+#include "LeftOutReason.h"
 #include "OutputPath.h"
 #include "ProgressController.h"
 #include "RunQueue.h"
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
 
     Intake intake = TakeFiles(options.files, {});
     for (const std::string& name : intake.refused)
-        std::fprintf(stderr, "trevasse-cli: %s is no movie file (swf, exe or a Mac projector); left out\n",
-                     name.c_str());
+        std::fprintf(stderr, "trevasse-cli: %s %s; left out\n", name.c_str(), LeftOutReason(name).c_str());
     if (intake.added.empty()) return Fail("no movie to optimize");
     if (const auto shared = SharedOutputPath(intake.added, options.suffix, options.outputFolder))
         return Fail("two of the movies would be written to " + shared->string());

@@ -93,8 +93,9 @@ TEST(CliRun, AFailedFileIsLoggedAndTheExitStatusSaysSo) {
     const RunResult run = RunCli(
         {"-q", (folder / "bad.swf").string(), (folder / "good.swf").string(), (folder / "missing.swf").string()});
     EXPECT_EQ(run.status, 1) << run.output;
-    // A name that is no movie file is left out before the run, and said so.
-    EXPECT_NE(run.output.find((folder / "missing.swf").string() + " is no movie file"), std::string::npos)
+    // A name that is no movie file is left out before the run, and said why.
+    EXPECT_NE(run.output.find("trevasse-cli: " + (folder / "missing.swf").string() + " does not exist; left out\n"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("Omitted:     1 of 2"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("File \"" + (folder / "bad.swf").string() + "\" is not valid SWF"), std::string::npos)
