@@ -1,10 +1,12 @@
 #include "PreviewResult.h"
 
+#include <utility>
+
 #include "AtomicFile.h"
 #include "OutputPath.h"
 #include "TaskList.h"
 
-PreviewResult TakePreviewResult(const ProgressController& sheet) {
+PreviewResult TakePreviewResult(const ProgressController& sheet, TaskBeforePreview taskBefore) {
     PreviewResult result;
     if (sheet.terminateFlag() || !sheet.omittedTasks().empty() || sheet.optimizedTasks().empty()) return result;
     if (!sheet.data() || !sheet.optData()) return result;
@@ -14,6 +16,7 @@ PreviewResult TakePreviewResult(const ProgressController& sheet) {
     result.info = sheet.info();
     result.optInfo = sheet.optInfo();
     result.edited = true;
+    result.taskBefore = std::move(taskBefore);
     return result;
 }
 
@@ -32,11 +35,8 @@ SaveOutcome SavePreview(PreviewResult& result, const std::filesystem::path& targ
 
 void DiscardPreview(PreviewResult& result, TaskList& tasks) {
     if (result.edited) {
-        if (const auto row = tasks.find(result.name)) {
-            TaskRecord record = tasks.records()[*row];
-            record.after = 0;
-            tasks.replace(*row, record);
-        }
+        if (const auto row = tasks.find(result.name))
+            tasks.replace(*row, result.taskBefore.record, result.taskBefore.failure);
     }
     result = {};
 }

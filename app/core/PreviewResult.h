@@ -12,8 +12,16 @@
 #include <string>
 
 #include "ProgressController.h"
+#include "TaskRecord.h"
 
 class TaskList;
+
+// The previewed task as it stood before the preview: its record (with the
+// "after" of an earlier run, or 0) and why that run failed it, if it did.
+struct TaskBeforePreview {
+    TaskRecord record;
+    std::string failure;
+};
 
 struct PreviewResult {
     std::string name;  // path of the previewed task
@@ -22,13 +30,14 @@ struct PreviewResult {
     std::shared_ptr<const CSWFInfo> info;
     std::shared_ptr<const CSWFInfo> optInfo;
     bool edited = false;  // not saved yet
+    TaskBeforePreview taskBefore;
 
     bool present() const { return optData != nullptr; }
 };
 
-// Takes the result of a preview run that optimised its file; an empty
-// result when it was stopped or failed.
-PreviewResult TakePreviewResult(const ProgressController& sheet);
+// Takes the result of a preview run that optimised its file, with the task
+// as it stood before the run; an empty result when it was stopped or failed.
+PreviewResult TakePreviewResult(const ProgressController& sheet, TaskBeforePreview taskBefore);
 
 // Where Save writes: the previewed file's name less its extension, plus the
 // suffix, plus ".swf", beside it; nothing without a result or a valid name.
@@ -40,8 +49,9 @@ enum class SaveOutcome { Saved, IsTheInput, NotWritten, NothingToSave };
 // mark; never over the previewed input itself.
 SaveOutcome SavePreview(PreviewResult& result, const std::filesystem::path& target);
 
-// Drops the result; the task's "after" goes back to 0, since no optimised
-// file of it exists.
+// Drops the result; an unsaved one gives the task back as it stood before
+// the preview, since the preview wrote no file (an earlier run's output may
+// still be there).
 void DiscardPreview(PreviewResult& result, TaskList& tasks);
 
 enum class UnsavedChoice { Save, DontSave, Cancel };

@@ -308,10 +308,12 @@ bool MainWindow::startRun(bool preview) {
 
     auto* sheet = new ProgressSheet(this, m_Preferences.sheet);
     ProgressController& run = sheet->queue().sheet();
-    if (preview)
-        run.setTasks({m_Tasks.records()[*row]});
-    else
+    if (preview) {
+        m_PreviewedTask = {m_Tasks.records()[*row], m_Tasks.failure(*row)};
+        run.setTasks({m_PreviewedTask.record});
+    } else {
         run.setTasks(m_Tasks.records());
+    }
     run.setIsPreview(preview);
     run.setPrefix(m_Preferences.fileSuffix);
     run.setParameters(m_ParametersSource ? m_ParametersSource() : m_Params);
@@ -347,7 +349,7 @@ void MainWindow::runEnded(bool preview) {
     const ProgressController& run = sheet->queue().sheet();
     bool infoShown = false;
     if (preview) {
-        m_Result = TakePreviewResult(run);
+        m_Result = TakePreviewResult(run, m_PreviewedTask);
         setWindowModified(m_Result.edited);
         showResult();
         infoShown = m_Preferences.showInfo && showPreviewInfo();

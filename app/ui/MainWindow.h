@@ -150,6 +150,8 @@ private:
     FilterQuestionDialog m_Filters{this};
     PreviewResult m_Result;
     QPointer<ProgressSheet> m_Sheet;
+    // The task a preview run works on, as it stood when the run started.
+    TaskBeforePreview m_PreviewedTask;
     QPointer<InfoController> m_InfoSheet;
     bool m_InProgress = false;
 };

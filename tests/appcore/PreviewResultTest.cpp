@@ -16,6 +16,7 @@ struct PreviewFixture : ::testing::Test {
         result.data = std::make_shared<const std::vector<uint8_t>>(Movie());
         result.optData = std::make_shared<const std::vector<uint8_t>>(Bytes{1, 2, 3});
         result.edited = true;
+        result.taskBefore = {{input.string(), tasks.records()[0].before, 7}, {}};
     }
     TempFolder folder;
     const std::filesystem::path input = folder / "movie.swf";
@@ -54,7 +55,7 @@ TEST_F(Preview, AnUnsavedResultIsNeverDroppedSilently) {
     const Case cases[] = {
         {UnsavedChoice::Save, true, true, true, 3},
         {UnsavedChoice::Save, false, false, true, 3},
-        {UnsavedChoice::DontSave, false, true, false, 0},
+        {UnsavedChoice::DontSave, false, true, false, 7},
         {UnsavedChoice::Cancel, false, false, true, 3},
     };
     for (const Case& c : cases) {
@@ -77,6 +78,18 @@ TEST_F(Preview, AnUnsavedResultIsNeverDroppedSilently) {
         EXPECT_EQ(held.present(), c.kept);
         EXPECT_EQ(list.records()[0].after, c.after);
     }
+    // Dropped, an unsaved result gives the task back as it stood before the
+    // preview: an earlier run's size (above), or no size and the reason an
+    // earlier run failed it.
+    const TaskRecord failed{input.string(), tasks.records()[0].before, 0};
+    PreviewResult afterFailure = result;
+    afterFailure.taskBefore = {failed, "It is damaged."};
+    TaskList list = tasks;
+    DiscardPreview(afterFailure, list);
+    EXPECT_FALSE(afterFailure.present());
+    EXPECT_EQ(list.records()[0], failed);
+    EXPECT_EQ(list.failure(0), "It is damaged.");
+
     // A saved result, or none, goes without a question.
     PreviewResult saved = result;
     saved.edited = false;

@@ -150,6 +150,24 @@ TEST_F(MainWindows, ClosingNeverLosesARunOrAnUnsavedPreview) {
     EXPECT_FALSE(std::filesystem::exists(folder / "movie_opt.swf"));
 }
 
+// A preview writes no file: dropping its result gives the task back the
+// size of an earlier batch's output, which is still on disk.
+TEST_F(MainWindows, ADiscardedPreviewLeavesTheEarlierResult) {
+    window.takeFiles({Name(movie)}, MainWindow::Route::Drop);
+    window.optimizeAllAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+    const int64_t batchAfter = window.tasks().records()[0].after;
+    ASSERT_GT(batchAfter, 0);
+    ASSERT_TRUE(Preview());
+    ASSERT_TRUE(window.previewResult().present());
+    ModalAnswers answers(Text("DontSaveButton"));
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(answers.count, 1);
+    EXPECT_FALSE(window.previewResult().present());
+    EXPECT_EQ(window.tasks().records()[0].after, batchAfter);
+    EXPECT_TRUE(std::filesystem::exists(folder / "movie_opt.swf"));
+}
+
 // Info and Play of a movie that was not previewed read it in the
 // background: while no background thread is free the window goes on and
 // shows nothing yet; once one is, the movie comes.
