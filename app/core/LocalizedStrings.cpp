@@ -201,7 +201,7 @@ constexpr std::pair<std::string_view, std::string_view> Table[] = {
     {"ObjectsLabel", "Objects"},
     {"OmittedLabel", "Omitted:"},
     {"OnePlayerCommand", "One Player"},
-    {"OnlyIfNoErrorsLabel", "only when nothing was logged"},
+    {"OnlyIfNoErrorsLabel", "Only when nothing was logged"},
     {"OpenCommand", "Add Files…"},
     {"OpenLabel", "Add Files"},
     {"OpenPalette", "Add Files"},

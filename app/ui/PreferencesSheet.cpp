@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "UiText.h"
@@ -34,12 +35,19 @@ PreferencesSheet::PreferencesSheet(QWidget* parent) : QDialog(parent) {
     form->addRow(Text("FileSuffixLabel"), m_Suffix);
     m_HideOptWindow = new QCheckBox(Text("HideOptWindowLabel"), this);
     m_OnlyIfNoErrors = new QCheckBox(Text("OnlyIfNoErrorsLabel"), this);
-    m_OnlyIfNoErrors->setContentsMargins(18, 0, 0, 0);
     m_ShowDebugger = new QCheckBox(Text("ShowDebuggerLabel"), this);
     m_DeleteTask = new QCheckBox(Text("DeleteTaskLabel"), this);
     m_ShowInfo = new QCheckBox(Text("ShowInfoLabel"), this);
-    for (QCheckBox* box : {m_HideOptWindow, m_OnlyIfNoErrors, m_ShowDebugger, m_DeleteTask, m_ShowInfo})
-        form->addRow(QString(), box);
+    form->addRow(QString(), m_HideOptWindow);
+    // The option that refines the one above sits under its text, set in by
+    // the width of a check box and its spacing.
+    auto* refinement = new QHBoxLayout;
+    const int indent =
+        style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    refinement->setContentsMargins(indent, 0, 0, 0);
+    refinement->addWidget(m_OnlyIfNoErrors);
+    form->addRow(QString(), refinement);
+    for (QCheckBox* box : {m_ShowDebugger, m_DeleteTask, m_ShowInfo}) form->addRow(QString(), box);
     connect(m_HideOptWindow, &QCheckBox::toggled, this, &PreferencesSheet::hideOptWindowAction);
 
     m_Interpolation = new QComboBox(this);

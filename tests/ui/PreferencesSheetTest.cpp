@@ -21,6 +21,23 @@ TEST(PreferencesSheet, ValuesComeBackAsTheyWereGiven) {
     EXPECT_FALSE(sheet.preferences().hideIfNoErrors);
 }
 
+// The option that refines another is set in under it; its neighbours are
+// not.
+TEST(PreferencesSheet, TheRefiningOptionIsSetInUnderItsParent) {
+    PreferencesSheet sheet(nullptr);
+    sheet.show();
+    const auto left = [&](const QWidget* box) { return box->mapTo(&sheet, QPoint()).x(); };
+    const auto top = [&](const QWidget* box) { return box->mapTo(&sheet, QPoint()).y(); };
+    QCheckBox* parent = sheet.hideWindowBox();
+    QCheckBox* refinement = sheet.onlyIfNoErrorsBox();
+    EXPECT_GT(left(refinement), left(parent));
+    EXPECT_GT(top(refinement), top(parent));
+    for (QCheckBox* box : sheet.findChildren<QCheckBox*>()) {
+        if (box == refinement) continue;
+        EXPECT_EQ(left(box), left(parent)) << box->text().toStdString();
+    }
+}
+
 TEST(PreferencesSheet, SuffixesThatLeaveTheFolderAreRefused) {
     for (const char* suffix : {"", "/x", "a/../b", "_small"}) {
         SCOPED_TRACE(suffix);
