@@ -12,14 +12,18 @@ bash scripts/check-format.sh
 
 jobs=$(nproc)
 # Configures `dir` with the CMake flags given, builds `target` and runs the
-# suites.
+# suites, then says how many cases of each skipped and why (CTest counts a
+# suite as one test). A failure of either fails the run.
 build_and_test() {
-    local dir=$1 target=$2
+    local dir=$1 target=$2 status=0
     shift 2
     cmake -S . -B "$dir" -G Ninja -DTREVASSE_WERROR=ON -DTREVASSE_GUI=ON "$@"
     cmake --build "$dir" -j "$jobs" --target "$target"
     echo "== tests: $dir =="
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    rm -rf "$dir/test-results"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=$?
+    bash scripts/test-summary.sh "$dir" || status=1
+    return $status
 }
 
 # Release, with the system compiler (GCC): every program and every suite.
