@@ -99,6 +99,14 @@ void PlaceBeside(QWidget& window, MainWindow& main) {
     window.move(at.beside.x, at.beside.y);
 }
 
+// Shows `window` without the window manager giving it the focus (on X11 it
+// comes with a user time of zero); activated, it takes the focus all the same.
+void ShowWithoutFocus(QWidget& window) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.show();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void ApplyPreferences(WindowPreferences& window, const Preferences& preferences) {
     window.fileSuffix = preferences.fileSuffix;
     window.deleteTask = preferences.deleteTask;
@@ -222,7 +230,7 @@ void SettingsController::restoreWindows() {
     if (auto* split = m_Window.findChild<SplitView*>(); split && m_Defaults.boxFlashHeight && m_Defaults.boxTasksHeight)
         split->setPaneHeights(
             {static_cast<int>(*m_Defaults.boxFlashHeight), static_cast<int>(*m_Defaults.boxTasksHeight)});
-    if (m_ParamsVisible) showParametersAction();
+    if (m_ParamsVisible) openParameters(Focus::Main);
 }
 
 void SettingsController::scheduleWrite() { m_WriteSoon->start(); }
@@ -254,14 +262,19 @@ bool SettingsController::writeDefaults() {
     return WriteUserDefaults(m_DefaultsFile, d);
 }
 
-void SettingsController::showParametersAction() {
+void SettingsController::showParametersAction() { openParameters(Focus::Parameters); }
+
+void SettingsController::openParameters(Focus focus) {
     m_ParamsVisible = true;
     // The first time, beside the main window rather than over it: placed
     // before it shows, and again once it is on the screen with its size and
     // frame settled.
     const bool place = m_Defaults.parametersWindowGeometry.empty() && !m_Params->isVisible() && !m_ParamsPlaced;
     if (place) PlaceBeside(*m_Params, m_Window);
-    m_Params->show();
+    if (focus == Focus::Parameters)
+        m_Params->show();
+    else
+        ShowWithoutFocus(*m_Params);
     if (place) {
         m_ParamsPlaced = true;
         if (m_Params->windowHandle()->isExposed()) {
@@ -272,7 +285,13 @@ void SettingsController::showParametersAction() {
         }
     }
     m_Params->raise();
-    m_Params->activateWindow();
+    // Asked for, the parameters window takes the focus; else the main window
+    // keeps it, activated again as some platforms activate every window they
+    // show.
+    if (focus == Focus::Parameters)
+        m_Params->activateWindow();
+    else
+        m_Window.activateWindow();
     m_Window.updateCommands();
     scheduleWrite();
 }
@@ -296,12 +315,15 @@ void SettingsController::putParametersAway() {
     m_Params->hide();
 }
 
-// Back in front, without the focus.
+// Back in front, without the focus: the main window keeps it while the
+// program has it (activated again for platforms that activate every window
+// they show), and another program's window keeps it otherwise.
 void SettingsController::bringParametersBack() {
     if (!m_ParamsOrderedOut || m_RunGoing || m_Window.isMinimized()) return;
     m_ParamsOrderedOut = false;
-    m_Params->show();
+    ShowWithoutFocus(*m_Params);
     m_Params->raise();
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) m_Window.activateWindow();
     m_Window.updateCommands();
 }
 

@@ -29,7 +29,7 @@ public:
     const UserDefaults& defaults() const { return m_Defaults; }
     // Once the main window is shown: gives its split the stored pane
     // heights, and shows the parameters window when it was open at the last
-    // quit.
+    // quit, the main window keeping the focus.
     void restoreWindows();
     // The presets as menu items (checked: the current one), tagged by index
     // from `firstTag`, each choosing its preset.
@@ -60,6 +60,11 @@ signals:
 private:
     // The presets' and the preferences' items of the main menu.
     void connectMenus();
+    // Which window has the focus once the parameters window is open.
+    enum class Focus { Parameters, Main };
+    // Shows the parameters window in front, beside the main window the
+    // first time.
+    void openParameters(Focus focus);
     void updatePresets();
     void presetFailed(const char* messageKey, const QString& name);
     QString currentPresetTitle() const;

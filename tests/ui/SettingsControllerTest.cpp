@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "InfoController.h"
 #include "MainToolbar.h"
@@ -345,6 +347,61 @@ TEST_F(Settings, TheParametersWindowGoesWithTheMinimisedMainWindowAndTheOverview
     window.showNormal();
     EXPECT_FALSE(params->isVisible());
     EXPECT_FALSE(window.state().parametersWindowOpen);
+}
+
+// The task list shows its tooltips only in the active window: the parameters
+// window coming back does not take the focus from the main window; asked
+// for, it takes it.
+TEST_F(Settings, TheParametersWindowTakesTheFocusOnlyWhenAskedFor) {
+    {
+        QWidget probe;
+        probe.show();
+        probe.activateWindow();
+        if (!QTest::qWaitForWindowActive(&probe)) GTEST_SKIP() << "the platform tells no active window";
+    }
+    MainWindow window;
+    SettingsController settings(window, defaultsFile, presets, builtIn);
+    ParametersWindow* params = settings.parametersWindow();
+    window.takeFiles({QString::fromStdString(movie.string())}, MainWindow::Route::Drop);
+    window.preferences().sheet = SheetPreferences{true, false, false};
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QWidget* active;
+    };
+    const Case cases[] = {
+        {"at launch",
+         [&] {
+             window.show();
+             settings.restoreWindows();
+         },
+         &window},
+        {"after a run",
+         [&] {
+             window.optimizeAllAction();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !window.inProgress(); }, 10000));
+         },
+         &window},
+        {"after a restore",
+         [&] {
+             window.showMinimized();
+             window.showNormal();
+         },
+         &window},
+        {"asked for",
+         [&] {
+             settings.toggleParametersAction();
+             settings.toggleParametersAction();
+         },
+         params},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        QCoreApplication::processEvents();  // the window system's activations
+        EXPECT_TRUE(params->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), c.active);
+    }
 }
 
 TEST_F(Settings, AFailedTaskStillSaysSoWithItsReasonAfterARestart) {
