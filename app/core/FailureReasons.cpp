@@ -48,8 +48,9 @@ std::string ReadFailureReason(std::span<const uint8_t> movie, int32_t code) {
     return Formatted("NotReadReason", ReportCause(code, {}));
 }
 
-std::string CutTagReason(int64_t offset, bool compressed) {
-    return Formatted(compressed ? "CutTagCompressedReason" : "CutTagReason", std::to_string(offset));
+std::string CutTagReason(const CSWF& document) {
+    const char* key = document.m_pHeader->m_Compressed ? "CutTagCompressedReason" : "CutTagReason";
+    return Formatted(key, std::to_string(document.m_pTags->m_CutTagOffset));
 }
 
 std::string CutShortReason(const CSWF& document) {

@@ -18,9 +18,9 @@ std::string InputFailureReason(SWFInputFailure failure);
 // for a signature it does not know, what the first bytes say.
 std::string ReadFailureReason(std::span<const uint8_t> movie, int32_t code);
 
-// A movie whose data ends inside the tag that begins at `offset`; in a
+// A movie whose data ends inside a tag (CTagsItem::m_CutTagOffset); in a
 // compressed movie the offset is one in the unpacked movie, not in the file.
-std::string CutTagReason(int64_t offset, bool compressed);
+std::string CutTagReason(const CSWF& document);
 
 // A movie that read as far as it goes but was cut short (CSWF::m_CutShortAt).
 std::string CutShortReason(const CSWF& document);

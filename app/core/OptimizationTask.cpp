@@ -40,8 +40,7 @@ namespace {
 // not optimised. `step` names what was in work.
 void FailOnFatalError(const CLowCoreMessages& sink, const CSWF& document, const char* step) {
     if (sink.m_FatalCode == 0) return;
-    const int64_t cutAt = document.m_pTags->m_CutTagOffset;
-    if (cutAt >= 0) Fail(OptimizationErrorCode::NotValidSWF, CutTagReason(cutAt, document.m_pHeader->m_Compressed));
+    if (document.m_pTags->m_CutTagOffset >= 0) Fail(OptimizationErrorCode::NotValidSWF, CutTagReason(document));
     Fail(OptimizationErrorCode::NotOptimized, StepFailureReason(step, ReportCause(sink.m_FatalCode, {})));
 }
 
